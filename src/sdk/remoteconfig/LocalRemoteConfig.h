@@ -1,0 +1,99 @@
+#pragma once
+// The remote configuration the game runs with: fetches one JSON document of key -> text
+// values from an http:// or https:// URL (certificates verified) or from a file, and keeps
+// the fetched and the active values in the data directory across runs.
+// Network and disk work happen on one worker thread, in the order asked; continuations go
+// through the dispatcher. Destruction cancels queued work and joins the worker.
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "sdk/remoteconfig/RemoteConfig.h"
+#include "sdk/remoteconfig/RemoteConfigStore.h"
+#include "sdk/remoteconfig/RemoteJsonReader.h"
+
+namespace dp::sdk {
+
+struct LocalRemoteConfigOptions {
+    std::filesystem::path dataDirectory;  // where fetched and active values are kept
+    // "http://host[:port]/path", "https://...", "file:///abs/path" or a plain file path.
+    // Empty: every fetch fails (the game then runs on its built-in record).
+    std::string source;
+    MainThreadDispatcher dispatcher;  // empty: continuations run on the worker thread
+    SdkLogFunction log;
+    std::chrono::milliseconds defaultFetchTimeout{std::chrono::seconds(10)};
+    JsonReadLimits limits;          // for the fetched document
+    std::string caCertificateFile;  // https only; empty: the system's trusted roots
+    std::function<std::chrono::system_clock::time_point()> clock;  // empty: system clock
+};
+
+class LocalRemoteConfig final : public RemoteConfig {
+public:
+    struct CreateResult {
+        std::shared_ptr<LocalRemoteConfig> config;  // empty on failure
+        std::string error;
+    };
+    // Fails only when the data directory cannot be created. Damaged stored files are
+    // reported through the log and treated as absent.
+    static CreateResult Create(LocalRemoteConfigOptions options);
+
+    explicit LocalRemoteConfig(LocalRemoteConfigOptions options);
+    ~LocalRemoteConfig() override;
+    LocalRemoteConfig(const LocalRemoteConfig&) = delete;
+    LocalRemoteConfig& operator=(const LocalRemoteConfig&) = delete;
+
+    using RemoteConfig::Activate;
+    using RemoteConfig::Fetch;
+
+    void SetConfigSettings(const RemoteConfigSettings& settings) override;
+    RemoteConfigSettings ConfigSettings() const override;
+    RemoteConfigTask Fetch(std::chrono::milliseconds cacheExpiration, RemoteConfigContinuation onMainThread) override;
+    RemoteConfigTask Activate(RemoteConfigContinuation onMainThread) override;
+    std::string GetString(std::string_view key) const override;
+    std::map<std::string, std::string> ActiveValues() const override;
+
+private:
+    struct Job {
+        std::function<void(RemoteConfigOperation&)> work;
+        std::shared_ptr<RemoteConfigOperation> operation;
+        RemoteConfigContinuation continuation;
+    };
+
+    RemoteConfigTask Enqueue(std::function<void(RemoteConfigOperation&)> work, RemoteConfigContinuation continuation);
+    void RunWorker();
+    void Finish(Job& job);
+    void DoFetch(std::chrono::milliseconds cacheExpiration, RemoteConfigOperation& operation);
+    void DoActivate(RemoteConfigOperation& operation);
+    bool DownloadDocument(std::string* body, std::string* error);
+    bool DownloadHttp(std::string* body, std::string* error);
+    bool ReadFile(const std::string& path, std::string* body, std::string* error);
+    std::chrono::milliseconds EffectiveTimeout() const;
+    std::int64_t NowMs() const;
+    void Report(const std::string& message) const;
+
+    LocalRemoteConfigOptions options_;
+    RemoteConfigStore store_;
+
+    mutable std::mutex stateMutex_;  // guards settings_, fetched_, active_
+    RemoteConfigSettings settings_;
+    std::optional<StoredValues> fetched_;
+    StoredValues active_;
+
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::atomic<bool> abort_{false};  // tells an in-flight download to give up
+    std::thread worker_;
+};
+
+}  // namespace dp::sdk

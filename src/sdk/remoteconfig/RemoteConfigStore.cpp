@@ -1,0 +1,123 @@
+#include "sdk/remoteconfig/RemoteConfigStore.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "sdk/remoteconfig/RemoteJsonReader.h"
+
+namespace dp::sdk {
+namespace {
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+// Writes all bytes and fsyncs, so the rename below never publishes an empty file.
+bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            ::close(fd);
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+RemoteConfigStore::RemoteConfigStore(std::filesystem::path dataDirectory) : directory_(std::move(dataDirectory)) {}
+
+std::optional<StoredValues> RemoteConfigStore::LoadFetched(std::string* error) const {
+    return Load(kFetchedFileName, error);
+}
+
+std::optional<StoredValues> RemoteConfigStore::LoadActive(std::string* error) const {
+    return Load(kActiveFileName, error);
+}
+
+bool RemoteConfigStore::SaveFetched(const StoredValues& values, std::string* error) const {
+    return Save(kFetchedFileName, values, error);
+}
+
+bool RemoteConfigStore::SaveActive(const StoredValues& values, std::string* error) const {
+    return Save(kActiveFileName, values, error);
+}
+
+std::optional<StoredValues> RemoteConfigStore::Load(const char* fileName, std::string* error) const {
+    const std::filesystem::path path = directory_ / fileName;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        SetError(error, std::string(fileName) + " cannot be opened");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    // Our own file, but read with the same caps: a damaged disk is outside input too.
+    JsonReadLimits limits;
+    limits.maxBytes = 64 * 1024 * 1024;
+    JsonReadResult json = ReadRemoteJson(text.str(), limits);
+    if (!json.ok || !json.value.is_object() || !json.value.contains("values") ||
+        !json.value["values"].is_object()) {
+        SetError(error, std::string(fileName) + " is damaged" + (json.ok ? "" : ": " + json.error));
+        return std::nullopt;
+    }
+    StoredValues stored;
+    if (json.value.contains("fetched_at_ms") && json.value["fetched_at_ms"].is_number_integer()) {
+        stored.fetchedAtMs = json.value["fetched_at_ms"].get<std::int64_t>();
+    }
+    for (const auto& [key, value] : json.value["values"].items()) {
+        if (!value.is_string()) {
+            SetError(error, std::string(fileName) + " is damaged: a value is not text");
+            return std::nullopt;
+        }
+        stored.values.emplace(key, value.get<std::string>());
+    }
+    return stored;
+}
+
+bool RemoteConfigStore::Save(const char* fileName, const StoredValues& values, std::string* error) const {
+    std::error_code ec;
+    std::filesystem::create_directories(directory_, ec);
+    nlohmann::json doc;
+    doc["fetched_at_ms"] = values.fetchedAtMs;
+    doc["values"] = values.values;
+    std::string bytes;
+    try {
+        bytes = doc.dump(2) + "\n";
+    } catch (const std::exception& e) {  // invalid UTF-8 cannot come from a parsed document
+        SetError(error, std::string(fileName) + " cannot be written: " + e.what());
+        return false;
+    }
+    const std::filesystem::path target = directory_ / fileName;
+    std::filesystem::path temp = target;
+    temp += ".tmp";
+    if (!WriteDurably(temp, bytes)) {
+        std::filesystem::remove(temp, ec);
+        SetError(error, std::string(fileName) + " cannot be written");
+        return false;
+    }
+    std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::filesystem::remove(temp, ec);
+        SetError(error, std::string(fileName) + " cannot be replaced");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace dp::sdk
