@@ -1,0 +1,72 @@
+#include "sdk/analytics/EventFile.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace dp::sdk {
+namespace {
+
+bool WriteAll(int fd, const char* data, std::size_t size) {
+    std::size_t written = 0;
+    while (written < size) {
+        ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+EventFile::OpenResult EventFile::Open(const std::filesystem::path& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return {nullptr, path.filename().string() + " cannot be opened: " + std::strerror(errno)};
+    struct stat info {};
+    ::fstat(fd, &info);
+    auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > 0) {
+        char last = '\n';
+        if (::pread(fd, &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n') {
+            if (WriteAll(fd, "\n", 1)) ++size;
+        }
+    }
+    return {std::unique_ptr<EventFile>(new EventFile(path, fd, size)), {}};
+}
+
+EventFile::EventFile(std::filesystem::path path, int fd, std::uint64_t size)
+    : path_(std::move(path)), fd_(fd), size_(size) {}
+
+EventFile::~EventFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool EventFile::AppendLine(const std::string& line, std::string* error) {
+    std::string bytes = line;
+    bytes.push_back('\n');
+    std::lock_guard lock(mutex_);
+    if (!WriteAll(fd_, bytes.data(), bytes.size())) {
+        if (error) *error = path_.filename().string() + " write failed: " + std::strerror(errno);
+        // Re-sync with the file so the uploader's idea of the end stays true.
+        struct stat info {};
+        if (::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+        return false;
+    }
+    size_ += bytes.size();
+    return true;
+}
+
+std::uint64_t EventFile::Size() const {
+    std::lock_guard lock(mutex_);
+    return size_;
+}
+
+}  // namespace dp::sdk

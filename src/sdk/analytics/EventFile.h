@@ -1,0 +1,39 @@
+#pragma once
+// An append-only JSON-lines file. Each event is written with one write() call on a file
+// opened for appending, so lines never interleave. A line left half-written by a crash is
+// closed off when the file is next opened, so it can only spoil itself.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace dp::sdk {
+
+class EventFile {
+public:
+    struct OpenResult {
+        std::unique_ptr<EventFile> file;  // empty on failure
+        std::string error;
+    };
+    static OpenResult Open(const std::filesystem::path& path);
+    ~EventFile();
+    EventFile(const EventFile&) = delete;
+    EventFile& operator=(const EventFile&) = delete;
+
+    // Appends line + '\n'. Returns false (file unchanged as far as possible) on failure.
+    bool AppendLine(const std::string& line, std::string* error);
+    std::uint64_t Size() const;  // bytes written so far, including earlier runs
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    EventFile(std::filesystem::path path, int fd, std::uint64_t size);
+
+    std::filesystem::path path_;
+    mutable std::mutex mutex_;
+    int fd_ = -1;
+    std::uint64_t size_ = 0;
+};
+
+}  // namespace dp::sdk

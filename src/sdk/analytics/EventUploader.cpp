@@ -1,0 +1,162 @@
+#include "sdk/analytics/EventUploader.h"
+
+#include <charconv>
+#include <fstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+namespace dp::sdk {
+
+EventUploader::EventUploader(std::filesystem::path eventFile, EventUploadOptions options)
+    : eventFile_(std::move(eventFile)), options_(std::move(options)) {
+    offsetFile_ = eventFile_;
+    offsetFile_ += ".sent";
+    const std::string& url = options_.collectorUrl;
+    const std::size_t schemeEnd = url.find("://");
+    const std::size_t pathStart =
+        schemeEnd == std::string::npos ? std::string::npos : url.find_first_of("/?", schemeEnd + 3);
+    schemeHostPort_ = pathStart == std::string::npos ? url : url.substr(0, pathStart);
+    path_ = pathStart == std::string::npos ? "/" : url.substr(pathStart);
+    if (path_.front() == '?') path_.insert(path_.begin(), '/');
+    sentOffset_ = LoadOffset();
+    thread_ = std::thread([this] { Run(); });
+}
+
+EventUploader::~EventUploader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void EventUploader::Notify() {
+    {
+        std::lock_guard lock(mutex_);
+        dirty_ = true;
+    }
+    wake_.notify_one();
+}
+
+bool EventUploader::WaitUntilSent(std::uint64_t endOffset, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return sent_.wait_for(lock, limit, [&] { return sentOffset_ >= endOffset; });
+}
+
+std::uint64_t EventUploader::SentOffset() const {
+    std::lock_guard lock(mutex_);
+    return sentOffset_;
+}
+
+void EventUploader::Run() {
+    bool failing = false;
+    std::unique_lock lock(mutex_);
+    while (!stopping_) {
+        dirty_ = false;
+        const std::uint64_t offset = sentOffset_;
+        lock.unlock();
+        Batch batch = ReadBatch(offset);
+        std::string error;
+        const bool accepted = batch.bytes > 0 && (batch.body.empty() || Post(batch.body, &error));
+        if (accepted) {
+            SaveOffset(offset + batch.bytes);
+            if (failing && options_.log) options_.log("event upload to the collector works again");
+            failing = false;
+        } else if (batch.bytes > 0 && !failing) {
+            // Once per outage, not once per retry.
+            if (options_.log) options_.log("event upload failed, will retry: " + error);
+            failing = true;
+        }
+        lock.lock();
+        if (accepted) {
+            sentOffset_ = offset + batch.bytes;
+            sent_.notify_all();
+            continue;
+        }
+        if (batch.bytes == 0) {
+            wake_.wait(lock, [this] { return stopping_ || dirty_; });
+        } else {
+            wake_.wait_for(lock, options_.retryInterval, [this] { return stopping_; });
+        }
+    }
+}
+
+EventUploader::Batch EventUploader::ReadBatch(std::uint64_t offset) const {
+    Batch batch;
+    std::ifstream in(eventFile_, std::ios::binary);
+    if (!in) return batch;
+    in.seekg(static_cast<std::streamoff>(offset));
+    std::string line;
+    std::size_t events = 0;
+    while (events < options_.maxBatchEvents && std::getline(in, line)) {
+        if (in.eof()) break;  // no newline yet: the line is still being written
+        batch.bytes += line.size() + 1;
+        if (!nlohmann::json::accept(line)) continue;  // a line spoiled by a crash
+        batch.body += line;
+        batch.body += '\n';
+        ++events;
+    }
+    return batch;
+}
+
+bool EventUploader::Post(const std::string& body, std::string* error) const {
+    httplib::Client client(schemeHostPort_);
+    if (!client.is_valid()) {
+        *error = "collector URL is not valid";
+        return false;
+    }
+    client.set_connection_timeout(options_.requestTimeout);
+    client.set_read_timeout(options_.requestTimeout);
+    client.set_write_timeout(options_.requestTimeout);
+    client.enable_server_certificate_verification(true);
+    httplib::Headers headers;
+    for (const auto& [name, value] : options_.headers) headers.emplace(name, value);
+    auto result = client.Post(path_, headers, body, "application/x-ndjson");
+    if (!result) {
+        *error = httplib::to_string(result.error());
+        return false;
+    }
+    if (result->status < 200 || result->status >= 300) {
+        *error = "collector answered HTTP " + std::to_string(result->status);
+        return false;
+    }
+    return true;
+}
+
+void EventUploader::SaveOffset(std::uint64_t offset) const {
+    std::filesystem::path temp = offsetFile_;
+    temp += ".tmp";
+    const std::string text = std::to_string(offset) + "\n";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(temp, offsetFile_, ec);
+    } else {
+        std::filesystem::remove(temp, ec);
+    }
+}
+
+std::uint64_t EventUploader::LoadOffset() const {
+    std::ifstream in(offsetFile_);
+    std::string text;
+    if (!in || !std::getline(in, text)) return 0;
+    std::uint64_t offset = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), offset);
+    if (ec != std::errc() || end != text.data() + text.size()) return 0;
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(eventFile_, sizeError);
+    // An offset past the end means the event file was replaced: send the new one whole.
+    if (sizeError || offset > size) return 0;
+    return offset;
+}
+
+}  // namespace dp::sdk

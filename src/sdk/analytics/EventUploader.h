@@ -1,0 +1,70 @@
+#pragma once
+// Posts the lines of an event file to an HTTP collector in batches, on its own thread.
+// What has been accepted is recorded as a byte offset in "<file>.sent" (replaced atomically
+// after each accepted batch), so a collector that is down loses nothing: the events stay on
+// disk and go when it is back, also after a restart. A crash between the collector's answer
+// and the offset write can send that one batch twice; nothing is ever skipped.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "sdk/analytics/EventRecord.h"
+
+namespace dp::sdk {
+
+struct EventUploadOptions {
+    std::string collectorUrl;  // "http(s)://host[:port]/path"
+    // Sent with every request; may hold a key, so never logged.
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::chrono::milliseconds retryInterval{std::chrono::seconds(5)};
+    std::chrono::milliseconds requestTimeout{std::chrono::seconds(5)};
+    std::size_t maxBatchEvents = 200;
+    SdkLogFunction log;
+};
+
+class EventUploader {
+public:
+    EventUploader(std::filesystem::path eventFile, EventUploadOptions options);
+    ~EventUploader();  // stops after the request in flight, if any, and joins
+    EventUploader(const EventUploader&) = delete;
+    EventUploader& operator=(const EventUploader&) = delete;
+
+    void Notify();  // new lines were appended
+    // Blocks until everything before byte endOffset has been accepted or the time runs out.
+    bool WaitUntilSent(std::uint64_t endOffset, std::chrono::milliseconds limit);
+    std::uint64_t SentOffset() const;
+
+private:
+    struct Batch {
+        std::string body;         // the valid lines, each ending in '\n'
+        std::uint64_t bytes = 0;  // file bytes the batch covers, skipped damaged lines included
+    };
+    void Run();
+    Batch ReadBatch(std::uint64_t offset) const;
+    bool Post(const std::string& body, std::string* error) const;
+    void SaveOffset(std::uint64_t offset) const;
+    std::uint64_t LoadOffset() const;
+
+    std::filesystem::path eventFile_;
+    std::filesystem::path offsetFile_;
+    EventUploadOptions options_;
+    std::string schemeHostPort_;
+    std::string path_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable sent_;
+    bool stopping_ = false;
+    bool dirty_ = true;
+    std::uint64_t sentOffset_ = 0;
+    std::thread thread_;
+};
+
+}  // namespace dp::sdk

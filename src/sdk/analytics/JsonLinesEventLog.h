@@ -1,0 +1,50 @@
+#pragma once
+// Where a local SDK stand-in puts its events: a JSON-lines file in the data directory and,
+// when a collector URL is set, a background upload of that file. Shared by the analytics
+// and attribution stand-ins. Append is safe from any thread.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sdk/analytics/EventFile.h"
+#include "sdk/analytics/EventRecord.h"
+#include "sdk/analytics/EventUploader.h"
+
+namespace dp::sdk {
+
+struct EventLogOptions {
+    std::filesystem::path dataDirectory;
+    std::string fileName;     // e.g. "analytics-events.jsonl"
+    std::string collectorUrl; // empty: file only
+    EventUploadOptions upload;  // its collectorUrl is filled from the field above
+    std::function<std::chrono::system_clock::time_point()> clock;  // empty: system clock
+    SdkLogFunction log;
+};
+
+class JsonLinesEventLog {
+public:
+    struct CreateResult {
+        std::unique_ptr<JsonLinesEventLog> log;  // empty on failure
+        std::string error;
+    };
+    static CreateResult Create(EventLogOptions options);
+    ~JsonLinesEventLog();
+
+    // Stamps the record with the current UTC time and appends it. False when the disk refused.
+    bool Append(const EventRecord& record);
+    // True once every event appended so far has reached the collector (at once without one).
+    bool WaitUntilUploaded(std::chrono::milliseconds limit);
+    std::filesystem::path FilePath() const { return file_->Path(); }
+
+private:
+    JsonLinesEventLog(EventLogOptions options, std::unique_ptr<EventFile> file);
+
+    EventLogOptions options_;
+    std::unique_ptr<EventFile> file_;
+    std::unique_ptr<EventUploader> uploader_;
+};
+
+}  // namespace dp::sdk

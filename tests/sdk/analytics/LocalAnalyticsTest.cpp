@@ -1,0 +1,182 @@
+#include "sdk/analytics/LocalAnalytics.h"
+
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "sdk/analytics/TestSupport.h"
+
+namespace dp::sdk {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(LocalAnalytics, WritesEachCallAsOneTypedOrderedLine) {
+    test::TempDir dir;
+    LocalAnalyticsOptions options;
+    options.dataDirectory = dir.Path();
+    options.gameId = "dolphin-game";
+    options.gameKey = "secret-game-key-123";
+    options.clock = [] { return std::chrono::system_clock::time_point(1714564800123ms); };
+    auto analytics = LocalAnalytics::Create(options).analytics;
+    ASSERT_TRUE(analytics);
+    EXPECT_FALSE(analytics->IsInitialized());
+    analytics->Initialize();
+    EXPECT_TRUE(analytics->IsInitialized());
+    EXPECT_TRUE(analytics->HasFinishedInitializing());
+
+    analytics->NewCustomEvent("InterAd");
+    analytics->NewCustomEvent("level_ad", {{"level_ID", "100"}, {"total_ads", "3"}, {"a_first", "x"}});
+    analytics->NewProgressionEvent(ProgressionStatus::Failed, "Levels", "107");
+    const double micros = static_cast<double>(static_cast<float>(1234567) / 1000000.0f);
+    analytics->TrackAdEvent(AdType::Reward, "Admob", "unit-1", micros);
+
+    const auto lines = test::ReadLines(dir.Path() / LocalAnalytics::kFileName);
+    ASSERT_EQ(lines.size(), 4u);
+    for (const auto& line : lines) EXPECT_EQ(line.find("secret-game-key-123"), std::string::npos);
+    // The revenue keeps every digit of the widened float.
+    EXPECT_NE(lines[3].find("\"value\":1.2345670461654663"), std::string::npos) << lines[3];
+
+    const auto events = test::ReadEvents(dir.Path() / LocalAnalytics::kFileName);
+    EXPECT_EQ(events[0].dump(),
+              R"({"service":"analytics","kind":"custom","name":"InterAd","parameters":[],)"
+              R"("time":"2024-05-01T12:00:00.123Z"})");
+    // Insertion order, not sorted order.
+    EXPECT_EQ(events[1]["parameters"].dump(),
+              R"([{"name":"level_ID","type":"string","value":"100"},)"
+              R"({"name":"total_ads","type":"string","value":"3"},)"
+              R"({"name":"a_first","type":"string","value":"x"}])");
+    EXPECT_EQ(events[2]["kind"], "progression");
+    EXPECT_EQ(events[2]["parameters"].dump(),
+              R"([{"name":"status","type":"string","value":"Failed"},)"
+              R"({"name":"environment","type":"string","value":"Levels"},)"
+              R"({"name":"stage","type":"string","value":"107"}])");
+    EXPECT_EQ(events[3]["kind"], "ad_tracking");
+    EXPECT_EQ(events[3]["parameters"][0]["value"], "Reward");
+    EXPECT_EQ(events[3]["parameters"][3]["type"], "double");
+    EXPECT_EQ(events[3]["parameters"][3]["value"].get<double>(), micros);
+}
+
+TEST(EventRecordFormat, DoublesRoundTripAndOddValuesStillWrite) {
+    const auto at = std::chrono::system_clock::time_point(0ms);
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {static_cast<double>(0.4f), "0.4000000059604645"},
+        {static_cast<double>(3.14f), "3.140000104904175"},
+        {1.2345670461654663, "1.2345670461654663"},
+        {0.1, "0.1"},
+        {1e-7, "1e-07"},
+        {std::numeric_limits<double>::quiet_NaN(), "\"NaN\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string line = FormatEventLine({"s", "k", "n", {{"v", c.value}}, std::nullopt}, at);
+        EXPECT_NE(line.find(std::string("\"value\":") + c.text), std::string::npos) << line;
+        auto parsed = nlohmann::json::parse(line);
+        if (parsed["parameters"][0]["value"].is_number()) {
+            EXPECT_EQ(parsed["parameters"][0]["value"].get<double>(), c.value);
+        }
+    }
+    // Invalid UTF-8 from an ad network must not lose the event or throw.
+    const std::string line = FormatEventLine({"s", "k", std::string("bad\xff"), {}, std::nullopt}, at);
+    EXPECT_TRUE(nlohmann::json::accept(line));
+    EXPECT_EQ(FormatUtcTime(std::chrono::system_clock::time_point(-1ms)), "1969-12-31T23:59:59.999Z");
+}
+
+TEST(EventFile, ClosesOffALineLeftHalfWrittenByACrash) {
+    test::TempDir dir;
+    const auto path = dir.Path() / "events.jsonl";
+    std::ofstream(path) << R"({"service":"a","kind":"custom","name":"ok"})" << "\n" << R"({"service":"a","na)";
+    auto log = JsonLinesEventLog::Create({dir.Path(), "events.jsonl", {}, {}, {}, {}}).log;
+    ASSERT_TRUE(log);
+    ASSERT_TRUE(log->Append({"a", "custom", "after", {}, std::nullopt}));
+    const auto lines = test::ReadLines(path);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_FALSE(nlohmann::json::accept(lines[1]));  // the damaged one spoils only itself
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "after");
+}
+
+TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
+    test::TempDir dir;
+    const int port = test::FreePort();
+    test::Collector collector(port);
+    // A damaged line from an earlier crash sits in the file; it is skipped, not sent.
+    std::ofstream(dir.Path() / LocalAnalytics::kFileName) << "{\"broken";
+
+    LocalAnalyticsOptions options;
+    options.dataDirectory = dir.Path();
+    options.gameKey = "k-999";
+    options.collectorUrl = collector.Url();
+    options.upload.retryInterval = 20ms;
+    options.upload.requestTimeout = 500ms;
+    options.upload.maxBatchEvents = 3;  // several batches
+    std::vector<std::string> logLines;
+    std::mutex logMutex;
+    options.log = [&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        logLines.push_back(line);
+    };
+    {
+        auto analytics = LocalAnalytics::Create(options).analytics;
+        ASSERT_TRUE(analytics);
+        for (int i = 0; i < 4; ++i) analytics->NewCustomEvent("down_" + std::to_string(i));
+        EXPECT_FALSE(analytics->WaitUntilUploaded(100ms));
+    }  // quits while the collector is still down
+    {
+        std::lock_guard lock(logMutex);
+        ASSERT_FALSE(logLines.empty());
+        for (const auto& line : logLines) EXPECT_EQ(line.find("k-999"), std::string::npos);
+    }
+
+    auto analytics = LocalAnalytics::Create(options).analytics;
+    analytics->NewCustomEvent("down_4");
+    ASSERT_TRUE(collector.Start());
+    ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
+    for (int i = 0; i < 3; ++i) analytics->NewCustomEvent("up_" + std::to_string(i));
+    ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
+
+    auto fileLines = test::ReadLines(dir.Path() / LocalAnalytics::kFileName);
+    fileLines.erase(fileLines.begin());  // the damaged line
+    EXPECT_EQ(collector.Lines(), fileLines);
+    ASSERT_EQ(fileLines.size(), 8u);
+    const auto headers = collector.Headers();
+    ASSERT_FALSE(headers.empty());
+    EXPECT_EQ(headers[0].find("X-Game-Key")->second, "k-999");
+
+    // A later run sends only what is new.
+    analytics.reset();
+    analytics = LocalAnalytics::Create(options).analytics;
+    analytics->NewCustomEvent("next_run");
+    ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
+    ASSERT_EQ(collector.Lines().size(), 9u);
+    EXPECT_EQ(nlohmann::json::parse(collector.Lines().back())["name"], "next_run");
+}
+
+TEST(EventUpload, ServerErrorIsRetriedNotCountedAsSent) {
+    test::TempDir dir;
+    std::atomic<int> attempts{0};
+    httplib::Server server;
+    server.Post("/events", [&](const httplib::Request&, httplib::Response& res) {
+        res.status = ++attempts < 3 ? 503 : 200;
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(1ms);
+
+    LocalAnalyticsOptions options;
+    options.dataDirectory = dir.Path();
+    options.collectorUrl = "http://127.0.0.1:" + std::to_string(port) + "/events";
+    options.upload.retryInterval = 10ms;
+    auto analytics = LocalAnalytics::Create(options).analytics;
+    analytics->NewCustomEvent("one");
+    EXPECT_TRUE(analytics->WaitUntilUploaded(5s));
+    EXPECT_EQ(attempts.load(), 3);
+    server.stop();
+    thread.join();
+}
+
+}  // namespace
+}  // namespace dp::sdk
