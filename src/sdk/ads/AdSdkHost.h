@@ -1,0 +1,31 @@
+#pragma once
+// What a local ad SDK needs from the program that runs it: a way onto the main thread,
+// the phone's background/foreground moments, and somewhere to write diagnostics.
+
+#include <functional>
+#include <string_view>
+
+namespace dp::sdk {
+
+enum class SdkLogLevel { Info, Warning, Error };
+
+using SdkLogSink = std::function<void(SdkLogLevel level, std::string_view text)>;
+
+// Posts a task to the host's main thread, run there at the start of a later frame.
+// Without one, the SDK keeps its main-thread notifications and delivers them at the end
+// of its next Update call. Either way a notification never runs inside the call that
+// caused it.
+using MainThreadDispatcher = std::function<void(std::function<void()>)>;
+
+struct AdSdkHost {
+    MainThreadDispatcher dispatcher;
+    // A full-screen ad covers the app the way a phone's ad activity does: the host hears
+    // "going to the background" when it opens and "back in the foreground" when it closes.
+    // Both arrive through the dispatcher, in order with the ad's own notifications.
+    std::function<void()> onAppBackground;
+    std::function<void()> onAppForeground;
+    // Diagnostics. Ad-unit ids and keys are never written here.
+    SdkLogSink log;
+};
+
+}  // namespace dp::sdk
