@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -10,59 +9,6 @@
 #include "engine/core/World.h"
 
 namespace dp {
-namespace {
-
-float Wrap360(float degrees) {
-    float r = std::fmod(degrees, 360.0f);
-    if (r < 0.0f) r += 360.0f;
-    if (r >= 360.0f) r -= 360.0f;
-    return r;
-}
-
-glm::quat LookRotationOf(glm::vec3 forward, glm::vec3 up) {
-    float len = glm::length(forward);
-    if (len < 1e-6f) return glm::quat(1, 0, 0, 0);
-    forward /= len;
-    glm::vec3 right = glm::cross(up, forward);  // left-handed: right = up x forward
-    if (glm::length(right) < 1e-6f) {
-        // Looking straight up or down: any right axis perpendicular to forward will do.
-        right = glm::cross(glm::vec3(0, 0, forward.y > 0 ? -1.0f : 1.0f), forward);
-        if (glm::length(right) < 1e-6f) right = glm::vec3(1, 0, 0);
-    }
-    right = glm::normalize(right);
-    glm::vec3 trueUp = glm::cross(forward, right);
-    glm::mat3 basis(right, trueUp, forward);  // columns: images of x, y, z
-    return glm::normalize(glm::quat_cast(basis));
-}
-
-}  // namespace
-
-glm::quat QuatFromEulerDegrees(const glm::vec3& degrees) {
-    glm::vec3 r = glm::radians(degrees);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
-    return qy * qx * qz;  // z first, then x, then y, each about the world axis
-}
-
-glm::vec3 EulerDegreesFromQuat(const glm::quat& qIn) {
-    glm::quat q = glm::normalize(qIn);
-    glm::vec3 f = q * glm::vec3(0, 0, 1);
-    glm::vec3 r = q * glm::vec3(1, 0, 0);
-    glm::vec3 u = q * glm::vec3(0, 1, 0);
-    float sx = std::clamp(-f.y, -1.0f, 1.0f);
-    float x = std::asin(sx);
-    float y = 0.0f;
-    float z = 0.0f;
-    if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(f.x, f.z);
-        z = std::atan2(r.y, u.y);
-    } else {
-        // Gimbal lock: pitch is +-90, roll and yaw share an axis; put it all in yaw.
-        y = std::atan2(-r.z, r.x);
-    }
-    return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
-}
 
 glm::mat4 Transform::LocalToWorldMatrix() const {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
@@ -95,8 +41,8 @@ void Transform::SetRotation(const glm::quat& rotationWorld) {
     localRotation_ = parent_ == nullptr ? q : glm::normalize(glm::inverse(parent_->Rotation()) * q);
 }
 
-glm::vec3 Transform::EulerAngles() const { return EulerDegreesFromQuat(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degreesWorld) { SetRotation(QuatFromEulerDegrees(degreesWorld)); }
+glm::vec3 Transform::EulerAngles() const { return EulerFromQuat(Rotation()); }
+void Transform::SetEulerAngles(const glm::vec3& degreesWorld) { SetRotation(QuatFromEuler(degreesWorld)); }
 
 void Transform::SetPositionAndRotation(const glm::vec3& positionWorld, const glm::quat& rotationWorld) {
     SetPosition(positionWorld);
@@ -108,15 +54,15 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-glm::vec3 Transform::LocalEulerAngles() const { return EulerDegreesFromQuat(localRotation_); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEulerDegrees(degrees); }
+glm::vec3 Transform::LocalEulerAngles() const { return EulerFromQuat(localRotation_); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { localRotation_ = QuatFromEuler(degrees); }
 
 glm::vec3 Transform::Forward() const { return glm::normalize(Rotation() * glm::vec3(0, 0, 1)); }
 glm::vec3 Transform::Right() const { return glm::normalize(Rotation() * glm::vec3(1, 0, 0)); }
 glm::vec3 Transform::Up() const { return glm::normalize(Rotation() * glm::vec3(0, 1, 0)); }
 
 void Transform::SetForward(const glm::vec3& directionWorld) {
-    SetRotation(LookRotationOf(directionWorld, glm::vec3(0, 1, 0)));
+    SetRotation(LookRotation(directionWorld, glm::vec3(0, 1, 0)));
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& pointLocal) const {
@@ -136,17 +82,17 @@ glm::vec3 Transform::InverseTransformDirection(const glm::vec3& directionWorld) 
 }
 
 void Transform::RotateLocal(const glm::vec3& eulerDegrees) {
-    SetLocalRotation(localRotation_ * QuatFromEulerDegrees(eulerDegrees));
+    SetLocalRotation(localRotation_ * QuatFromEuler(eulerDegrees));
 }
 
 void Transform::RotateWorld(const glm::vec3& eulerDegrees) {
-    SetRotation(QuatFromEulerDegrees(eulerDegrees) * Rotation());
+    SetRotation(QuatFromEuler(eulerDegrees) * Rotation());
 }
 
 void Transform::LookAt(const glm::vec3& targetWorld, const glm::vec3& upWorld) {
     glm::vec3 d = targetWorld - Position();
     if (glm::length(d) < 1e-6f) return;
-    SetRotation(LookRotationOf(d, upWorld));
+    SetRotation(LookRotation(d, upWorld));
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {

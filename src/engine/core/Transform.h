@@ -11,6 +11,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/math/Rotation.h"
+
 namespace dp {
 
 class SceneObject;
@@ -81,9 +83,5 @@ private:
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
 };
-
-// Euler conversions in the conventions above.
-glm::quat QuatFromEulerDegrees(const glm::vec3& degrees);
-glm::vec3 EulerDegreesFromQuat(const glm::quat& q);
 
 }  // namespace dp

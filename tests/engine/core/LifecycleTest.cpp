@@ -243,7 +243,7 @@ TEST(Lifecycle, TemplateCopyClonesHierarchyAndComponentsAtPose) {
     tmpl.SetActive(false);
     log.clear();
 
-    SceneObject& copy = world.Instantiate(tmpl, {5, 0, 0}, QuatFromEulerDegrees({0, 90, 0}));
+    SceneObject& copy = world.Instantiate(tmpl, {5, 0, 0}, QuatFromEuler({0, 90, 0}));
     EXPECT_FALSE(copy.ActiveSelf()) << "a copy keeps the template's own active flag";
     copy.SetActive(true);
     EXPECT_EQ(copy.Name(), "Fish");

@@ -35,13 +35,13 @@ TEST(Transform, EulerReadsBackInZeroTo360) {
         {{-10, 350, -5}, {350, 350, 355}}, {{45, 720 + 15, 0}, {45, 15, 0}}, {{80, 100, 200}, {80, 100, 200}},
     };
     for (const auto& c : cases) {
-        glm::vec3 e = EulerDegreesFromQuat(QuatFromEulerDegrees(c.in));
+        glm::vec3 e = EulerFromQuat(QuatFromEuler(c.in));
         ExpectNear(e, c.out, 2e-3f);
     }
 }
 
 TEST(Transform, EulerOrderIsZThenXThenY) {
-    glm::quat q = QuatFromEulerDegrees({90, 90, 0});
+    glm::quat q = QuatFromEuler({90, 90, 0});
     // Pitch down first (forward -> -y), then yaw about world y leaves -y alone.
     ExpectNear(q * glm::vec3(0, 0, 1), {0, -1, 0});
     // Up: pitch makes it +z, yaw 90 turns +z to +x.
