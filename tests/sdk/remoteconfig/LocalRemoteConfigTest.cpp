@@ -1,6 +1,7 @@
 #include "sdk/remoteconfig/LocalRemoteConfig.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -332,6 +333,36 @@ TEST(LocalRemoteConfigCreate, FailsWhenDataDirectoryCannotBeMade) {
     auto created = LocalRemoteConfig::Create(options);
     EXPECT_EQ(created.config, nullptr);
     EXPECT_NE(created.error.find("data directory"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dp::sdk
+
+namespace dp::sdk {
+namespace {
+
+// The example document in the repository is what a local run serves from a file: it must
+// pass the same checks as a download and carry a switch record the game can parse.
+TEST(RemoteConfigExampleDocument, IsAValidDocumentWithAnAdsDataRecord) {
+    const char* sourceDir = std::getenv("DP_SOURCE_DIR");
+    ASSERT_NE(sourceDir, nullptr) << "run through CTest, which sets DP_SOURCE_DIR";
+    test::TempDir dir;
+    test::TestQueue queue;
+    LocalRemoteConfigOptions options;
+    options.dataDirectory = dir.Path();
+    options.source = (std::filesystem::path(sourceDir) / "data/remoteconfig/remote-config.json").string();
+    options.dispatcher = queue.Dispatcher();
+    auto config = LocalRemoteConfig::Create(options).config;
+    auto fetch = config->Fetch(std::chrono::milliseconds(0));
+    ASSERT_TRUE(queue.PumpUntil([&] { return fetch->IsCompleted(); }));
+    ASSERT_TRUE(fetch->Succeeded()) << fetch->Error();
+    auto activate = config->Activate();
+    ASSERT_TRUE(queue.PumpUntil([&] { return activate->IsCompleted(); }));
+    JsonReadResult record = ReadRemoteJson(config->GetString("AdsData"));
+    ASSERT_TRUE(record.ok) << record.error;
+    ASSERT_TRUE(record.value.is_object());
+    EXPECT_EQ(record.value.size(), 8u);
+    for (const auto& [key, value] : record.value.items()) EXPECT_TRUE(value.is_boolean()) << key;
 }
 
 }  // namespace

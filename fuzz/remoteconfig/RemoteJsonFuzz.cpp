@@ -1,0 +1,25 @@
+// Feeds arbitrary bytes to the remote document reader: it must refuse or accept without
+// crashing, and what it accepts must satisfy the reader's own promises.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "sdk/remoteconfig/RemoteJsonReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    dp::sdk::JsonReadLimits limits;
+    limits.maxBytes = 64 * 1024;
+    limits.maxDepth = 16;
+
+    dp::sdk::JsonReadResult json = dp::sdk::ReadRemoteJson(text, limits);
+    if (json.ok == !json.error.empty()) std::abort();  // exactly one of value or reason
+    if (json.ok) (void)json.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+
+    dp::sdk::RemoteValuesResult values = dp::sdk::ReadRemoteValues(text, limits);
+    if (values.ok && !(json.ok && json.value.is_object())) std::abort();
+    if (!values.ok && !values.values.empty()) std::abort();  // a refusal keeps nothing
+    if (values.ok && values.values.size() != json.value.size()) std::abort();
+    return 0;
+}
