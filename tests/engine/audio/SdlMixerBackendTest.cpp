@@ -1,0 +1,92 @@
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SdlMixerBackend.h"
+#include "engine/core/World.h"
+
+namespace dp {
+namespace {
+
+AudioClipPtr Tone(const char* name, int sampleRate, float seconds) {
+    std::vector<float> samples(static_cast<std::size_t>(seconds * static_cast<float>(sampleRate)));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = (i % 20 < 10) ? 2.0f : -2.0f;  // clipped on purpose
+    return std::make_shared<const AudioClip>(name, sampleRate, std::move(samples));
+}
+
+class SdlMixerBackendTest : public ::testing::Test {
+protected:
+    // The tests run on SDL's dummy driver: no sound card needed, same code path.
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
+
+TEST_F(SdlMixerBackendTest, OpensOnceAndPlaysThroughAudioSources) {
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_TRUE(opened.backend) << opened.error;
+    EXPECT_GT(opened.backend->DeviceFrequencyHz(), 0);
+
+    auto second = SdlMixerBackend::Open();
+    EXPECT_FALSE(second.backend);
+    EXPECT_EQ(second.error, "the audio device is already open");
+
+    SdlMixerBackend* mixer = opened.backend.get();
+    World world;
+    world.AddSystem<AudioSystem>(std::move(opened.backend));
+    auto& source = world.CreateObject("Music").AddComponent<AudioSource>();
+    // A clip at another rate than the device is converted, not played at the wrong speed.
+    source.SetClip(Tone("loop", 22050, 1.0f));
+    source.SetLoop(true);
+    source.Play();
+    source.PlayOneShot(Tone("blip", 44100, 1.0f), 0.0f);
+    EXPECT_NE(source.MainVoice(), 0u);
+    EXPECT_EQ(mixer->PlayingChannelCount(), 2);
+    EXPECT_EQ(mixer->CachedClipCount(), 2u);
+
+    source.Stop();
+    EXPECT_EQ(mixer->PlayingChannelCount(), 0);
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(SdlMixerBackendTest, BusyChannelsAndStaleVoicesAreHandled) {
+    SdlMixerSettings settings;
+    settings.mixerChannels = 2;
+    auto opened = SdlMixerBackend::Open(settings);
+    ASSERT_TRUE(opened.backend) << opened.error;
+    SdlMixerBackend& mixer = *opened.backend;
+    const AudioClipPtr clip = Tone("long", 44100, 2.0f);
+
+    const VoiceId a = mixer.StartVoice(clip, 1.0f, true);
+    const VoiceId b = mixer.StartVoice(clip, 1.0f, true);
+    EXPECT_NE(a, 0u);
+    EXPECT_NE(b, 0u);
+    EXPECT_EQ(mixer.StartVoice(clip, 1.0f, true), 0u) << "no free channel";
+    EXPECT_EQ(mixer.StartVoice(std::make_shared<const AudioClip>(), 1.0f, false), 0u) << "empty clip";
+
+    mixer.StopVoice(a);
+    const VoiceId c = mixer.StartVoice(clip, 1.0f, true);  // reuses a's channel
+    ASSERT_NE(c, 0u);
+    mixer.StopVoice(a);  // stale id: must not halt c
+    EXPECT_EQ(mixer.PlayingChannelCount(), 2);
+    mixer.StopVoice(b);
+    mixer.StopVoice(c);
+    EXPECT_EQ(mixer.PlayingChannelCount(), 0);
+}
+
+TEST_F(SdlMixerBackendTest, ClipsNobodyHoldsLeaveTheCache) {
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_TRUE(opened.backend) << opened.error;
+    SdlMixerBackend& mixer = *opened.backend;
+    {
+        AudioClipPtr temporary = Tone("temporary", 44100, 0.1f);
+        mixer.StopVoice(mixer.StartVoice(temporary, 1.0f, false));
+    }
+    const AudioClipPtr kept = Tone("kept", 44100, 0.1f);
+    mixer.StartVoice(kept, 1.0f, false);
+    EXPECT_EQ(mixer.CachedClipCount(), 1u);
+}
+
+}  // namespace
+}  // namespace dp
