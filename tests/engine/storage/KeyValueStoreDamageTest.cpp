@@ -1,0 +1,142 @@
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/TempDir.h"
+
+namespace dp {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::vector<fs::path> MovedAside(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().filename().string().starts_with("progress.db.corrupt-")) found.push_back(e.path());
+    }
+    return found;
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Opens a damaged store and checks the common outcome: one error line, the old bytes kept
+// under a new name, and a fresh, working store in the usual place.
+void ExpectMovedAsideAndFresh(const fs::path& dir, const std::string& damagedBytes) {
+    LogCapture log;
+    std::string error;
+    auto store = KeyValueStore::Open(dir, &error);
+    ASSERT_NE(store, nullptr) << error;
+
+    auto errors = log.Texts(LogChannel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("damaged"));
+    EXPECT_THAT(errors[0], ::testing::HasSubstr("progress.db.corrupt-"));
+
+    auto moved = MovedAside(dir);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_THAT(moved[0].filename().string(), ::testing::MatchesRegex("progress\\.db\\.corrupt-[0-9]{8}T[0-9]{6}Z"));
+    EXPECT_EQ(ReadAll(moved[0]), damagedBytes) << "the damaged file is kept byte for byte";
+
+    EXPECT_EQ(store->Count(), 0u);
+    EXPECT_TRUE(store->SetInt("Total Coins", 20));
+    EXPECT_TRUE(store->Save());
+    store.reset();
+
+    LogCapture again;
+    auto reopened = KeyValueStore::Open(dir, &error);
+    ASSERT_NE(reopened, nullptr) << error;
+    EXPECT_EQ(reopened->GetInt("Total Coins"), 20);
+    EXPECT_TRUE(again.Texts(LogChannel::Error).empty());
+}
+
+TEST(KeyValueStoreDamage, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
+    TempDir dir;
+    std::string garbage;
+    for (int i = 0; i < 5000; ++i) garbage.push_back(static_cast<char>((i * 131 + 7) % 251));
+    WriteAll(dir.Path() / "progress.db", garbage);
+    ExpectMovedAsideAndFresh(dir.Path(), garbage);
+}
+
+TEST(KeyValueStoreDamage, MalformedDatabaseIsMovedAside) {
+    TempDir dir;
+    {
+        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i < 2000; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
+        ASSERT_TRUE(store->Save());
+    }
+    // Keep the valid header page, scribble over the b-tree pages after it.
+    fs::path file = dir.Path() / "progress.db";
+    std::string bytes = ReadAll(file);
+    ASSERT_GT(bytes.size(), 3 * 4096u);
+    for (std::size_t i = 4096; i < bytes.size(); i += 7) bytes[i] = static_cast<char>(0xA5);
+    WriteAll(file, bytes);
+    ExpectMovedAsideAndFresh(dir.Path(), bytes);
+}
+
+TEST(KeyValueStoreDamage, ForeignTableLayoutIsTreatedAsDamage) {
+    TempDir dir;
+    fs::path file = dir.Path() / "progress.db";
+    {
+        // Another program's database under our name: an "entries" table without our columns.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE entries (a, b); INSERT INTO entries VALUES (1, 2)", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ExpectMovedAsideAndFresh(dir.Path(), ReadAll(file));
+}
+
+TEST(KeyValueStoreDamage, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+    TempDir dir;
+    fs::path file = dir.Path() / "progress.db";
+    WriteAll(file, "first damaged copy, not a database at all........................................");
+    ASSERT_NE(KeyValueStore::Open(dir.Path(), nullptr), nullptr);
+    WriteAll(file, "second damaged copy, also not a database..........................................");
+    LogCapture log;
+    ASSERT_NE(KeyValueStore::Open(dir.Path(), nullptr), nullptr);
+    EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
+
+    auto moved = MovedAside(dir.Path());
+    ASSERT_EQ(moved.size(), 2u);  // both within the same second: the second gets a "-2" suffix
+    std::vector<std::string> contents;
+    for (const auto& m : moved) contents.push_back(ReadAll(m));
+    EXPECT_THAT(contents,
+                ::testing::UnorderedElementsAre(::testing::StartsWith("first"), ::testing::StartsWith("second")));
+}
+
+TEST(KeyValueStoreDamage, StaleLogOfADamagedFileMovesWithIt) {
+    TempDir dir;
+    fs::path file = dir.Path() / "progress.db";
+    WriteAll(file, std::string(8192, 'x'));
+    WriteAll(dir.Path() / "progress.db-wal", "old log");
+    LogCapture log;
+    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    ASSERT_NE(store, nullptr);
+    auto moved = MovedAside(dir.Path());
+    ASSERT_EQ(moved.size(), 2u);  // the file and its log, under the same stamp
+    std::vector<std::string> names;
+    for (const auto& m : moved) names.push_back(m.filename().string());
+    EXPECT_THAT(names, ::testing::Contains(::testing::EndsWith("Z-wal")));
+    EXPECT_TRUE(store->SetInt("x", 1));
+}
+
+}  // namespace
+}  // namespace dp
