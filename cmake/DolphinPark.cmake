@@ -2,8 +2,7 @@
 
 function(dp_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local
-      $<$<CXX_COMPILER_ID:GNU>:-Wno-shadow=local>)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
     if(DP_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
