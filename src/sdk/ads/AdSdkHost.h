@@ -26,6 +26,11 @@ struct AdSdkHost {
     std::function<void()> onAppForeground;
     // Diagnostics. Ad-unit ids and keys are never written here.
     SdkLogSink log;
+    // Worker-thread notifications raised by an Update still run on the worker, but Update
+    // returns only once they have run. Loads that their handlers start then begin at the
+    // same ticked time on every run, so headless runs repeat exactly. Turn it off to let
+    // the worker race the main loop as a phone SDK's threads do.
+    bool settleWorkerInUpdate = true;
 };
 
 }  // namespace dp::sdk

@@ -355,6 +355,7 @@ std::shared_ptr<DirectBannerView> LocalDirectAdNetwork::CreateBannerView(const s
 
 void LocalDirectAdNetwork::Update(double realSeconds) {
     core_->simulator.Update(realSeconds);
+    if (core_->host.settleWorkerInUpdate) core_->worker.WaitIdle();
     core_->DeliverPending();
 }
 

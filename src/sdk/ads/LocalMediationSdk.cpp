@@ -484,6 +484,7 @@ void LocalMediationSdk::DestroyMRec(const std::string& id) { core_->DestroyView(
 
 void LocalMediationSdk::Update(double realSeconds) {
     core_->simulator.Update(realSeconds);
+    if (core_->host.settleWorkerInUpdate) core_->worker.WaitIdle();
     core_->DeliverPending();
 }
 std::optional<FullScreenOverlay> LocalMediationSdk::FullScreenAd() const { return core_->simulator.FullScreen(); }
