@@ -291,6 +291,9 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
     }
     if ((rc = sqlite3_exec(db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
     if ((rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    // A real commit at open time: a file or directory we cannot write to fails here, with its
+    // reason, rather than at the first Set in the middle of play.
+    if ((rc = sqlite3_exec(db, "PRAGMA user_version = 1", nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
 
     Statements& s = *store.statements_;
     const std::pair<Statement*, const char*> prepared[] = {

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -136,6 +139,61 @@ TEST(KeyValueStoreDamage, StaleLogOfADamagedFileMovesWithIt) {
     for (const auto& m : moved) names.push_back(m.filename().string());
     EXPECT_THAT(names, ::testing::Contains(::testing::EndsWith("Z-wal")));
     EXPECT_TRUE(store->SetInt("x", 1));
+}
+
+// Runs Open as a user without write access to dir (dropping root in a child if needed)
+// and returns the error it gave, or "opened" when it wrongly succeeded.
+std::string OpenWithoutWriteAccess(const fs::path& dir) {
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    auto attempt = [&]() {
+        std::string error;
+        auto store = KeyValueStore::Open(dir, &error);
+        return store ? std::string("opened") : error;
+    };
+    if (geteuid() != 0) return attempt();
+
+    int fds[2];
+    if (pipe(fds) != 0) return "pipe failed";
+    pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(1);
+        std::string result = attempt();
+        if (write(fds[1], result.data(), result.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string result;
+    char buffer[512];
+    ssize_t n = 0;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0) result.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return result;
+}
+
+TEST(KeyValueStoreDamage, UnwritableDataDirectoryIsAnOpenFailureNotDamage) {
+    TempDir dir;
+    fs::path empty = dir.Path() / "empty";
+    fs::create_directories(empty);
+    EXPECT_THAT(OpenWithoutWriteAccess(empty), ::testing::HasSubstr("cannot open key-value store"));
+
+    // An existing store that can be read but not written must not open as if all were well.
+    fs::path existing = dir.Path() / "existing";
+    {
+        auto store = KeyValueStore::Open(existing, nullptr);
+        ASSERT_NE(store, nullptr);
+        store->SetInt("Total Coins", 5);
+    }
+    std::string bytes = ReadAll(existing / "progress.db");
+    EXPECT_THAT(OpenWithoutWriteAccess(existing), ::testing::HasSubstr("cannot open key-value store"));
+    EXPECT_TRUE(MovedAside(existing).empty()) << "a permission problem is not damage";
+    EXPECT_EQ(ReadAll(existing / "progress.db"), bytes);
+    fs::permissions(empty, fs::perms::owner_all);
+    fs::permissions(existing, fs::perms::owner_all);
 }
 
 }  // namespace
