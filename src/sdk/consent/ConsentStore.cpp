@@ -1,0 +1,100 @@
+#include "sdk/consent/ConsentStore.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+namespace dp::sdk {
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+
+std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
+
+// Writes all of `text` to `path` and syncs it to disk.
+std::string WriteSynced(const std::filesystem::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return ErrnoText("cannot create " + path.string());
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const std::string error = ErrnoText("cannot write " + path.string());
+            ::close(fd);
+            return error;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const std::string error = ErrnoText("cannot sync " + path.string());
+        ::close(fd);
+        return error;
+    }
+    if (::close(fd) != 0) return ErrnoText("cannot close " + path.string());
+    return {};
+}
+
+void SyncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;  // best effort: the rename itself already happened
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+ConsentStore::ConsentStore(std::filesystem::path dataDirectory) : path_(std::move(dataDirectory) / "consent.json") {}
+
+ConsentStore::ReadResult ConsentStore::Read() const {
+    std::error_code ec;
+    if (!std::filesystem::exists(path_, ec)) return {};
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return {std::nullopt, path_.string() + ": cannot be opened"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto root = nlohmann::json::parse(text.str(), nullptr, false);
+    if (root.is_discarded() || !root.is_object()) return {std::nullopt, path_.string() + ": not valid JSON"};
+    const std::string choice = root.value("choice", std::string());
+    if (choice == "accepted") return {ConsentChoice::Accepted, {}};
+    if (choice == "declined") return {ConsentChoice::Declined, {}};
+    return {std::nullopt, path_.string() + ": unknown choice"};
+}
+
+std::string ConsentStore::Write(ConsentChoice choice) const {
+    std::error_code ec;
+    std::filesystem::create_directories(path_.parent_path(), ec);
+    if (ec) return "cannot create " + path_.parent_path().string() + ": " + ec.message();
+    const nlohmann::json root = {{"version", kFormatVersion},
+                                 {"choice", choice == ConsentChoice::Accepted ? "accepted" : "declined"}};
+    std::filesystem::path temporary = path_;
+    temporary += ".tmp";
+    if (std::string error = WriteSynced(temporary, root.dump(2) + "\n"); !error.empty()) {
+        std::filesystem::remove(temporary, ec);
+        return error;
+    }
+    std::filesystem::rename(temporary, path_, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return "cannot replace " + path_.string() + ": " + ec.message();
+    }
+    SyncDirectory(path_.parent_path());
+    return {};
+}
+
+std::string ConsentStore::Erase() const {
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    return ec ? "cannot remove " + path_.string() + ": " + ec.message() : std::string();
+}
+
+}  // namespace dp::sdk

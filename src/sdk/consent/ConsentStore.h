@@ -1,0 +1,33 @@
+#pragma once
+// The player's consent answer kept in a small JSON file in the data directory. Writes go
+// to a temporary file that is synced and renamed over the old one, so a crash leaves
+// either the old answer or the new one, never half a file.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace dp::sdk {
+
+enum class ConsentChoice { Accepted, Declined };
+
+class ConsentStore {
+public:
+    explicit ConsentStore(std::filesystem::path dataDirectory);
+
+    const std::filesystem::path& FilePath() const { return path_; }
+
+    struct ReadResult {
+        std::optional<ConsentChoice> choice;  // none when there is no file or it is unreadable
+        std::string problem;                  // why a present file was not usable; empty otherwise
+    };
+    ReadResult Read() const;
+    // Returns an empty string on success, otherwise what went wrong.
+    std::string Write(ConsentChoice choice) const;
+    std::string Erase() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+}  // namespace dp::sdk
