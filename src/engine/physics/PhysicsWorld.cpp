@@ -367,7 +367,9 @@ struct PhysicsWorld::Impl {
             }
         }
         ++steps;
-        DetectContacts();
+        // The step already paired everything at its synced poses; only simulated bodies
+        // have moved since.
+        DetectContacts(!simulated.empty());
     }
 
     struct PairCallback : btCollisionWorld::ContactResultCallback {
@@ -386,8 +388,8 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    void DetectContacts() {
-        world.computeOverlappingPairs();
+    void DetectContacts(bool repair) {
+        if (repair) world.computeOverlappingPairs();
         std::map<ContactKey, Contact> now;
         btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
