@@ -1,0 +1,39 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiRegistry.h"
+
+namespace dp {
+
+glm::vec2 Canvas::ScreenSize() const {
+    if (const Input* input = GetWorld().GetSystem<Input>())
+        return {static_cast<float>(input->ScreenWidth()), static_cast<float>(input->ScreenHeight())};
+    return {1280.0f, 720.0f};
+}
+
+float Canvas::ScaleFactor() const {
+    if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    const glm::vec2 screen = ScreenSize();
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f)
+        return 1.0f;
+    const float logWidth = std::log2(screen.x / referenceResolution.x);
+    const float logHeight = std::log2(screen.y / referenceResolution.y);
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void Canvas::OnEnable() { UiRegistry::For(GetWorld()).AddCanvas(*this); }
+
+const Canvas* RootCanvasOf(const SceneObject& object) {
+    const Canvas* found = nullptr;
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->Parent())
+        if (const Canvas* c = t->GetObject().GetComponent<Canvas>(); c != nullptr && c->Enabled()) found = c;
+    return found;
+}
+
+}  // namespace dp

@@ -1,0 +1,3 @@
+#include "engine/ui/Graphic.h"
+
+// Plain data shared by Image and Text.
