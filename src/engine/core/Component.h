@@ -104,3 +104,7 @@ public:
 };
 
 }  // namespace dp
+
+// Component::GetComponent<T> is defined with SceneObject; include it here so a file that
+// includes only this header can still use it.
+#include "engine/core/SceneObject.h"  // IWYU pragma: export
