@@ -1,0 +1,67 @@
+#pragma once
+// A glyph atlas baked from a TrueType file with stb_truetype, and the text layout that
+// uses it. Latin-1 is baked (U+0020..U+00FF); other characters draw as '?'.
+// The atlas image is white with the glyph coverage in alpha.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/ImageData.h"
+#include "engine/render/UiDrawList.h"
+
+namespace dp {
+
+// The default font setting: a system font path, overridden by the app's settings.
+inline constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct GlyphQuad {
+    glm::vec2 topLeft;      // pixels
+    glm::vec2 bottomRight;
+    glm::vec2 uvTopLeft;
+    glm::vec2 uvBottomRight;
+};
+
+class FontAtlas;
+
+struct FontAtlasResult {
+    std::unique_ptr<FontAtlas> atlas;   // empty on failure
+    std::string error;
+};
+
+class FontAtlas {
+public:
+    static FontAtlasResult Load(const std::string& ttfPath, float bakePixelHeight = 48.0f);
+
+    const ImageData& Image() const { return image_; }
+    // Pixel width of the longest line and height of all lines (line pitch 1.2 x size).
+    glm::vec2 Measure(std::string_view text, float fontSize) const;
+    // Glyph quads of a UiText, appended to out.
+    void Layout(const UiText& text, std::vector<GlyphQuad>& out) const;
+
+private:
+    struct Glyph {
+        glm::vec2 uvTopLeft{0.0f};
+        glm::vec2 uvBottomRight{0.0f};
+        glm::vec2 offset{0.0f};   // top-left relative to the pen on the baseline, baked pixels
+        glm::vec2 size{0.0f};     // baked pixels
+        float advance = 0.0f;
+    };
+
+    FontAtlas() = default;
+    const Glyph& GlyphFor(char32_t code) const;
+    float LineWidth(const std::vector<char32_t>& codes, std::size_t begin, std::size_t end, float scale) const;
+
+    static constexpr char32_t kFirst = 0x20;
+    static constexpr char32_t kLast = 0xFF;
+
+    ImageData image_;
+    std::vector<Glyph> glyphs_;
+    float bakeHeight_ = 48.0f;
+    float ascent_ = 0.0f;   // baked pixels above the baseline
+};
+
+}  // namespace dp

@@ -1,0 +1,623 @@
+#include "engine/render/gl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/ShaderSources.h"
+
+namespace dp {
+
+namespace {
+
+struct MeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 colour;
+};
+
+struct StreamVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 colour;
+};
+
+struct UiVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 colour;
+    glm::vec4 shape;   // offset from the centre before rotation, half size
+    glm::vec2 kind;    // corner radius, kind (0 plain, 1 rounded, 2 ellipse)
+};
+
+constexpr int kWaterGridCells = 160;
+
+void FloatAttribute(GLuint index, int components, std::size_t stride, std::size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
+void SetBlend(BlendMode mode) {
+    if (mode == BlendMode::Opaque) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    // Destination alpha is kept at 1 so read-back pictures stay opaque.
+    if (mode == BlendMode::Additive) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    } else {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    }
+}
+
+glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
+    const float length = glm::length(v);
+    return length > 1e-6f ? v / length : fallback;
+}
+
+}  // namespace
+
+GlRendererResult GlRenderer::Create(const GlRendererSettings& settings) {
+    GlRendererResult result;
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer(settings));
+    result.error = renderer->Initialise();
+    if (result.error.empty()) result.renderer = std::move(renderer);
+    return result;
+}
+
+GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings) {}
+
+std::string GlRenderer::Initialise() {
+    struct Source { std::unique_ptr<GlProgram>* target; const char* name; std::string_view vertex, fragment; };
+    const Source sources[] = {
+        {&meshProgram_, "mesh", MeshVertexShader(), MeshFragmentShader()},
+        {&waterProgram_, "water", WaterVertexShader(), WaterFragmentShader()},
+        {&skyProgram_, "sky", SkyVertexShader(), SkyFragmentShader()},
+        {&particleProgram_, "particle", ParticleVertexShader(), ParticleFragmentShader()},
+        {&uiProgram_, "ui", UiVertexShader(), UiFragmentShader()},
+    };
+    for (const Source& source : sources) {
+        GlProgramResult built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
+        if (!built.program) return built.error;
+        *source.target = std::move(built.program);
+    }
+
+    FontAtlasResult font = FontAtlas::Load(settings_.fontPath);
+    if (!font.atlas) return font.error;
+    font_ = std::move(font.atlas);
+
+    const TextureHandle white = CreateTexture(ImageData(1, 1, {255, 255, 255, 255}), {TextureWrap::Repeat, false});
+    whiteTexture_ = textures_.at(white.id);
+    textures_.erase(white.id);
+    const TextureHandle glyphs = CreateTexture(font_->Image(), {TextureWrap::Clamp, true});
+    fontTexture_ = textures_.at(glyphs.id);
+    textures_.erase(glyphs.id);
+
+    glGenVertexArrays(1, &emptyVao_);
+
+    // The water grid spans -0.5..0.5 on both axes; the shader places and scales it.
+    std::vector<glm::vec2> grid;
+    std::vector<std::uint32_t> gridIndices;
+    for (int z = 0; z <= kWaterGridCells; ++z) {
+        for (int x = 0; x <= kWaterGridCells; ++x) {
+            grid.emplace_back(static_cast<float>(x) / kWaterGridCells - 0.5f, static_cast<float>(z) / kWaterGridCells - 0.5f);
+        }
+    }
+    for (int z = 0; z < kWaterGridCells; ++z) {
+        for (int x = 0; x < kWaterGridCells; ++x) {
+            const auto a = static_cast<std::uint32_t>(z * (kWaterGridCells + 1) + x);
+            const auto b = a + 1;
+            const auto c = a + static_cast<std::uint32_t>(kWaterGridCells + 1);
+            const auto d = c + 1;
+            gridIndices.insert(gridIndices.end(), {a, c, b, b, c, d});
+        }
+    }
+    glGenVertexArrays(1, &waterGrid_.vao);
+    glBindVertexArray(waterGrid_.vao);
+    glGenBuffers(1, &waterGrid_.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, waterGrid_.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(grid.size() * sizeof(glm::vec2)), grid.data(), GL_STATIC_DRAW);
+    FloatAttribute(0, 2, sizeof(glm::vec2), 0);
+    glGenBuffers(1, &waterGrid_.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, waterGrid_.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(gridIndices.size() * sizeof(std::uint32_t)),
+                 gridIndices.data(), GL_STATIC_DRAW);
+    waterGrid_.indexCount = static_cast<GLsizei>(gridIndices.size());
+
+    glGenVertexArrays(1, &streamVao_);
+    glBindVertexArray(streamVao_);
+    glGenBuffers(1, &streamVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    FloatAttribute(0, 3, sizeof(StreamVertex), offsetof(StreamVertex, position));
+    FloatAttribute(1, 2, sizeof(StreamVertex), offsetof(StreamVertex, uv));
+    FloatAttribute(2, 4, sizeof(StreamVertex), offsetof(StreamVertex, colour));
+
+    glGenVertexArrays(1, &uiVao_);
+    glBindVertexArray(uiVao_);
+    glGenBuffers(1, &uiVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    FloatAttribute(0, 2, sizeof(UiVertex), offsetof(UiVertex, position));
+    FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
+    FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, colour));
+    FloatAttribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
+    FloatAttribute(4, 2, sizeof(UiVertex), offsetof(UiVertex, kind));
+    glBindVertexArray(0);
+
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    samples_ = settings_.msaaSamples > 1 ? std::min(settings_.msaaSamples, static_cast<int>(maxSamples)) : 0;
+
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        return "OpenGL error " + std::to_string(error) + " while setting up the renderer";
+    }
+    return {};
+}
+
+GlRenderer::~GlRenderer() {
+    for (auto& [id, mesh] : meshes_) {
+        glDeleteBuffers(1, &mesh.vbo);
+        glDeleteBuffers(1, &mesh.ebo);
+        glDeleteVertexArrays(1, &mesh.vao);
+    }
+    for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture);
+    glDeleteTextures(1, &whiteTexture_);
+    glDeleteTextures(1, &fontTexture_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &waterGrid_.vbo);
+    glDeleteBuffers(1, &waterGrid_.ebo);
+    glDeleteVertexArrays(1, &waterGrid_.vao);
+    glDeleteBuffers(1, &streamVbo_);
+    glDeleteVertexArrays(1, &streamVao_);
+    glDeleteBuffers(1, &uiVbo_);
+    glDeleteVertexArrays(1, &uiVao_);
+    ReleaseTargets();
+}
+
+MeshHandle GlRenderer::CreateMesh(const MeshData& mesh) {
+    if (const std::string problem = CheckMesh(mesh); !problem.empty()) {
+        Log::Error("Renderer: cannot create mesh: " + problem);
+        return {};
+    }
+    std::vector<MeshVertex> vertices(mesh.VertexCount());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        vertices[i].position = mesh.positions[i];
+        vertices[i].normal = mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i];
+        vertices[i].uv = mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i];
+        vertices[i].colour = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
+    }
+    GpuMesh gpu;
+    glGenVertexArrays(1, &gpu.vao);
+    glBindVertexArray(gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+    FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+    glGenBuffers(1, &gpu.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    const std::uint32_t id = nextId_++;
+    meshes_[id] = gpu;
+    return MeshHandle{id};
+}
+
+void GlRenderer::DestroyMesh(MeshHandle mesh) {
+    const auto found = meshes_.find(mesh.id);
+    if (found == meshes_.end()) return;
+    glDeleteBuffers(1, &found->second.vbo);
+    glDeleteBuffers(1, &found->second.ebo);
+    glDeleteVertexArrays(1, &found->second.vao);
+    meshes_.erase(found);
+}
+
+TextureHandle GlRenderer::CreateTexture(const ImageData& image, const TextureOptions& options) {
+    if (const std::string problem = CheckImage(image); !problem.empty()) {
+        Log::Error("Renderer: cannot create texture: " + problem);
+        return {};
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go up top row first, so v = 0 is the picture's top edge.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const GLint wrap = options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (options.mipmaps) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    const std::uint32_t id = nextId_++;
+    textures_[id] = texture;
+    return TextureHandle{id};
+}
+
+void GlRenderer::DestroyTexture(TextureHandle texture) {
+    const auto found = textures_.find(texture.id);
+    if (found == textures_.end()) return;
+    glDeleteTextures(1, &found->second);
+    textures_.erase(found);
+}
+
+GLuint GlRenderer::TextureOrWhite(TextureHandle texture) const {
+    const auto found = textures_.find(texture.id);
+    return found == textures_.end() ? whiteTexture_ : found->second;
+}
+
+void GlRenderer::ReleaseTargets() {
+    for (Target* target : {&multisampled_, &resolved_}) {
+        if (target->framebuffer != 0) glDeleteFramebuffers(1, &target->framebuffer);
+        if (target->colour != 0) glDeleteRenderbuffers(1, &target->colour);
+        if (target->depth != 0) glDeleteRenderbuffers(1, &target->depth);
+        *target = {};
+    }
+}
+
+void GlRenderer::ResizeTargets(int width, int height) {
+    ReleaseTargets();
+    auto make = [&](Target& target, int samples, bool withDepth) {
+        glGenFramebuffers(1, &target.framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glGenRenderbuffers(1, &target.colour);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.colour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
+        if (withDepth) {
+            glGenRenderbuffers(1, &target.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
+        }
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    make(resolved_, 0, samples_ <= 1);
+    if (samples_ > 1 && !make(multisampled_, samples_, true)) {
+        Log::Warning("Renderer: multisampling unavailable, drawing without it");
+        samples_ = 0;
+        ReleaseTargets();
+        make(resolved_, 0, true);
+    }
+    targetWidth_ = width;
+    targetHeight_ = height;
+}
+
+void GlRenderer::BeginFrame(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    if (width_ != targetWidth_ || height_ != targetHeight_) ResizeTargets(width_, height_);
+    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? multisampled_.framebuffer : resolved_.framebuffer);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    inFrame_ = true;
+}
+
+void GlRenderer::Draw(const RenderFrame& frame) {
+    if (!inFrame_) {
+        Log::Error("Renderer: Draw called outside BeginFrame/EndFrame");
+        return;
+    }
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    viewProjection_ = frame.camera.ViewProjection(aspect);
+    glFrontFace(GL_CW);   // left-handed axes: front faces wind clockwise on screen
+    DrawSky(frame);
+    DrawItems(frame, false);
+    DrawWater(frame);
+    DrawItems(frame, true);
+    DrawParticles(frame);
+    DrawUi(frame);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::EndFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    glDisable(GL_SCISSOR_TEST);
+    if (samples_ > 1) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    hasFrame_ = true;
+}
+
+ImageData GlRenderer::ReadPixels() {
+    if (!hasFrame_) return {};
+    ImageData image(width_, height_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> rows(image.pixels.size());
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL rows start at the bottom; ImageData starts at the top.
+    const std::size_t stride = static_cast<std::size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y) {
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height_ - 1 - y) * stride),
+                    stride, image.pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride));
+    }
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+    return image;
+}
+
+glm::vec2 GlRenderer::MeasureText(std::string_view text, float fontSize) const { return font_->Measure(text, fontSize); }
+
+void GlRenderer::SetSceneUniforms(GlProgram& program, const RenderFrame& frame) {
+    program.Set("uViewProj", viewProjection_);
+    program.Set("uCameraPos", frame.camera.position);
+    program.Set("uSunDir", SafeNormalize(-frame.sun.direction, glm::vec3(0.0f, 1.0f, 0.0f)));
+    program.Set("uSunColour", frame.sun.colour * frame.sun.intensity);
+    program.Set("uAmbient", frame.ambient);
+    glm::vec4 positions[4]{};
+    glm::vec3 colours[4]{};
+    const int count = std::min(static_cast<int>(frame.pointLights.size()), 4);
+    for (int i = 0; i < count; ++i) {
+        const PointLight& light = frame.pointLights[static_cast<std::size_t>(i)];
+        positions[i] = glm::vec4(light.position, light.range);
+        colours[i] = light.colour * light.intensity;
+    }
+    program.Set("uPointCount", count);
+    program.SetArray("uPointPosRange", positions, 4);
+    program.SetArray("uPointColour", colours, 4);
+    if (frame.underwater.active) {
+        program.Set("uFog", glm::vec4(2.0f, 0.0f, 0.0f, std::max(frame.underwater.fogDensity, 0.0f)));
+        program.Set("uFogColour", frame.underwater.fogColour);
+        program.Set("uTint", frame.underwater.tint);
+    } else {
+        program.Set("uFog", glm::vec4(frame.fog.enabled ? 1.0f : 0.0f, frame.fog.startDistance, frame.fog.endDistance, 0.0f));
+        program.Set("uFogColour", frame.fog.colour);
+        program.Set("uTint", glm::vec3(1.0f));
+    }
+}
+
+void GlRenderer::DrawSky(const RenderFrame& frame) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+    skyProgram_->Use();
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    CameraView rotationOnly = frame.camera;
+    rotationOnly.position = glm::vec3(0.0f);
+    skyProgram_->Set("uInverseViewProj", glm::inverse(rotationOnly.ViewProjection(aspect)));
+    skyProgram_->Set("uZenith", frame.sky.zenithColour);
+    skyProgram_->Set("uHorizon", frame.sky.horizonColour);
+    skyProgram_->Set("uGround", frame.sky.groundColour);
+    skyProgram_->Set("uSunTowards", SafeNormalize(frame.sky.sunDirection, glm::vec3(0.0f, 1.0f, 0.0f)));
+    skyProgram_->Set("uSunColour", frame.sky.sunColour);
+    skyProgram_->Set("uSunCos", std::cos(glm::radians(std::clamp(frame.sky.sunSizeDegrees, 0.0f, 45.0f))));
+    skyProgram_->Set("uUnderwater", frame.underwater.active ? 1 : 0);
+    skyProgram_->Set("uFogColour", frame.underwater.fogColour);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
+    std::vector<const DrawItem*> items;
+    for (const DrawItem& item : frame.items) {
+        if (!meshes_.contains(item.mesh.id)) continue;
+        if ((item.material.blend != BlendMode::Opaque) == transparent) items.push_back(&item);
+    }
+    if (items.empty()) return;
+    if (transparent) {
+        const glm::vec3 eye = frame.camera.position;
+        std::stable_sort(items.begin(), items.end(), [&](const DrawItem* a, const DrawItem* b) {
+            return glm::distance(glm::vec3(a->model[3]), eye) > glm::distance(glm::vec3(b->model[3]), eye);
+        });
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    meshProgram_->Use();
+    SetSceneUniforms(*meshProgram_, frame);
+    meshProgram_->Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawItem* item : items) {
+        const Material& m = item->material;
+        SetBlend(m.blend);
+        if (m.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        meshProgram_->Set("uModel", item->model);
+        meshProgram_->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
+        meshProgram_->Set("uUvScale", m.uvScale);
+        meshProgram_->Set("uUvOffset", m.uvOffset);
+        meshProgram_->Set("uBaseColour", m.baseColour);
+        meshProgram_->Set("uEmissive", m.emissive);
+        meshProgram_->Set("uSpecular", m.specular);
+        meshProgram_->Set("uShininess", std::max(m.shininess, 1.0f));
+        meshProgram_->Set("uUnlit", m.unlit ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, TextureOrWhite(m.texture));
+        const GpuMesh& gpu = meshes_.at(item->mesh.id);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+void GlRenderer::DrawWater(const RenderFrame& frame) {
+    const WaterSurface& water = frame.water;
+    if (!water.enabled) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Alpha);
+    waterProgram_->Use();
+    SetSceneUniforms(*waterProgram_, frame);
+    glm::vec4 waves[kWaveCount];
+    glm::vec3 amplitudes(0.0f);
+    const auto shape = WavesOf(water);
+    for (int i = 0; i < kWaveCount; ++i) {
+        const Wave& w = shape[static_cast<std::size_t>(i)];
+        waves[i] = glm::vec4(w.direction, w.number, w.angularSpeed);
+        amplitudes[i] = w.amplitude;
+    }
+    waterProgram_->SetArray("uWave", waves, kWaveCount);
+    waterProgram_->Set("uWaveAmp", amplitudes);
+    waterProgram_->Set("uTime", water.timeSeconds);
+    waterProgram_->Set("uArea", glm::vec4(water.centre, water.size));
+    waterProgram_->Set("uHeight", water.height);
+    waterProgram_->Set("uTexScale", water.textureScale);
+    waterProgram_->Set("uTexOffset", water.textureOffset);
+    waterProgram_->Set("uShallow", water.shallowColour);
+    waterProgram_->Set("uDeep", water.deepColour);
+    waterProgram_->Set("uSkyColour", frame.sky.horizonColour);
+    waterProgram_->Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureOrWhite(water.texture));
+    glBindVertexArray(waterGrid_.vao);
+    glDrawElements(GL_TRIANGLES, waterGrid_.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void GlRenderer::DrawParticles(const RenderFrame& frame) {
+    if (frame.particles.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    particleProgram_->Use();
+    particleProgram_->Set("uViewProj", viewProjection_);
+    particleProgram_->Set("uTint", frame.underwater.active ? frame.underwater.tint : glm::vec3(1.0f));
+    particleProgram_->Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    const glm::vec3 right = frame.camera.Right();
+    const glm::vec3 up = frame.camera.Up();
+    std::vector<StreamVertex> vertices;
+    for (const ParticleBatch& batch : frame.particles) {
+        if (batch.particles.empty()) continue;
+        vertices.clear();
+        for (const Particle& p : batch.particles) {
+            const float angle = glm::radians(p.rotationDegrees);
+            const float c = std::cos(angle) * p.size * 0.5f;
+            const float s = std::sin(angle) * p.size * 0.5f;
+            const glm::vec3 axisX = right * c + up * s;
+            const glm::vec3 axisY = -right * s + up * c;
+            const StreamVertex topLeft{p.position - axisX + axisY, {0.0f, 0.0f}, p.colour};
+            const StreamVertex topRight{p.position + axisX + axisY, {1.0f, 0.0f}, p.colour};
+            const StreamVertex bottomLeft{p.position - axisX - axisY, {0.0f, 1.0f}, p.colour};
+            const StreamVertex bottomRight{p.position + axisX - axisY, {1.0f, 1.0f}, p.colour};
+            vertices.insert(vertices.end(), {topLeft, topRight, bottomLeft, bottomLeft, topRight, bottomRight});
+        }
+        SetBlend(batch.blend == BlendMode::Additive ? BlendMode::Additive : BlendMode::Alpha);
+        glBindTexture(GL_TEXTURE_2D, TextureOrWhite(batch.texture));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(StreamVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    }
+}
+
+void GlRenderer::DrawUi(const RenderFrame& frame) {
+    const auto& items = frame.ui.Items();
+    if (items.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    uiProgram_->Use();
+    uiProgram_->Set("uScreenSize", glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
+    uiProgram_->Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+
+    std::vector<UiVertex> vertices;
+    std::vector<GlyphQuad> glyphs;
+    GLuint runTexture = 0;
+    const UiItem* runItem = nullptr;
+    auto flush = [&]() {
+        if (vertices.empty() || runItem == nullptr) return;
+        if (runItem->clipped) {
+            glEnable(GL_SCISSOR_TEST);
+            const UiClipRect& c = runItem->clip;
+            const int x = static_cast<int>(std::floor(c.position.x));
+            const int top = static_cast<int>(std::floor(c.position.y));
+            const int w = std::max(static_cast<int>(std::ceil(c.size.x)), 0);
+            const int h = std::max(static_cast<int>(std::ceil(c.size.y)), 0);
+            glScissor(x, height_ - top - h, w, h);   // GL counts rows from the bottom
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, runTexture);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+        vertices.clear();
+    };
+    auto sameClip = [](const UiItem& a, const UiItem& b) {
+        return a.clipped == b.clipped &&
+               (!a.clipped || (a.clip.position == b.clip.position && a.clip.size == b.clip.size));
+    };
+
+    for (const UiItem& item : items) {
+        const auto* rect = std::get_if<UiRect>(&item.shape);
+        const GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
+        if (runItem == nullptr || texture != runTexture || !sameClip(*runItem, item)) {
+            flush();
+            runTexture = texture;
+            runItem = &item;
+        }
+        if (rect != nullptr) {
+            const glm::vec2 half = rect->size * 0.5f;
+            const glm::vec2 centre = rect->position + half;
+            const float angle = glm::radians(rect->rotationDegrees);
+            const glm::vec2 axisX(std::cos(angle), std::sin(angle));   // y down: positive turns clockwise
+            const glm::vec2 axisY(-axisX.y, axisX.x);
+            const float kind = rect->ellipse ? 2.0f : (rect->cornerRadius > 0.0f ? 1.0f : 0.0f);
+            auto corner = [&](float sx, float sy) {
+                const glm::vec2 local(sx * half.x, sy * half.y);
+                const glm::vec2 uv(sx < 0.0f ? rect->uvMin.x : rect->uvMax.x, sy < 0.0f ? rect->uvMin.y : rect->uvMax.y);
+                return UiVertex{centre + axisX * local.x + axisY * local.y, uv, rect->colour, glm::vec4(local, half),
+                                glm::vec2(rect->cornerRadius, kind)};
+            };
+            const UiVertex a = corner(-1.0f, -1.0f);
+            const UiVertex b = corner(1.0f, -1.0f);
+            const UiVertex c = corner(-1.0f, 1.0f);
+            const UiVertex d = corner(1.0f, 1.0f);
+            vertices.insert(vertices.end(), {a, b, c, c, b, d});
+            continue;
+        }
+        const UiText& text = std::get<UiText>(item.shape);
+        glyphs.clear();
+        font_->Layout(text, glyphs);
+        for (const GlyphQuad& g : glyphs) {
+            const glm::vec4 shape(0.0f);
+            const glm::vec2 kind(0.0f);
+            const UiVertex a{g.topLeft, g.uvTopLeft, text.colour, shape, kind};
+            const UiVertex b{{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.colour, shape, kind};
+            const UiVertex c{{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.colour, shape, kind};
+            const UiVertex d{g.bottomRight, g.uvBottomRight, text.colour, shape, kind};
+            vertices.insert(vertices.end(), {a, b, c, c, b, d});
+        }
+    }
+    flush();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace dp

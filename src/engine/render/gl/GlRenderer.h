@@ -1,0 +1,108 @@
+#pragma once
+// The OpenGL renderer: GL 3.3 core or OpenGL ES 3.0 through libepoxy, on a context the
+// caller made current (see GlWindow). Frames are drawn into an offscreen target
+// (multisampled when the driver allows) and copied to the window in EndFrame, so
+// ReadPixels works the same for visible and hidden windows.
+//
+// Draw order within a frame: sky, opaque items, the water surface, transparent items far
+// to near, particles, then the 2D layer.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/GlWindow.h"
+
+namespace dp {
+
+struct GlRendererSettings {
+    GlApi api = GlApi::Core33;             // must match the current context
+    std::string fontPath = kDefaultFontPath;
+    int msaaSamples = 4;                   // 0 or 1 turns multisampling off
+};
+
+class GlRenderer;
+
+struct GlRendererResult {
+    std::unique_ptr<GlRenderer> renderer;   // empty on failure
+    std::string error;
+};
+
+class GlRenderer final : public Renderer {
+public:
+    // Fails when a shader does not build or the font cannot be loaded.
+    static GlRendererResult Create(const GlRendererSettings& settings);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    MeshHandle CreateMesh(const MeshData& mesh) override;
+    void DestroyMesh(MeshHandle mesh) override;
+    TextureHandle CreateTexture(const ImageData& image, const TextureOptions& options = {}) override;
+    void DestroyTexture(TextureHandle texture) override;
+
+    void BeginFrame(int width, int height) override;
+    void Draw(const RenderFrame& frame) override;
+    void EndFrame() override;
+    ImageData ReadPixels() override;
+    glm::vec2 MeasureText(std::string_view text, float fontSize) const override;
+
+    int MsaaSamples() const { return samples_; }
+
+private:
+    struct GpuMesh { GLuint vao = 0; GLuint vbo = 0; GLuint ebo = 0; GLsizei indexCount = 0; };
+    struct Target { GLuint framebuffer = 0; GLuint colour = 0; GLuint depth = 0; };
+
+    explicit GlRenderer(const GlRendererSettings& settings);
+    std::string Initialise();
+    void ResizeTargets(int width, int height);
+    void ReleaseTargets();
+    GLuint TextureOrWhite(TextureHandle texture) const;
+
+    void SetSceneUniforms(GlProgram& program, const RenderFrame& frame);
+    void DrawSky(const RenderFrame& frame);
+    void DrawItems(const RenderFrame& frame, bool transparent);
+    void DrawWater(const RenderFrame& frame);
+    void DrawParticles(const RenderFrame& frame);
+    void DrawUi(const RenderFrame& frame);
+
+    GlRendererSettings settings_;
+    std::unique_ptr<GlProgram> meshProgram_;
+    std::unique_ptr<GlProgram> waterProgram_;
+    std::unique_ptr<GlProgram> skyProgram_;
+    std::unique_ptr<GlProgram> particleProgram_;
+    std::unique_ptr<GlProgram> uiProgram_;
+    std::unique_ptr<FontAtlas> font_;
+
+    std::unordered_map<std::uint32_t, GpuMesh> meshes_;
+    std::unordered_map<std::uint32_t, GLuint> textures_;
+    std::uint32_t nextId_ = 1;
+    GLuint whiteTexture_ = 0;
+    GLuint fontTexture_ = 0;
+    GLuint emptyVao_ = 0;
+
+    GpuMesh waterGrid_;
+    GLuint streamVao_ = 0;   // particles
+    GLuint streamVbo_ = 0;
+    GLuint uiVao_ = 0;
+    GLuint uiVbo_ = 0;
+
+    Target multisampled_;   // drawn into when samples_ > 1
+    Target resolved_;       // what ReadPixels and the window see
+    int samples_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    bool inFrame_ = false;
+    bool hasFrame_ = false;
+    glm::mat4 viewProjection_{1.0f};
+};
+
+}  // namespace dp

@@ -1,0 +1,59 @@
+#pragma once
+// An SDL window with an OpenGL context for GlRenderer: GL 3.3 core by default, or
+// OpenGL ES 3.0 (the phone profile) on request. Vsync is on when the driver allows it.
+// The caller owns the window; SDL's video subsystem is started here and stopped with
+// the last window.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace dp {
+
+enum class GlApi { Core33, Es30 };
+
+struct GlWindowOptions {
+    std::string title = "Dolphin Park";
+    int width = 1280;
+    int height = 720;
+    GlApi api = GlApi::Core33;
+    bool hidden = false;      // offscreen rendering for tests and screenshots
+    bool resizable = true;
+    bool vsync = true;
+};
+
+class GlWindow;
+
+struct GlWindowResult {
+    std::unique_ptr<GlWindow> window;   // empty on failure
+    std::string error;                  // why, when empty
+};
+
+class GlWindow {
+public:
+    // Fails (with the reason) when there is no display or the context cannot be made.
+    static GlWindowResult Create(const GlWindowOptions& options);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    GlApi Api() const { return api_; }
+    void SwapBuffers();
+    void MakeCurrent();
+    // The drawable size in pixels (differs from the window size on high-density screens).
+    int DrawableWidth() const;
+    int DrawableHeight() const;
+    void SetFullscreen(bool fullscreen);
+    // The SDL_Window*, for event handling by the app.
+    void* NativeWindow() const { return window_; }
+
+private:
+    GlWindow() = default;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    GlApi api_ = GlApi::Core33;
+};
+
+}  // namespace dp

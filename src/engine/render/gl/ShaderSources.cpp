@@ -1,0 +1,325 @@
+#include "engine/render/gl/ShaderSources.h"
+
+namespace dp {
+
+namespace {
+
+// Sun, hemisphere ambient, up to four point lights, fog and the under-water tint. Fog mode
+// in uFog.x: 0 none, 1 linear (start uFog.y, end uFog.z), 2 exponential (density uFog.w).
+constexpr std::string_view kLighting = R"(
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColour;
+uniform vec3 uAmbient;
+uniform int uPointCount;
+uniform vec4 uPointPosRange[4];
+uniform vec3 uPointColour[4];
+uniform vec4 uFog;
+uniform vec3 uFogColour;
+uniform vec3 uTint;
+
+vec3 LightSurface(vec3 albedo, vec3 n, vec3 world, float specular, float shininess) {
+    vec3 v = normalize(uCameraPos - world);
+    // Sky-lit from above, sea-lit from below: keeps shaded sides colourful instead of grey.
+    vec3 ambient = uAmbient * mix(0.75, 1.15, n.y * 0.5 + 0.5);
+    float lambert = max(dot(n, uSunDir), 0.0);
+    // Soft wrap so the terminator is not a hard cartoon line.
+    float wrapped = max((dot(n, uSunDir) + 0.3) / 1.3, 0.0);
+    vec3 diffuse = uSunColour * mix(lambert, wrapped, 0.5);
+    vec3 h = normalize(uSunDir + v);
+    float spec = lambert > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
+    vec3 colour = albedo * (ambient + diffuse) + uSunColour * spec;
+    for (int i = 0; i < 4; ++i) {
+        if (i >= uPointCount) break;
+        vec3 toLight = uPointPosRange[i].xyz - world;
+        float d = length(toLight);
+        float falloff = clamp(1.0 - d / max(uPointPosRange[i].w, 0.001), 0.0, 1.0);
+        colour += albedo * uPointColour[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * falloff * falloff;
+    }
+    return colour;
+}
+
+vec3 ApplyFog(vec3 colour, vec3 world) {
+    float d = length(world - uCameraPos);
+    float f = 0.0;
+    if (uFog.x > 1.5) {
+        f = 1.0 - exp(-uFog.w * d);
+    } else if (uFog.x > 0.5) {
+        f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    }
+    return mix(colour * uTint, uFogColour, f);
+}
+)";
+
+constexpr std::string_view kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMatrix;
+uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvScale + uUvOffset;
+    vColour = aColour;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr std::string_view kMeshFragmentMain = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform vec4 uBaseColour;
+uniform vec3 uEmissive;
+uniform float uSpecular;
+uniform float uShininess;
+uniform int uUnlit;
+out vec4 fragColour;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * uBaseColour * vColour;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 colour = uUnlit == 1 ? albedo.rgb : LightSurface(albedo.rgb, n, vWorld, uSpecular, uShininess);
+    colour = ApplyFog(colour + uEmissive, vWorld);
+    fragColour = vec4(colour, albedo.a);
+}
+)";
+
+// Waves: uWave[i] = (direction x, direction z, wave number, angular speed), amplitude in uWaveAmp[i].
+constexpr std::string_view kWaves = R"(
+uniform highp vec4 uWave[3];
+uniform highp vec3 uWaveAmp;
+uniform highp float uTime;
+// Height offset and its x, z slopes at a world x, z. Both stages use these uniforms, and
+// GLSL ES wants a uniform's precision to match across stages, hence the explicit highp.
+highp vec3 WaveSum(highp vec2 p) {
+    highp vec3 sum = vec3(0.0);
+    for (int i = 0; i < 3; ++i) {
+        highp float phase = dot(uWave[i].xy, p) * uWave[i].z - uWave[i].w * uTime;
+        highp float a = uWaveAmp[i];
+        sum.x += a * sin(phase);
+        sum.yz += a * cos(phase) * uWave[i].z * uWave[i].xy;
+    }
+    return sum;
+}
+)";
+
+constexpr std::string_view kWaterVertexMain = R"(
+layout(location = 0) in vec2 aGrid;
+uniform vec4 uArea;      // centre x, centre z, size x, size z
+uniform float uHeight;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+void main() {
+    vec2 p = uArea.xy + aGrid * uArea.zw;
+    vec3 wave = WaveSum(p);
+    vWorld = vec3(p.x, uHeight + wave.x, p.y);
+    gl_Position = uViewProj * vec4(vWorld, 1.0);
+}
+)";
+
+constexpr std::string_view kWaterFragmentMain = R"(
+in vec3 vWorld;
+uniform sampler2D uTexture;
+uniform vec2 uTexScale;
+uniform vec2 uTexOffset;
+uniform vec4 uShallow;
+uniform vec4 uDeep;
+uniform vec3 uSkyColour;
+out vec4 fragColour;
+void main() {
+    vec3 wave = WaveSum(vWorld.xz);
+    vec2 uvA = vWorld.xz * uTexScale + uTexOffset;
+    vec2 uvB = vWorld.xz * uTexScale * 1.7 - uTexOffset * 0.6 + vec2(0.37, 0.21);
+    float detailA = texture(uTexture, uvA).r;
+    float detailB = texture(uTexture, uvB).r;
+    vec3 n = normalize(vec3(-wave.y + (detailA - 0.5) * 0.25, 1.0, -wave.z + (detailB - 0.5) * 0.25));
+    vec3 v = normalize(uCameraPos - vWorld);
+    bool below = uCameraPos.y < vWorld.y;
+    if (below) n = -n;
+    float facing = max(dot(n, v), 0.0);
+    float fresnel = pow(1.0 - facing, 3.0);
+    vec4 base = mix(uShallow, uDeep, clamp(fresnel * 1.4, 0.0, 1.0));
+    vec3 colour = base.rgb * (uAmbient + uSunColour * 0.6);
+    colour += vec3(0.9, 1.0, 1.0) * pow(detailA * detailB, 1.5) * 0.45;
+    float alpha = base.a;
+    if (below) {
+        // Seen from below the surface is a bright, rippled ceiling.
+        colour = mix(colour, uFogColour * 2.2, 0.5);
+        alpha = 0.85;
+    } else {
+        colour = mix(colour, uSkyColour, fresnel * 0.55);
+        vec3 h = normalize(uSunDir + v);
+        colour += uSunColour * pow(max(dot(n, h), 0.0), 180.0) * 1.5;
+        alpha = mix(alpha, 1.0, fresnel);
+    }
+    fragColour = vec4(ApplyFog(colour, vWorld), alpha);
+}
+)";
+
+constexpr std::string_view kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+constexpr std::string_view kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProj;   // of the camera's rotation only
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunTowards;
+uniform vec3 uSunColour;
+uniform float uSunCos;
+uniform int uUnderwater;
+uniform vec3 uFogColour;
+out vec4 fragColour;
+void main() {
+    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    vec3 colour;
+    if (uUnderwater == 1) {
+        // Light from the surface above, the deep below.
+        colour = mix(uFogColour * 0.55, uFogColour * 1.5, clamp(dir.y * 0.5 + 0.5, 0.0, 1.0));
+    } else if (dir.y >= 0.0) {
+        colour = mix(uHorizon, uZenith, pow(dir.y, 0.55));
+        float d = max(dot(dir, uSunTowards), 0.0);
+        colour += uSunColour * (pow(d, 48.0) * 0.35 + smoothstep(uSunCos - 0.0015, uSunCos, d));
+    } else {
+        colour = mix(uHorizon, uGround, pow(-dir.y, 0.3));
+    }
+    fragColour = vec4(colour, 1.0);
+}
+)";
+
+constexpr std::string_view kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr std::string_view kParticleFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+uniform sampler2D uTexture;
+uniform vec3 uTint;
+out vec4 fragColour;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColour;
+    fragColour = vec4(c.rgb * uTint, c.a);
+}
+)";
+
+// aShape: x, y the pixel offset from the rect's centre before rotation; z, w its half size.
+// aKind: x corner radius, y kind (0 plain, 1 rounded, 2 ellipse).
+constexpr std::string_view kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in vec2 aKind;
+uniform vec2 uScreenSize;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vShape;
+out vec2 vKind;
+void main() {
+    vUv = aUv;
+    vColour = aColour;
+    vShape = aShape;
+    vKind = aKind;
+    vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
+    gl_Position = vec4(ndc, 0.0, 1.0);
+}
+)";
+
+constexpr std::string_view kUiFragment = R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vShape;
+in vec2 vKind;
+uniform sampler2D uTexture;
+out vec4 fragColour;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColour;
+    float coverage = 1.0;
+    if (vKind.y > 1.5) {
+        vec2 halfSize = max(vShape.zw, vec2(0.5));
+        float d = (length(vShape.xy / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    } else if (vKind.y > 0.5) {
+        float r = min(vKind.x, min(vShape.z, vShape.w));
+        vec2 q = abs(vShape.xy) - vShape.zw + r;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColour = vec4(c.rgb, c.a * coverage);
+}
+)";
+
+std::string Join(std::string_view a, std::string_view b) {
+    std::string s(a);
+    s += b;
+    return s;
+}
+
+}  // namespace
+
+std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body) {
+    std::string header;
+    if (api == GlApi::Es30) {
+        // Phones: mediump is enough for colours; positions keep highp in the vertex stage.
+        header = stage == ShaderStage::Vertex ? "#version 300 es\nprecision highp float;\n"
+                                              : "#version 300 es\nprecision mediump float;\n";
+    } else {
+        header = "#version 330 core\n";
+    }
+    return header + std::string(body);
+}
+
+std::string_view MeshVertexShader() { return kMeshVertex; }
+std::string_view MeshFragmentShader() {
+    static const std::string source = Join(kLighting, kMeshFragmentMain);
+    return source;
+}
+std::string_view WaterVertexShader() {
+    static const std::string source = Join(kWaves, kWaterVertexMain);
+    return source;
+}
+std::string_view WaterFragmentShader() {
+    static const std::string source = Join(Join(kLighting, kWaves), kWaterFragmentMain);
+    return source;
+}
+std::string_view SkyVertexShader() { return kSkyVertex; }
+std::string_view SkyFragmentShader() { return kSkyFragment; }
+std::string_view ParticleVertexShader() { return kParticleVertex; }
+std::string_view ParticleFragmentShader() { return kParticleFragment; }
+std::string_view UiVertexShader() { return kUiVertex; }
+std::string_view UiFragmentShader() { return kUiFragment; }
+
+}  // namespace dp

@@ -1,0 +1,234 @@
+// Renders known frames into a hidden window on both GL profiles and checks the pixels.
+// Skips when there is no display (run under a virtual X server for these).
+
+#include <cstdlib>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlWindow.h"
+#include "engine/render/TestMeshes.h"
+
+namespace dp {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+
+class GlRendererTest : public ::testing::TestWithParam<GlApi> {
+protected:
+    void SetUp() override {
+        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+            GTEST_SKIP() << "no display";
+        }
+        GlWindowOptions options;
+        options.api = GetParam();
+        options.hidden = true;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        GlWindowResult made = GlWindow::Create(options);
+        if (!made.window && made.error.rfind("cannot start video", 0) == 0) GTEST_SKIP() << made.error;
+        ASSERT_TRUE(made.window) << made.error;
+        window_ = std::move(made.window);
+        GlRendererResult renderer = GlRenderer::Create(GlRendererSettings{GetParam()});
+        ASSERT_TRUE(renderer.renderer) << renderer.error;
+        renderer_ = std::move(renderer.renderer);
+    }
+
+    void TearDown() override {
+        renderer_.reset();   // needs the context, so before the window
+        window_.reset();
+    }
+
+    // Camera at z = -5 looking down +z; a plain sky whose top and horizon differ.
+    static RenderFrame BasicFrame() {
+        RenderFrame frame;
+        frame.camera.position = {0.0f, 0.0f, -5.0f};
+        frame.sky.zenithColour = {0.1f, 0.3f, 0.9f};
+        frame.sky.horizonColour = {0.6f, 0.8f, 1.0f};
+        frame.sky.sunDirection = {0.0f, 1.0f, 0.0f};   // straight up, out of view
+        frame.sun.direction = {0.2f, -0.5f, 1.0f};     // lights the faces that look at the camera
+        return frame;
+    }
+
+    ImageData Render(const RenderFrame& frame, int width = kWidth, int height = kHeight) {
+        renderer_->BeginFrame(width, height);
+        renderer_->Draw(frame);
+        renderer_->EndFrame();
+        return renderer_->ReadPixels();
+    }
+
+    static bool IsRed(glm::u8vec4 p) { return p.r > 140 && p.g < 80 && p.b < 80; }
+    static bool IsGreen(glm::u8vec4 p) { return p.g > 140 && p.r < 80 && p.b < 80; }
+
+    static int CountIf(const ImageData& image, int x0, int y0, int x1, int y1, bool (*test)(glm::u8vec4)) {
+        int count = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) count += test(image.At(x, y)) ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::unique_ptr<GlWindow> window_;
+    std::unique_ptr<GlRenderer> renderer_;
+};
+
+TEST_P(GlRendererTest, SkyAtTopAndRedCubeInTheMiddle) {
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    RenderFrame frame = BasicFrame();
+    frame.items.push_back({renderer_->CreateMesh(test::Cube()), red, glm::mat4(1.0f)});
+
+    const ImageData image = Render(frame);
+    ASSERT_EQ(image.width, kWidth);
+    ASSERT_EQ(image.height, kHeight);
+    const glm::u8vec4 top = image.At(kWidth / 2, 2);
+    EXPECT_GT(top.b, top.r + 60) << "sky top should be the blue zenith";
+    EXPECT_TRUE(IsRed(image.At(kWidth / 2, kHeight / 2)));
+    // The cube covers the centre only: the corners still show sky.
+    EXPECT_FALSE(IsRed(image.At(5, kHeight - 5)));
+}
+
+TEST_P(GlRendererTest, AxesMatchTheLeftHandedConvention) {
+    Material green;
+    green.baseColour = {0.1f, 0.9f, 0.1f, 1.0f};
+    green.unlit = true;
+    const MeshHandle cube = renderer_->CreateMesh(test::Cube(0.4f));
+    struct Case { glm::vec3 position; int x0, y0, x1, y1; const char* where; };
+    const Case cases[] = {
+        {{1.5f, 0.0f, 0.0f}, kWidth / 2, 0, kWidth, kHeight, "+x on the right"},
+        {{-1.5f, 0.0f, 0.0f}, 0, 0, kWidth / 2, kHeight, "-x on the left"},
+        {{0.0f, 1.2f, 0.0f}, 0, 0, kWidth, kHeight / 2, "+y in the upper half"},
+    };
+    for (const Case& c : cases) {
+        RenderFrame frame = BasicFrame();
+        glm::mat4 model(1.0f);
+        model[3] = glm::vec4(c.position, 1.0f);
+        frame.items.push_back({cube, green, model});
+        const ImageData image = Render(frame);
+        const int inside = CountIf(image, c.x0, c.y0, c.x1, c.y1, IsGreen);
+        const int all = CountIf(image, 0, 0, kWidth, kHeight, IsGreen);
+        EXPECT_GT(inside, 200) << c.where;
+        EXPECT_EQ(inside, all) << c.where;
+    }
+}
+
+TEST_P(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
+    MeshData facingCamera;
+    test::AddQuad(facingCamera, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
+    MeshData facingAway;
+    test::AddQuad(facingAway, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f);
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    red.unlit = true;
+
+    struct Case { const MeshData* mesh; bool doubleSided; bool visible; };
+    const Case cases[] = {{&facingCamera, false, true}, {&facingAway, false, false}, {&facingAway, true, true}};
+    for (const Case& c : cases) {
+        RenderFrame frame = BasicFrame();
+        Material material = red;
+        material.doubleSided = c.doubleSided;
+        frame.items.push_back({renderer_->CreateMesh(*c.mesh), material, glm::mat4(1.0f)});
+        EXPECT_EQ(IsRed(Render(frame).At(kWidth / 2, kHeight / 2)), c.visible)
+            << "double-sided " << c.doubleSided << ", visible " << c.visible;
+    }
+}
+
+TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
+    RenderFrame frame = BasicFrame();
+    const glm::vec4 panel(0.1f, 0.1f, 0.1f, 1.0f);
+    frame.ui.AddRect({{10, 10}, {200, 60}, panel, {}, {0, 0}, {1, 1}, 20.0f});
+    frame.ui.AddText({"Hello 123", {20, 20}, 32.0f, {1, 1, 1, 1}, TextAlign::Left});
+    const ImageData image = Render(frame);
+
+    int bright = 0;
+    for (int y = 20; y < 60; ++y) {
+        for (int x = 20; x < 200; ++x) bright += image.At(x, y).r > 180 ? 1 : 0;
+    }
+    EXPECT_GT(bright, 150) << "glyphs should cover part of the text box";
+    const glm::u8vec4 inside = image.At(100, 65);
+    EXPECT_LT(inside.r, 40) << "panel colour below the text";
+    // The 20 px corner is cut round: the rect's very corner shows the sky.
+    const glm::u8vec4 corner = image.At(11, 11);
+    EXPECT_GT(corner.b, 150);
+}
+
+TEST_P(GlRendererTest, ClipRectHidesWhatFallsOutside) {
+    RenderFrame frame = BasicFrame();
+    frame.ui.PushClip({{0, 0}, {kWidth / 2.0f, static_cast<float>(kHeight)}});
+    UiRect full;
+    full.size = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    full.colour = {1, 0, 0, 1};
+    frame.ui.AddRect(full);
+    frame.ui.PopClip();
+    const ImageData image = Render(frame);
+    EXPECT_TRUE(IsRed(image.At(kWidth / 4, kHeight / 2)));
+    EXPECT_FALSE(IsRed(image.At(kWidth * 3 / 4, kHeight / 2)));
+}
+
+TEST_P(GlRendererTest, WaterBelowAndUnderwaterViewChangeThePicture) {
+    RenderFrame frame = BasicFrame();
+    frame.camera.position = {0.0f, 3.0f, -10.0f};
+    frame.camera.rotation = glm::angleAxis(glm::radians(20.0f), glm::vec3(1, 0, 0));   // tilt down
+    frame.water.enabled = true;
+    frame.water.size = {400.0f, 400.0f};
+    frame.water.shallowColour = {0.1f, 0.7f, 0.6f, 1.0f};
+    frame.water.deepColour = {0.1f, 0.7f, 0.6f, 1.0f};
+    const ImageData above = Render(frame);
+    const glm::u8vec4 sea = above.At(kWidth / 2, kHeight * 7 / 8);
+    EXPECT_GT(sea.g, sea.r + 40) << "the lower screen shows the green-blue water";
+
+    frame.camera.position.y = -3.0f;
+    frame.underwater.active = true;
+    frame.underwater.fogColour = {0.05f, 0.3f, 0.35f};
+    const ImageData below = Render(frame);
+    const glm::u8vec4 deep = below.At(kWidth / 2, kHeight - 3);
+    EXPECT_LT(deep.r, 60);
+    EXPECT_GT(deep.g, deep.r);
+    EXPECT_NE(below.At(kWidth / 2, 2), above.At(kWidth / 2, 2)) << "the sky is replaced under water";
+}
+
+TEST_P(GlRendererTest, ParticlesFaceTheCameraAndBlend) {
+    RenderFrame frame = BasicFrame();
+    frame.sky.zenithColour = frame.sky.horizonColour = {0.0f, 0.0f, 0.2f};
+    frame.particles.push_back({{}, BlendMode::Additive, {{{0, 0, 0}, 2.0f, {1.0f, 0.5f, 0.0f, 1.0f}, 45.0f}}});
+    const ImageData image = Render(frame);
+    const glm::u8vec4 centre = image.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.b, 30) << "additive: the dark blue sky shows through";
+}
+
+TEST_P(GlRendererTest, FrameSizeFollowsBeginFrame) {
+    RenderFrame frame = BasicFrame();
+    const ImageData small = Render(frame, 160, 90);
+    EXPECT_EQ(small.width, 160);
+    EXPECT_EQ(small.height, 90);
+    const ImageData large = Render(frame, 300, 200);
+    EXPECT_EQ(large.width, 300);
+    EXPECT_EQ(large.height, 200);
+}
+
+TEST_P(GlRendererTest, DestroyedMeshIsSkippedAndBadDataRefused) {
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    const MeshHandle cube = renderer_->CreateMesh(test::Cube());
+    renderer_->DestroyMesh(cube);
+    RenderFrame frame = BasicFrame();
+    frame.items.push_back({cube, red, glm::mat4(1.0f)});
+    EXPECT_FALSE(IsRed(Render(frame).At(kWidth / 2, kHeight / 2)));
+
+    MeshData broken = test::Cube();
+    broken.indices.push_back(999);
+    broken.indices.push_back(0);
+    broken.indices.push_back(1);
+    EXPECT_FALSE(renderer_->CreateMesh(broken).IsValid());
+    EXPECT_FALSE(renderer_->CreateTexture(ImageData()).IsValid());
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, GlRendererTest, ::testing::Values(GlApi::Core33, GlApi::Es30),
+                         [](const auto& info) { return info.param == GlApi::Core33 ? "Core33" : "Es30"; });
+
+}  // namespace
+}  // namespace dp
