@@ -1,0 +1,128 @@
+#include "engine/render/FreeLookRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
+
+#include "engine/core/World.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Rotation.h"
+#include "engine/math/SmoothDamp.h"
+
+namespace dp {
+namespace {
+
+constexpr const char* kRigNames[3] = {"TopRig", "MiddleRig", "BottomRig"};
+
+FreeLookRig::Orbit LerpOrbit(const FreeLookRig::Orbit& a, const FreeLookRig::Orbit& b, float t) {
+    return {Lerp(a.height, b.height, t), Lerp(a.radius, b.radius, t)};
+}
+
+}  // namespace
+
+void FreeLookRig::OnCreate() {
+    // A template copy brings its orbit children along; reuse them instead of adding more.
+    for (int i = 0; i < 3; ++i) {
+        Transform* existing = GetTransform().FindChild(kRigNames[i]);
+        SceneObject& rig = existing != nullptr ? existing->GetObject()
+                                               : GetWorld().CreateObject(kRigNames[i], &GetObject());
+        if (rig.GetComponent<OrbitCamera>() == nullptr) rig.AddComponent<OrbitCamera>();
+        rigs_[static_cast<std::size_t>(i)] = Ref<SceneObject>(rig);
+    }
+}
+
+void FreeLookRig::SetFollow(Transform* target) {
+    follow_ = target != nullptr ? Ref<SceneObject>(target->GetObject()) : Ref<SceneObject>();
+    hasPivot_ = false;  // a new target is joined at once, not swept toward
+}
+
+void FreeLookRig::SetLookAt(Transform* target) {
+    lookAt_ = target != nullptr ? Ref<SceneObject>(target->GetObject()) : Ref<SceneObject>();
+}
+
+void FreeLookRig::SetVerticalAxis(float value) { verticalAxis_ = Clamp01(value); }
+
+SceneObject* FreeLookRig::GetRig(int index) const {
+    if (index < 0 || index >= 3) return nullptr;
+    return rigs_[static_cast<std::size_t>(index)].Get();
+}
+
+std::vector<FreeLookRig::OrbitCamera*> FreeLookRig::OrbitCameras(int index) const {
+    SceneObject* rig = GetRig(index);
+    if (rig == nullptr) return {};
+    // The orbit's own camera counts even while its object is inactive; below it only the
+    // active descendants do.
+    std::vector<OrbitCamera*> out = rig->GetComponents<OrbitCamera>();
+    for (int i = 0; i < rig->GetTransform().ChildCount(); ++i)
+        for (OrbitCamera* c : rig->GetTransform().GetChild(i).GetObject().GetComponentsInChildren<OrbitCamera>())
+            out.push_back(c);
+    return out;
+}
+
+FreeLookRig::Orbit FreeLookRig::BlendedOrbit() const {
+    const Orbit& top = orbits[kTopOrbit];
+    const Orbit& middle = orbits[kMiddleOrbit];
+    const Orbit& bottom = orbits[kBottomOrbit];
+    if (verticalAxis_ < 0.5f) return LerpOrbit(bottom, middle, verticalAxis_ * 2.0f);
+    return LerpOrbit(middle, top, (verticalAxis_ - 0.5f) * 2.0f);
+}
+
+int FreeLookRig::NearestOrbit() const {
+    if (verticalAxis_ < 0.25f) return kBottomOrbit;
+    if (verticalAxis_ > 0.75f) return kTopOrbit;
+    return kMiddleOrbit;
+}
+
+SceneObject* FreeLookRig::CameraTarget() const {
+    if (SceneObject* camera = cameraObject.Get()) return camera;
+    return GetWorld().FindWithTag("MainCamera");
+}
+
+bool FreeLookRig::ComputePose(glm::vec3& positionWorld, glm::vec3& aimPointWorld) const {
+    SceneObject* follow = follow_.Get();
+    if (follow == nullptr) return false;
+    const glm::vec3 pivot = hasPivot_ ? pivot_ : follow->GetTransform().Position();
+    const Orbit orbit = BlendedOrbit();
+    const float heading = glm::radians(horizontalAxis_);
+    const glm::vec3 along(std::sin(heading), 0.0f, std::cos(heading));  // heading 0: +z, 90: +x
+    positionWorld = pivot - along * orbit.radius + glm::vec3(0.0f, orbit.height, 0.0f);
+
+    SceneObject* aim = lookAt_.Get();
+    for (OrbitCamera* camera : OrbitCameras(NearestOrbit()))
+        if (SceneObject* own = camera->lookAt.Get()) {
+            aim = own;
+            break;
+        }
+    aimPointWorld = aim != nullptr ? aim->GetTransform().Position() : positionWorld + along;
+    return true;
+}
+
+void FreeLookRig::PlaceCamera() {
+    SceneObject* camera = CameraTarget();
+    glm::vec3 position, aim;
+    if (camera == nullptr || !ComputePose(position, aim)) return;
+    Transform& t = camera->GetTransform();
+    const glm::vec3 forward = aim - position;
+    if (glm::dot(forward, forward) > 1e-10f)
+        t.SetPositionAndRotation(position, LookRotation(forward));
+    else
+        t.SetPosition(position);
+}
+
+void FreeLookRig::LateUpdate(float dt) {
+    SceneObject* follow = follow_.Get();
+    if (follow == nullptr) return;
+    const glm::vec3 target = follow->GetTransform().Position();
+    if (!hasPivot_ || followDampingSeconds <= 0.0f) {
+        pivot_ = target;
+        pivotVelocity_ = glm::vec3(0.0f);
+        hasPivot_ = true;
+    } else {
+        pivot_ = SmoothDamp(pivot_, target, pivotVelocity_, followDampingSeconds, dt);
+    }
+    PlaceCamera();
+}
+
+}  // namespace dp

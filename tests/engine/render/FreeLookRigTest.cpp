@@ -1,0 +1,153 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "engine/core/World.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/FreeLookRig.h"
+
+namespace dp {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+// A target, a main camera and a rig with round orbit numbers.
+struct RigScene {
+    World world;
+    SceneObject& target = world.CreateObject("target");
+    SceneObject& camera = world.CreateObject("camera");
+    SceneObject& rigObject = world.CreateObject("rig");
+    FreeLookRig* rig = nullptr;
+
+    RigScene() {
+        camera.SetTag("MainCamera");
+        rig = &rigObject.AddComponent<FreeLookRig>();
+        rig->orbits = {{{6.0f, 2.0f}, {2.0f, 10.0f}, {0.0f, 4.0f}}};
+        rig->SetFollow(&target.GetTransform());
+        rig->SetLookAt(&target.GetTransform());
+    }
+    void Frame(float dt = 1.0f / 60.0f) { world.RunFrame(dt); }
+    glm::vec3 CameraPosition() const { return camera.GetTransform().Position(); }
+};
+
+TEST(FreeLookRig, HeadingMatchesEulerYSoEqualValuesPutTheCameraBehind) {
+    struct Case {
+        float heading;
+        glm::vec3 expectedOffset;  // camera minus target on the middle orbit
+    };
+    const Case cases[] = {
+        {0.0f, {0.0f, 2.0f, -10.0f}},   // behind a target facing +z
+        {90.0f, {-10.0f, 2.0f, 0.0f}},  // behind a target facing +x
+        {180.0f, {0.0f, 2.0f, 10.0f}},
+        {-90.0f, {10.0f, 2.0f, 0.0f}},
+        {370.0f, {-10.0f * std::sin(glm::radians(10.0f)), 2.0f, -10.0f * std::cos(glm::radians(10.0f))}},
+    };
+    for (const Case& c : cases) {
+        RigScene s;
+        s.target.GetTransform().SetPosition({3.0f, -1.0f, 5.0f});
+        s.rig->SetHorizontalAxis(c.heading);
+        s.Frame();
+        const glm::vec3 offset = s.CameraPosition() - s.target.GetTransform().Position();
+        EXPECT_NEAR(offset.x, c.expectedOffset.x, kEps) << c.heading;
+        EXPECT_NEAR(offset.y, c.expectedOffset.y, kEps) << c.heading;
+        EXPECT_NEAR(offset.z, c.expectedOffset.z, kEps) << c.heading;
+
+        // A target turned to the same heading faces away from the camera: both forwards
+        // point the same way in the horizontal plane.
+        s.target.GetTransform().SetEulerAngles({0.0f, c.heading, 0.0f});
+        glm::vec3 camForward = s.camera.GetTransform().Forward();
+        camForward.y = 0.0f;
+        EXPECT_GT(glm::dot(glm::normalize(camForward), s.target.GetTransform().Forward()), 0.999f) << c.heading;
+    }
+}
+
+TEST(FreeLookRig, VerticalAxisBlendsBetweenOrbitsAndIsClamped) {
+    struct Case {
+        float axis;
+        float height;
+        float radius;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 4.0f}, {0.25f, 1.0f, 7.0f}, {0.5f, 2.0f, 10.0f},
+        {0.75f, 4.0f, 6.0f}, {1.0f, 6.0f, 2.0f}, {-3.0f, 0.0f, 4.0f}, {7.0f, 6.0f, 2.0f},
+    };
+    for (const Case& c : cases) {
+        RigScene s;
+        s.rig->SetVerticalAxis(c.axis);
+        s.Frame();
+        const glm::vec3 p = s.CameraPosition();
+        EXPECT_NEAR(p.y, c.height, kEps) << c.axis;
+        EXPECT_NEAR(-p.z, c.radius, kEps) << c.axis;
+    }
+}
+
+TEST(FreeLookRig, FollowsTheTargetAfterUpdatesAndAimsAtTheLookAtTarget) {
+    RigScene s;
+    SceneObject& aim = s.world.CreateObject("aim");
+    aim.GetTransform().SetPosition({0.0f, 2.0f, 20.0f});
+    s.rig->SetLookAt(&aim.GetTransform());
+    s.Frame();
+    s.target.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+    s.Frame();
+    EXPECT_NEAR(s.CameraPosition().z, -5.0f, kEps);
+    // Camera at height 2 looking at a point at height 2: level, straight along +z.
+    const glm::vec3 f = s.camera.GetTransform().Forward();
+    EXPECT_NEAR(f.z, 1.0f, kEps);
+    EXPECT_NEAR(f.y, 0.0f, kEps);
+}
+
+TEST(FreeLookRig, MiddleOrbitCamerasCanAimElsewhere) {
+    RigScene s;
+    SceneObject* middle = s.rig->GetRig(FreeLookRig::kMiddleOrbit);
+    ASSERT_NE(middle, nullptr);
+    EXPECT_EQ(middle->Name(), "MiddleRig");
+    SceneObject& extra = s.world.CreateObject("extra", middle);
+    extra.AddComponent<FreeLookRig::OrbitCamera>();
+    SceneObject& hidden = s.world.CreateObject("hidden", middle);
+    hidden.AddComponent<FreeLookRig::OrbitCamera>();
+    hidden.SetActive(false);
+    EXPECT_EQ(s.rig->OrbitCameras(FreeLookRig::kMiddleOrbit).size(), 2u);  // own + active child
+
+    SceneObject& aim = s.world.CreateObject("aim");
+    aim.GetTransform().SetPosition({5.0f, 2.0f, -10.0f});  // level with the camera, to its right
+    for (FreeLookRig::OrbitCamera* c : s.rig->OrbitCameras(FreeLookRig::kMiddleOrbit))
+        c->lookAt = Ref<SceneObject>(aim);
+    s.Frame();
+    const glm::vec3 f = s.camera.GetTransform().Forward();
+    EXPECT_NEAR(f.x, 1.0f, kEps);
+
+    s.rig->SetVerticalAxis(1.0f);  // the top orbit's camera has no target of its own
+    s.Frame();
+    const glm::vec3 toTarget = glm::normalize(s.target.GetTransform().Position() - s.CameraPosition());
+    EXPECT_GT(glm::dot(s.camera.GetTransform().Forward(), toTarget), 0.9999f);
+}
+
+TEST(FreeLookRig, DampedFollowHoldsWhilePausedButAxisChangesShow) {
+    RigScene s;
+    s.rig->followDampingSeconds = 0.3f;
+    s.Frame();
+    s.world.GetTime().SetTimeScale(0.0f);
+    s.target.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    s.rig->SetHorizontalAxis(90.0f);
+    s.Frame();
+    // The follow point has not moved toward the target, but the orbit turned.
+    EXPECT_NEAR(s.CameraPosition().x, -10.0f, kEps);
+    EXPECT_NEAR(s.CameraPosition().z, 0.0f, kEps);
+    s.world.GetTime().SetTimeScale(1.0f);
+    for (int i = 0; i < 120; ++i) s.Frame();
+    EXPECT_NEAR(s.CameraPosition().z, 10.0f, 1e-2f);
+}
+
+TEST(FreeLookRig, NothingToFollowLeavesTheCameraAlone) {
+    RigScene s;
+    s.world.Destroy(s.target);
+    s.Frame();  // the target goes at the end of this frame
+    s.camera.GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    s.Frame();
+    EXPECT_EQ(s.rig->Follow(), nullptr);
+    EXPECT_EQ(s.CameraPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
+}
+
+}  // namespace
+}  // namespace dp
