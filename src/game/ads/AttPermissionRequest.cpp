@@ -1,0 +1,3 @@
+#include "game/ads/AttPermissionRequest.h"
+
+// No behaviour on creation.

@@ -1,0 +1,3 @@
+#include "game/ads/EnableDisableIconAd.h"
+
+// No behaviour: activation and deactivation do nothing.
