@@ -1,0 +1,499 @@
+#include "game/scenes/GamePlayScene.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Clip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/SoundManager.h"
+#include "game/player/PlayerTriggers.h"
+#include "game/scenes/TutorialControlWatch.h"
+
+namespace dp::game {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+// --- sounds ---------------------------------------------------------------------------
+// Short synthesised tones stand in until the generated sound set is wired in.
+
+AudioClipPtr Tone(const std::string& name, std::vector<float> notesHz, float noteSeconds, float gain, bool smooth) {
+    constexpr int kRate = 22050;
+    std::vector<float> samples;
+    const int perNote = static_cast<int>(noteSeconds * kRate);
+    samples.reserve(static_cast<std::size_t>(perNote) * notesHz.size());
+    for (float hz : notesHz) {
+        for (int i = 0; i < perNote; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const float u = static_cast<float>(i) / static_cast<float>(perNote);
+            // Smooth notes (music) fade at both ends so loops do not click.
+            const float envelope = smooth ? std::sin(u * std::numbers::pi_v<float>) : (1.0f - u) * (1.0f - u);
+            samples.push_back(gain * envelope * std::sin(2.0f * std::numbers::pi_v<float> * hz * t));
+        }
+    }
+    return std::make_shared<AudioClip>(name, kRate, std::move(samples));
+}
+
+struct Sounds {
+    AudioClipPtr gameplayMusic = Tone("GameplayMusic", {523, 659, 784, 659, 587, 698, 880, 698}, 0.4f, 0.25f, true);
+    AudioClipPtr underwaterMusic = Tone("UnderwaterMusic", {220, 262, 196, 247}, 0.9f, 0.25f, true);
+    AudioClipPtr splash = Tone("WaterSplash", {180, 120}, 0.12f, 0.6f, false);
+    AudioClipPtr eat = Tone("EatSound", {300, 450}, 0.08f, 0.6f, false);
+    AudioClipPtr damage = Tone("DamageSound", {140}, 0.25f, 0.7f, false);
+    AudioClipPtr ballThrow = Tone("BallThrowSound", {400, 600}, 0.07f, 0.6f, false);
+    AudioClipPtr bowling = Tone("BowlingSound", {90, 70, 60}, 0.1f, 0.7f, false);
+    AudioClipPtr heal = Tone("HealSound", {523, 784, 1047}, 0.1f, 0.5f, false);
+    AudioClipPtr coin = Tone("CoinSound", {988, 1319}, 0.08f, 0.5f, false);
+    AudioClipPtr click = Tone("ButtonClickAudio", {1200}, 0.04f, 0.4f, false);
+    AudioClipPtr levelComplete = Tone("LevelCompleteAudio", {523, 659, 784, 1047}, 0.15f, 0.6f, false);
+    AudioClipPtr gameOver = Tone("GameOverAudio", {392, 330, 262}, 0.25f, 0.6f, false);
+};
+
+// --- widgets --------------------------------------------------------------------------
+
+const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
+const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
+const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
+const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+SceneObject& FullScreen(World& world, SceneObject& parent, const std::string& name) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<RectTransform>().Stretch();
+    return object;
+}
+
+Image& AddImage(SceneObject& object, vec4 colour, bool takesPresses = true) {
+    auto& image = object.AddComponent<Image>();
+    image.color = colour;
+    image.raycastTarget = takesPresses;
+    return image;
+}
+
+Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               vec4 colour = kWhite) {
+    SceneObject& object = FullScreen(world, parent, name);
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = TextAlignment::MiddleCenter;
+    label.color = colour;
+    return label;
+}
+
+SceneObject& Canvas(World& world, const std::string& name, int sortOrder) {
+    SceneObject& object = world.CreateObject(name);
+    auto& canvas = object.AddComponent<dp::Canvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.matchWidthOrHeight = 0.5f;
+    return object;
+}
+
+Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,
+                  vec2 position, vec2 size, vec4 colour) {
+    SceneObject& object = Widget(world, parent, name, anchor, position, size);
+    AddImage(object, colour);
+    auto& button = object.AddComponent<Button>();
+    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, size.y * 0.4f, {0.1f, 0.1f, 0.2f, 1.0f});
+    return button;
+}
+
+// Binds a button's click to a controller operation, found at click time so the button
+// never holds a controller of an earlier scene.
+template <class Fn>
+void OnClick(Button& button, const std::string& label, Fn fn) {
+    button.onClick.AddListener(
+        [fn] {
+            if (GameController::instance) fn(*GameController::instance);
+        },
+        label);
+}
+
+SceneObject& SponsoredPanel(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position) {
+    SceneObject& panel = Widget(world, parent, name, anchor, position, {300.0f, 250.0f});
+    AddImage(panel, {0.95f, 0.95f, 0.92f, 1.0f});
+    AddLabel(world, panel, name + "_label", "Sponsored", 22.0f, {0.35f, 0.35f, 0.35f, 1.0f});
+    return panel;
+}
+
+// --- world objects --------------------------------------------------------------------
+
+std::shared_ptr<const AnimatorController> TrainerController() {
+    auto controller = std::make_shared<AnimatorController>();
+    auto idle = std::make_shared<Clip>("trainer_idle", 2.0f);
+    idle->AddEulerTrack("Arms", {{0.0f, {0, 0, -10}}, {0.5f, {0, 0, 10}}, {1.0f, {0, 0, -10}}}, Interpolation::Smooth);
+    auto wave = std::make_shared<Clip>("trainer_wave", 1.0f);
+    wave->AddEulerTrack("Arms", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 70}}, {1.0f, {0, 0, 0}}}, Interpolation::Smooth);
+    auto state = [](std::string name, std::shared_ptr<const Clip> clip) {
+        AnimatorState s;
+        s.name = std::move(name);
+        s.clip = std::move(clip);
+        s.loop = true;
+        return s;
+    };
+    AnimatorLayer base;
+    base.name = "Base";
+    base.states = {state("Idle", idle)};
+    // Layer 1 (the final level's cheer) starts silent; the controller raises it.
+    AnimatorLayer cheer;
+    cheer.name = "Cheer";
+    cheer.weight = 0.0f;
+    cheer.states = {state("Wave", wave)};
+    controller->layers = {base, cheer};
+    return controller;
+}
+
+std::shared_ptr<const Clip> TrainerSwimClip() {
+    auto clip = std::make_shared<Clip>("fem_trainer_swim_01", 1.6f);
+    clip->AddEulerTrack("Arms", {{0.0f, {0, 0, -40}}, {0.5f, {0, 0, 40}}, {1.0f, {0, 0, -40}}}, Interpolation::Smooth);
+    return clip;
+}
+
+SceneObject& BuildTrainer(World& world) {
+    SceneObject& root = world.CreateObject("Instructor");
+    SceneObject& body = world.CreateObject("TrainerBody", &root);
+    SceneObject& model = world.CreateObject("TrainerModel", &body);
+    world.CreateObject("Arms", &model);
+    auto& animator = model.AddComponent<Animator>();
+    animator.SetController(TrainerController());
+    animator.SetEnabled(false);  // the controller enables the model's state machine or its clip player
+    auto& clips = model.AddComponent<ClipPlayer>();
+    clips.AddClip(TrainerSwimClip(), true, 1.0f);
+    clips.SetEnabled(false);
+    world.CreateObject("TrainerLegs", &root);  // child 1: below the water line on underwater levels
+    return root;
+}
+
+SceneObject& TaskObject(World& world, SceneObject& parent, const std::string& name, const std::string& tag, vec3 position,
+                        float radius) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.SetTag(tag);
+    object.GetTransform().SetPosition(position);
+    auto& collider = object.AddComponent<SphereCollider>();
+    collider.isTrigger = true;
+    collider.radius = radius;
+    world.CreateObject(name + "_visual", &object);
+    return object;
+}
+
+Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index) {
+    Levels level;
+    level.LevelName = record.name;
+    level.TaskDescription = record.taskDescription;
+    level.TaskCount = record.taskCount;
+    level.IsUnderwater = record.underwater;
+
+    SceneObject& root = world.CreateObject("Level_" + std::to_string(index));
+    root.SetActive(false);
+    level.LevelPrefab = &root;
+    SceneObject& playerSpawn = world.CreateObject("PlayerSpawnPoint", &root);
+    playerSpawn.GetTransform().SetPosition(record.playerSpawn);
+    level.PlayerSpawnPoint = &playerSpawn;
+    SceneObject& trainerSpawn = world.CreateObject("InstructorSpawnPoint", &root);
+    trainerSpawn.GetTransform().SetPosition(record.instructorSpawn);
+    level.InstructorSpawnPoint = &trainerSpawn;
+
+    for (std::size_t i = 0; i < record.tasks.size(); ++i)
+        level.Tasks.push_back(&TaskObject(world, root, "Task_" + std::to_string(i), "Task", record.tasks[i], 1.0f));
+    if (record.destination)
+        TaskObject(world, root, "Destination", "Destination", *record.destination, 2.0f);
+    // Later actors are laid out now as named markers; their own builders bring them alive.
+    SceneObject& actors = world.CreateObject("Actors", &root);
+    for (std::size_t i = 0; i < record.actors.size(); ++i) {
+        SceneObject& marker = world.CreateObject(record.actors[i].type + "_" + std::to_string(i), &actors);
+        marker.GetTransform().SetPosition(record.actors[i].position);
+    }
+    return level;
+}
+
+SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord& record, const Ref<SceneObject>& particles,
+                          const Ref<SceneObject>& coinSprite) {
+    SceneObject& dolphin = world.CreateObject("Dolphin_" + record.name, &parent);
+    dolphin.SetTag("Player");
+    dolphin.SetActive(false);
+    auto& collider = dolphin.AddComponent<SphereCollider>();
+    collider.isTrigger = true;
+    collider.radius = 0.8f;
+    world.CreateObject("DolphinModel", &dolphin);
+    auto& triggers = dolphin.AddComponent<PlayerTriggers>();
+    triggers.ThisPlayer = &dolphin;
+    triggers.TaskParticles = particles;
+    triggers.CoinGain_Sprite = coinSprite;
+    return dolphin;
+}
+
+void BuildSoundManager(World& world, const Sounds& sounds) {
+    (void)sounds;
+    SceneObject& root = world.CreateObject("SoundManager");
+    auto& music = world.CreateObject("MusicSource", &root).AddComponent<AudioSource>();
+    auto& sfx = world.CreateObject("SfxSource", &root).AddComponent<AudioSource>();
+    auto& manager = root.AddComponent<SoundManager>();
+    manager.musicSource = &music;
+    manager.sfxSource = &sfx;
+    manager.ON_Sprite = "switch_on";
+    manager.OFF_Sprite = "switch_off";
+}
+
+}  // namespace
+
+void BuildGamePlayScene(World& world) {
+    std::string error;
+    auto levels = ParseLevelData(BuiltInLevelsJson(), &error);
+    if (!levels) {
+        Log::Error("GamePlay: the level data cannot be used: " + error);
+        levels.emplace();
+    }
+    auto dolphins = ParseDolphinData(BuiltInDolphinsJson(), &error);
+    if (!dolphins) {
+        Log::Error("GamePlay: the dolphin data cannot be used: " + error);
+        dolphins.emplace();
+    }
+    BuildGamePlayScene(world, *levels, *dolphins);
+}
+
+void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecords,
+                        const std::vector<DolphinRecord>& dolphinRecords) {
+    world.Build([&] {
+        const Sounds sounds;
+        BuildSoundManager(world, sounds);
+
+        SceneObject& controllerObject = world.CreateObject("GameController");
+        auto& gc = controllerObject.AddComponent<GameController>();
+        gc.GameplayMusic = sounds.gameplayMusic;
+        gc.UnderwaterMusic = sounds.underwaterMusic;
+        gc.WaterSplash = sounds.splash;
+        gc.EatSound = sounds.eat;
+        gc.DamageSound = sounds.damage;
+        gc.BallThrowSound = sounds.ballThrow;
+        gc.BowlingSound = sounds.bowling;
+        gc.HealSound = sounds.heal;
+        gc.CoinSound = sounds.coin;
+        gc.ButtonClickAudio = sounds.click;
+        gc.LevelCompleteAudio = sounds.levelComplete;
+        gc.GameOverAudio = sounds.gameOver;
+
+        // --- the park -----------------------------------------------------------------
+        world.CreateObject("Park");
+        SceneObject& cameraRig = world.CreateObject("CameraRig");
+        SceneObject& cutScene = world.CreateObject("CutSceneCamera", &cameraRig);
+        cutScene.GetTransform().SetLocalPosition({0.0f, 3.0f, -4.0f});
+        cutScene.GetTransform().SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
+        gc.CutSceneCamera = &cutScene;
+        world.CreateObject("MainCamera", &cameraRig);
+        gc.Instructor = &BuildTrainer(world);
+
+        SceneObject& fireworks = world.CreateObject("FireWorks_Particles");
+        fireworks.SetActive(false);
+        gc.FireWorks_Particles = &fireworks;
+        SceneObject& celebration = world.CreateObject("Win_Instructor");
+        celebration.SetActive(false);
+        gc.Win_Instructor = &celebration;
+        SceneObject& taskParticles = world.CreateObject("TaskParticles");
+        taskParticles.SetActive(false);  // a template: copies are spawned where tasks are collected
+        SceneObject& inGameAd = world.CreateObject("gadsMeIngame");
+        inGameAd.GetTransform().SetPosition({-10.0f, 3.0f, 16.0f});
+        gc.gadsMeIngame = &inGameAd;
+
+        // --- play screen --------------------------------------------------------------
+        SceneObject& hud = Canvas(world, "GameplayCanvas", 0);
+        auto& tint = AddImage(FullScreen(world, hud, "UnderWater_Panel"), {0.227f, 0.49f, 0.459f, 0.0f}, false);
+        gc.UnderWater_Panel = &tint;
+
+        SceneObject& coinSprite = Widget(world, hud, "CoinGain_Sprite", {0.5f, 0.5f}, {0.0f, 120.0f}, {96.0f, 96.0f});
+        AddImage(coinSprite, kButtonYellow, false).sprite = "coin";
+        coinSprite.SetActive(false);
+
+        SceneObject& dolphinsRoot = world.CreateObject("Characters");
+        for (const DolphinRecord& record : dolphinRecords)
+            gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, &taskParticles, &coinSprite));
+
+        SceneObject& instructionBox = Widget(world, hud, "InstructionBox", {0.5f, 0.78f}, {0.0f, 0.0f}, {900.0f, 150.0f});
+        AddImage(instructionBox, kPanelBlue, false);
+        AddLabel(world, instructionBox, "InstructionText", "", 30.0f);
+        gc.InstructionText = instructionBox.GetTransform().FindChild("InstructionText") != nullptr
+                                 ? &instructionBox.GetTransform().FindChild("InstructionText")->GetObject()
+                                 : nullptr;
+
+        SceneObject& panel = FullScreen(world, hud, "Gameplay_Panel");
+        panel.SetActive(false);
+        gc.Gameplay_Panel = &panel;
+
+        SceneObject& stickBase = Widget(world, panel, "Joystick", {0.0f, 0.0f}, {200.0f, 200.0f}, {260.0f, 260.0f});
+        AddImage(stickBase, {1.0f, 1.0f, 1.0f, 0.35f});
+        SceneObject& knob = Widget(world, stickBase, "JoystickHandle", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
+        AddImage(knob, {1.0f, 1.0f, 1.0f, 0.8f}, false);
+        auto& stick = stickBase.AddComponent<Joystick>();
+        stick.handle = knob.GetComponent<RectTransform>();
+        auto& watch = stickBase.AddComponent<TutorialControlWatch>();
+        watch.joystick = &stick;
+        watch.stepIndex = 0;
+
+        // Dragging on the right half of the screen looks around; its first use passes step 1.
+        SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 0.0f}, {560.0f, 420.0f});
+        AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.06f});
+        auto& freeLookButton = freeLook.AddComponent<Button>();
+        AddLabel(world, freeLook, "FreeLookHint", "drag to look around", 18.0f, {1.0f, 1.0f, 1.0f, 0.5f});
+        freeLookButton.onRelease.AddListener(
+            [] {
+                if (GameController::instance) GameController::instance->OnTutorialEnd(1);
+            },
+            "OnTutorialEnd(1)");
+
+        Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-320.0f, 110.0f}, {120.0f, 120.0f}, kWhite);
+        down.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(2); }, "OnTutorialEnd(2)");
+        Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-320.0f, 250.0f}, {120.0f, 120.0f}, kWhite);
+        up.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(3); }, "OnTutorialEnd(3)");
+        Button& jump = AddButton(world, panel, "Jump", "JUMP", {1.0f, 0.0f}, {-150.0f, 130.0f}, {170.0f, 170.0f}, kButtonGreen);
+        jump.onClick.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(4); }, "OnTutorialEnd(4)");
+        AddButton(world, panel, "Eat", "EAT", {1.0f, 0.0f}, {-150.0f, 320.0f}, {140.0f, 140.0f}, kButtonYellow)
+            .GetObject().SetActive(false);
+        AddButton(world, panel, "Shoot", "SHOOT", {1.0f, 0.0f}, {-150.0f, 480.0f}, {140.0f, 140.0f}, kButtonYellow)
+            .GetObject().SetActive(false);
+        OnClick(AddButton(world, panel, "Pause_btn", "II", {1.0f, 1.0f}, {-70.0f, -70.0f}, {90.0f, 90.0f}, kWhite),
+                "Pause_btn", [](GameController& c) { c.Pause_btn(); });
+        gc.Tutorial_Items = {&stickBase, &freeLook, &down.GetObject(), &up.GetObject(), &jump.GetObject()};
+
+        SceneObject& healthBase = Widget(world, panel, "Health_Base", {0.0f, 1.0f}, {250.0f, -60.0f}, {420.0f, 60.0f});
+        AddImage(healthBase, kPanelBlue, false);
+        AddLabel(world, healthBase, "HealthLabel", "HEALTH", 18.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {-150.0f, 0.0f};
+        SceneObject& bar = Widget(world, healthBase, "HealthBar", {0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 30.0f});
+        AddImage(bar, {0.2f, 0.05f, 0.05f, 1.0f}, false);
+        SceneObject& fill = FullScreen(world, bar, "HealthFill");
+        AddImage(fill, {0.3f, 0.9f, 0.3f, 1.0f}, false);
+        auto& slider = bar.AddComponent<Slider>();
+        slider.SetInteractable(false);  // health is a read-out, never dragged
+        slider.fillRect = fill.GetComponent<RectTransform>();
+        slider.SetValue(1.0f);
+        gc.Health_Base = &healthBase;
+        gc.HealthBar = &slider;
+
+        SceneObject& taskBase = Widget(world, panel, "Task_Base", {0.5f, 1.0f}, {0.0f, -60.0f}, {300.0f, 60.0f});
+        AddImage(taskBase, kPanelBlue, false);
+        gc.Task_Base = &taskBase;
+        gc.Task_txt = &AddLabel(world, taskBase, "Task_txt", "TASKS : ", 28.0f);
+
+        SceneObject& tutorialBox = Widget(world, hud, "TutorialBox", {0.5f, 0.62f}, {0.0f, 0.0f}, {900.0f, 90.0f});
+        AddImage(tutorialBox, kPanelBlue, false);
+        tutorialBox.SetActive(false);
+        gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
+        const vec2 handPlaces[] = {{330.0f, 330.0f}, {960.0f, 400.0f}, {960.0f, 230.0f}, {960.0f, 370.0f}, {1130.0f, 290.0f}};
+        for (int i = 0; i < 5; ++i) {
+            SceneObject& hand = Widget(world, panel, "Tutorial_Hand_" + std::to_string(i), {0.0f, 0.0f},
+                                       handPlaces[i], {80.0f, 80.0f});
+            AddImage(hand, {1.0f, 0.9f, 0.75f, 1.0f}, false).sprite = "hand";
+            hand.SetActive(i == 0);
+            gc.Tutorial_Hands.push_back(&hand);
+        }
+
+        SceneObject& navigation = Canvas(world, "HUD_NavigationCanvas", 1);
+        navigation.SetActive(false);
+        gc.HUD_NavigationCanvas = &navigation;
+
+        // --- menus --------------------------------------------------------------------
+        SceneObject& dim = Canvas(world, "cameraCanvas", 5);
+        AddImage(FullScreen(world, dim, "Dim"), {0.0f, 0.05f, 0.1f, 0.55f});
+        dim.SetActive(false);
+        gc.cameraCanvas = &dim;
+
+        SceneObject& menus = Canvas(world, "MenuCanvas", 10);
+        auto menu = [&](const std::string& name, const std::string& title) -> SceneObject& {
+            SceneObject& m = Widget(world, menus, name, {0.5f, 0.5f}, {-120.0f, 0.0f}, {640.0f, 560.0f});
+            AddImage(m, kPanelBlue);
+            AddLabel(world, m, name + "_title", title, 44.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {0.0f, 200.0f};
+            m.SetActive(false);
+            return m;
+        };
+        auto homeRetry = [&](SceneObject& m) {
+            OnClick(AddButton(world, m, "Retry_btn", "RETRY", {0.5f, 0.0f}, {-150.0f, 70.0f}, {220.0f, 80.0f}, kWhite),
+                    "Retry_btn", [](GameController& c) { c.Retry_btn(); });
+            OnClick(AddButton(world, m, "Home_btn", "HOME", {0.5f, 0.0f}, {150.0f, 70.0f}, {220.0f, 80.0f}, kWhite),
+                    "Home_btn", [](GameController& c) { c.Home_btn(); });
+        };
+
+        SceneObject& pause = menu("PauseMenu", "PAUSED");
+        OnClick(AddButton(world, pause, "Resume_btn", "RESUME", {0.5f, 0.5f}, {0.0f, 40.0f}, {300.0f, 90.0f}, kButtonGreen),
+                "Resume_btn", [](GameController& c) { c.Resume_btn(); });
+        homeRetry(pause);
+        gc.PauseMenu = &pause;
+        gc.pubscalePause = &SponsoredPanel(world, menus, "pubscalePause", {1.0f, 0.5f}, {-190.0f, 0.0f});
+
+        SceneObject& fail = menu("GameOverMenu", "OUT OF ENERGY!");
+        SceneObject& revive = AddButton(world, fail, "RevivePlayer", "REVIVE (watch ad)", {0.5f, 0.5f}, {0.0f, 40.0f},
+                                        {380.0f, 90.0f}, kButtonGreen).GetObject();
+        OnClick(*revive.GetComponent<Button>(), "RevivePlayer", [](GameController& c) { c.RevivePlayer(); });
+        homeRetry(fail);
+        gc.GameOverMenu = &fail;
+        gc.Revive_btn = &revive;
+        gc.pubscaleFail = &SponsoredPanel(world, menus, "pubscaleFail", {1.0f, 0.5f}, {-190.0f, 0.0f});
+
+        SceneObject& complete = menu("LevelCompleteMenu", "LEVEL COMPLETE!");
+        AddLabel(world, complete, "CoinsLabel", "COINS EARNED", 24.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {-140.0f, 110.0f};
+        gc.Coins_Text = &AddLabel(world, complete, "Coins_Text", "0", 36.0f, kButtonYellow);
+        gc.Coins_Text->GetObject().GetComponent<RectTransform>()->anchoredPosition = {-140.0f, 60.0f};
+        AddLabel(world, complete, "TotalCoinsLabel", "TOTAL", 24.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {140.0f, 110.0f};
+        gc.TotalCoins_Text = &AddLabel(world, complete, "TotalCoins_Text", "0", 36.0f, kButtonYellow);
+        gc.TotalCoins_Text->GetObject().GetComponent<RectTransform>()->anchoredPosition = {140.0f, 60.0f};
+        OnClick(AddButton(world, complete, "DoubleCoinsRewarded", "x2 COINS (watch ad)", {0.5f, 0.5f}, {0.0f, -40.0f},
+                          {380.0f, 80.0f}, kButtonYellow),
+                "DoubleCoinsRewarded", [](GameController& c) { c.DoubleCoinsRewarded(); });
+        SceneObject& next = AddButton(world, complete, "NextLevel_btn", "NEXT", {0.5f, 0.0f}, {0.0f, 170.0f},
+                                      {260.0f, 80.0f}, kButtonGreen).GetObject();
+        OnClick(*next.GetComponent<Button>(), "NextLevel_btn", [](GameController& c) { c.NextLevel_btn(); });
+        homeRetry(complete);
+        gc.LevelCompleteMenu = &complete;
+        gc.NextLevelButton = &next;
+        gc.pubscaleWin = &SponsoredPanel(world, menus, "pubscaleWin", {1.0f, 0.5f}, {-190.0f, 0.0f});
+
+        // The sponsored placements belong to their menus: shown with them, hidden with them.
+        for (auto [placement, owner] : {std::pair{gc.pubscalePause, &pause}, std::pair{gc.pubscaleFail, &fail},
+                                        std::pair{gc.pubscaleWin, &complete}}) {
+            placement->GetTransform().SetParent(&owner->GetTransform(), false);
+            placement->GetComponent<RectTransform>()->anchoredPosition = {520.0f, 0.0f};
+            placement->GetComponent<RectTransform>()->anchorMin = {0.5f, 0.5f};
+            placement->GetComponent<RectTransform>()->anchorMax = {0.5f, 0.5f};
+        }
+
+        // Where the rate-us panel opens after level index 1; over the completion menu.
+        SceneObject& rateCanvas = Canvas(world, "RateUsCanvas", 20);
+        SceneObject& rateUs = Widget(world, rateCanvas, "RateUs_Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 320.0f});
+        AddImage(rateUs, {0.1f, 0.45f, 0.7f, 1.0f});
+        AddLabel(world, rateUs, "RateUs_text", "Enjoying Dolphin Park? Rate us!", 28.0f);
+        Button& later = AddButton(world, rateUs, "RateUs_Later", "LATER", {0.5f, 0.0f}, {0.0f, 50.0f}, {200.0f, 70.0f}, kWhite);
+        later.onClick.AddListener([panelRef = Ref<SceneObject>(&rateUs)] { if (panelRef) panelRef->SetActive(false); }, "close");
+        rateUs.SetActive(false);
+        gc.RateUs_Panel = &rateUs;
+
+        // --- levels -------------------------------------------------------------------
+        for (std::size_t i = 0; i < levelRecords.size(); ++i) gc.levels.push_back(BuildLevel(world, levelRecords[i], i));
+    });
+}
+
+}  // namespace dp::game

@@ -1,0 +1,138 @@
+#include "game/scenes/LevelData.h"
+
+namespace dp::game {
+
+namespace {
+
+using nlohmann::json;
+
+bool ReadVec3(const json& value, glm::vec3& out) {
+    if (!value.is_array() || value.size() != 3) return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!value[i].is_number()) return false;
+        out[static_cast<int>(i)] = value[i].get<float>();
+    }
+    return true;
+}
+
+bool Fail(std::string* error, std::string text) {
+    if (error != nullptr) *error = std::move(text);
+    return false;
+}
+
+bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::string* error) {
+    const std::string where = "level " + std::to_string(index);
+    if (!entry.is_object()) return Fail(error, where + ": not an object");
+    if (!entry.contains("name") || !entry["name"].is_string()) return Fail(error, where + ": missing \"name\"");
+    out.name = entry["name"].get<std::string>();
+    const std::string named = where + " (" + out.name + ")";
+    if (!entry.contains("taskDescription") || !entry["taskDescription"].is_string() ||
+        entry["taskDescription"].get<std::string>().empty())
+        return Fail(error, named + ": missing \"taskDescription\"");
+    out.taskDescription = entry["taskDescription"].get<std::string>();
+    if (!entry.contains("taskCount") || !entry["taskCount"].is_number_integer() || entry["taskCount"].get<long long>() < 1 ||
+        entry["taskCount"].get<long long>() > 1000)
+        return Fail(error, named + ": \"taskCount\" must be a whole number from 1 to 1000");
+    out.taskCount = entry["taskCount"].get<std::int32_t>();
+    out.kind = entry.value("kind", std::string{});
+    if (entry.contains("underwater")) {
+        if (!entry["underwater"].is_boolean()) return Fail(error, named + ": \"underwater\" must be true or false");
+        out.underwater = entry["underwater"].get<bool>();
+    }
+    for (const char* key : {"playerSpawn", "instructorSpawn"}) {
+        if (!entry.contains(key)) continue;
+        glm::vec3& target = std::string_view(key) == "playerSpawn" ? out.playerSpawn : out.instructorSpawn;
+        if (!ReadVec3(entry[key], target)) return Fail(error, named + ": \"" + key + "\" must be [x, y, z]");
+    }
+    if (entry.contains("tasks")) {
+        if (!entry["tasks"].is_array()) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z]");
+        for (const json& t : entry["tasks"]) {
+            glm::vec3 p{0.0f};
+            if (!ReadVec3(t, p)) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z]");
+            out.tasks.push_back(p);
+        }
+    }
+    if (entry.contains("destination")) {
+        glm::vec3 p{0.0f};
+        if (!ReadVec3(entry["destination"], p)) return Fail(error, named + ": \"destination\" must be [x, y, z]");
+        out.destination = p;
+    }
+    if (entry.contains("actors")) {
+        if (!entry["actors"].is_array()) return Fail(error, named + ": \"actors\" must be a list");
+        for (const json& a : entry["actors"]) {
+            ActorLayout actor;
+            if (!a.is_object() || !a.contains("type") || !a["type"].is_string())
+                return Fail(error, named + ": every actor needs a \"type\"");
+            actor.type = a["type"].get<std::string>();
+            if (a.contains("position") && !ReadVec3(a["position"], actor.position))
+                return Fail(error, named + ": actor \"" + actor.type + "\" position must be [x, y, z]");
+            actor.extra = a;
+            out.actors.push_back(std::move(actor));
+        }
+    }
+    return true;
+}
+
+std::optional<json> ParseRoot(std::string_view text, const char* listKey, std::string* error) {
+    json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        Fail(error, "not valid JSON");
+        return std::nullopt;
+    }
+    if (!root.is_object() || !root.contains(listKey) || !root[listKey].is_array()) {
+        Fail(error, std::string("expected an object with a \"") + listKey + "\" list");
+        return std::nullopt;
+    }
+    return root;
+}
+
+}  // namespace
+
+std::optional<std::vector<LevelRecord>> ParseLevelData(std::string_view text, std::string* error) {
+    std::optional<json> root = ParseRoot(text, "levels", error);
+    if (!root) return std::nullopt;
+    std::vector<LevelRecord> out;
+    const json& list = (*root)["levels"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        LevelRecord level;
+        if (!ReadLevel(list[i], i, level, error)) return std::nullopt;
+        out.push_back(std::move(level));
+    }
+    if (out.empty()) {
+        Fail(error, "the \"levels\" list is empty");
+        return std::nullopt;
+    }
+    return out;
+}
+
+std::optional<std::vector<DolphinRecord>> ParseDolphinData(std::string_view text, std::string* error) {
+    std::optional<json> root = ParseRoot(text, "dolphins", error);
+    if (!root) return std::nullopt;
+    std::vector<DolphinRecord> out;
+    const json& list = (*root)["dolphins"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& d = list[i];
+        const std::string where = "dolphin " + std::to_string(i);
+        if (!d.is_object() || !d.contains("name") || !d["name"].is_string()) {
+            Fail(error, where + ": missing \"name\"");
+            return std::nullopt;
+        }
+        DolphinRecord rec;
+        rec.name = d["name"].get<std::string>();
+        if (!d.contains("price") || !d["price"].is_number_integer() || d["price"].get<long long>() < 0 ||
+            d["price"].get<long long>() > 1000000000) {
+            Fail(error, where + " (" + rec.name + "): \"price\" must be a whole number of coins, 0 or more");
+            return std::nullopt;
+        }
+        rec.price = d["price"].get<std::int32_t>();
+        rec.colourScheme = d.value("colourScheme", static_cast<int>(i));
+        out.push_back(std::move(rec));
+    }
+    if (out.empty()) {
+        Fail(error, "the \"dolphins\" list is empty");
+        return std::nullopt;
+    }
+    return out;
+}
+
+}  // namespace dp::game
