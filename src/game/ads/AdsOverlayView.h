@@ -1,0 +1,44 @@
+#pragma once
+// Draws what the local ad SDKs put on screen, as widgets on a top-most canvas:
+//   the full-screen ad being shown (title, countdown, close button "AdClose_btn"; tapping
+//   the ad body "AdClick_btn" counts as a click), and the visible banners and medium
+//   rectangles of both sources, each at its anchor and size.
+// It reads the SDKs' overlay state every frame and holds none of its own. With scripted
+// SDKs (tests) there is nothing to draw and the widgets stay hidden.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace dp::game {
+
+class AdsOverlayView : public Component {
+public:
+    static constexpr int kCanvasOrder = 1000;
+    static constexpr int kViewSlots = 4;
+
+    std::string ComponentName() const override { return "AdsOverlayView"; }
+
+    // The player pressed the close button / the ad. Return whether an SDK took it.
+    bool PressClose();
+    bool PressAd();
+
+protected:
+    void OnCreate() override;
+    void LateUpdate(float dt) override;
+
+private:
+    void RefreshFullScreen();
+    void RefreshViews();
+
+    Ref<SceneObject> fullScreen_;
+    Ref<SceneObject> title_;
+    Ref<SceneObject> countdown_;
+    Ref<SceneObject> close_;
+    std::vector<Ref<SceneObject>> views_;
+};
+
+}  // namespace dp::game

@@ -1,0 +1,51 @@
+#include "game/ads/LocalAdSdks.h"
+
+#include "engine/core/Log.h"
+#include "game/ads/LocalAdSdkSystem.h"
+
+namespace dp::game {
+
+sdk::AdSdkHost MakeAdSdkHost(World& world) {
+    sdk::AdSdkHost host;
+    host.dispatcher = world.MainThread().MakeDispatcher();
+    World* w = &world;
+    host.onAppBackground = [w] { w->SetApplicationPaused(true); };
+    host.onAppForeground = [w] { w->SetApplicationPaused(false); };
+    host.log = [](sdk::SdkLogLevel level, std::string_view text) {
+        switch (level) {
+            case sdk::SdkLogLevel::Info: Log::Info(text); break;
+            case sdk::SdkLogLevel::Warning: Log::Warning(text); break;
+            case sdk::SdkLogLevel::Error: Log::Error(text); break;
+        }
+    };
+    return host;
+}
+
+sdk::LoadResult<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOptions& options) {
+    auto profile = sdk::AdProfile::LoadNamed(options.adsDataDirectory, options.profileName);
+    if (!profile) return sdk::LoadResult<LocalAdSdks>::Fail(profile.error());
+    const auto unitsPath =
+        options.adUnitsFile.empty() ? options.adsDataDirectory / "ad_units.json" : options.adUnitsFile;
+    auto units = sdk::AdUnitSettings::LoadFile(unitsPath);
+    if (!units) return sdk::LoadResult<LocalAdSdks>::Fail(units.error());
+
+    LocalAdSdks sdks;
+    sdks.mediation = std::make_shared<sdk::LocalMediationSdk>(profile.value(), MakeAdSdkHost(world), options.seed);
+    sdks.direct = std::make_shared<sdk::LocalDirectAdNetwork>(std::move(profile).value(), MakeAdSdkHost(world),
+                                                              options.seed);
+    sdk::LocalConsentSettings consent;
+    consent.dataDirectory = options.dataDirectory;
+    consent.region = options.consentRegion;
+    consent.offline = options.consentOffline;
+    sdks.consent = std::make_shared<sdk::LocalConsentSdk>(consent, world.MainThread().MakeDispatcher());
+    sdks.units = std::make_shared<sdk::AdUnitSettings>(std::move(units).value());
+
+    world.Provide<sdk::MediationSdk>(sdks.mediation);
+    world.Provide<sdk::DirectAdNetwork>(sdks.direct);
+    world.Provide<sdk::ConsentSdk>(sdks.consent);
+    world.Provide<sdk::AdUnitSettings>(sdks.units);
+    if (world.GetSystem<LocalAdSdkSystem>() == nullptr) world.AddSystem<LocalAdSdkSystem>();
+    return sdk::LoadResult<LocalAdSdks>::Ok(std::move(sdks));
+}
+
+}  // namespace dp::game
