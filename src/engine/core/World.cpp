@@ -47,6 +47,10 @@ World::~World() {
     calls_.clear();
     objects_.clear();
     systems_.clear();
+    // Services (SDK handles) may still post to the main-thread queue while they shut down;
+    // the queue is a member destroyed after this body, so it outlives them. What is left in
+    // it is dropped unrun: the objects it would touch are gone.
+    services_.clear();
     if (g_current == this) g_current = previousCurrent_;
 }
 
