@@ -51,8 +51,8 @@ void NullRenderer::Draw(const RenderFrame& frame) {
         }
     }
     for (const ParticleBatch& batch : frame.particles) stats_.particles += static_cast<int>(batch.particles.size());
-    for (const UiItem& item : frame.ui.Items()) {
-        if (const auto* text = std::get_if<UiText>(&item.shape)) {
+    for (const UiLayerItem& item : frame.ui.Items()) {
+        if (const auto* text = std::get_if<UiLayerText>(&item.shape)) {
             stats_.uiTexts.push_back(text->text);
         } else {
             ++stats_.uiRects;

@@ -11,7 +11,7 @@
 #include "engine/render/Lighting.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Sky.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/render/UiLayer.h"
 #include "engine/render/WaterSurface.h"
 
 namespace dp {
@@ -27,7 +27,7 @@ struct RenderFrame {
     UnderwaterView underwater;
     std::vector<DrawItem> items;
     std::vector<ParticleBatch> particles;
-    UiDrawList ui;
+    UiLayer ui;
 
     void Clear();   // empties the per-frame lists and keeps camera, sky, lights and settings
 };

@@ -33,7 +33,7 @@ public:
     // The last drawn picture, top row first, at the frame's pixel size.
     virtual ImageData ReadPixels() = 0;
 
-    // Pixel width and height that UiText with this text and size covers.
+    // Pixel width and height that UiLayerText with this text and size covers.
     virtual glm::vec2 MeasureText(std::string_view text, float fontSize) const = 0;
 };
 

@@ -2,15 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/UiDrawList.h"
+#include "engine/render/UiLayer.h"
 #include "engine/render/Utf8.h"
 #include "engine/render/WaterSurface.h"
 
 namespace dp {
 namespace {
 
-TEST(UiDrawListTest, NestedClipsIntersectAndUnmatchedPopIsHarmless) {
-    UiDrawList list;
+TEST(UiLayerTest, NestedClipsIntersectAndUnmatchedPopIsHarmless) {
+    UiLayer list;
     list.AddRect({});
     list.PushClip({{0, 0}, {100, 100}});
     list.PushClip({{50, 20}, {100, 50}});

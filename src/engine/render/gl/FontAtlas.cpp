@@ -100,7 +100,7 @@ glm::vec2 FontAtlas::Measure(std::string_view text, float fontSize) const {
     return {widest, kLineHeightFactor * fontSize * static_cast<float>(lines)};
 }
 
-void FontAtlas::Layout(const UiText& text, std::vector<GlyphQuad>& out) const {
+void FontAtlas::Layout(const UiLayerText& text, std::vector<GlyphQuad>& out) const {
     if (text.text.empty() || text.fontSize <= 0.0f) return;
     const std::vector<char32_t> codes = DecodeUtf8(text.text);
     const float scale = text.fontSize / bakeHeight_;

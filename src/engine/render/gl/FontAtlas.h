@@ -11,7 +11,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/ImageData.h"
-#include "engine/render/UiDrawList.h"
+#include "engine/render/UiLayer.h"
 
 namespace dp {
 
@@ -39,8 +39,8 @@ public:
     const ImageData& Image() const { return image_; }
     // Pixel width of the longest line and height of all lines (line pitch 1.2 x size).
     glm::vec2 Measure(std::string_view text, float fontSize) const;
-    // Glyph quads of a UiText, appended to out.
-    void Layout(const UiText& text, std::vector<GlyphQuad>& out) const;
+    // Glyph quads of a UiLayerText, appended to out.
+    void Layout(const UiLayerText& text, std::vector<GlyphQuad>& out) const;
 
 private:
     struct Glyph {

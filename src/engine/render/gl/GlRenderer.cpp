@@ -550,12 +550,12 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     std::vector<UiVertex> vertices;
     std::vector<GlyphQuad> glyphs;
     GLuint runTexture = 0;
-    const UiItem* runItem = nullptr;
+    const UiLayerItem* runItem = nullptr;
     auto flush = [&]() {
         if (vertices.empty() || runItem == nullptr) return;
         if (runItem->clipped) {
             glEnable(GL_SCISSOR_TEST);
-            const UiClipRect& c = runItem->clip;
+            const UiLayerClip& c = runItem->clip;
             const int x = static_cast<int>(std::floor(c.position.x));
             const int top = static_cast<int>(std::floor(c.position.y));
             const int w = std::max(static_cast<int>(std::ceil(c.size.x)), 0);
@@ -570,13 +570,13 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         vertices.clear();
     };
-    auto sameClip = [](const UiItem& a, const UiItem& b) {
+    auto sameClip = [](const UiLayerItem& a, const UiLayerItem& b) {
         return a.clipped == b.clipped &&
                (!a.clipped || (a.clip.position == b.clip.position && a.clip.size == b.clip.size));
     };
 
-    for (const UiItem& item : items) {
-        const auto* rect = std::get_if<UiRect>(&item.shape);
+    for (const UiLayerItem& item : items) {
+        const auto* rect = std::get_if<UiLayerRect>(&item.shape);
         const GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
         if (runItem == nullptr || texture != runTexture || !sameClip(*runItem, item)) {
             flush();
@@ -603,7 +603,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
             vertices.insert(vertices.end(), {a, b, c, c, b, d});
             continue;
         }
-        const UiText& text = std::get<UiText>(item.shape);
+        const UiLayerText& text = std::get<UiLayerText>(item.shape);
         glyphs.clear();
         font_->Layout(text, glyphs);
         for (const GlyphQuad& g : glyphs) {

@@ -158,7 +158,7 @@ TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
 TEST_P(GlRendererTest, ClipRectHidesWhatFallsOutside) {
     RenderFrame frame = BasicFrame();
     frame.ui.PushClip({{0, 0}, {kWidth / 2.0f, static_cast<float>(kHeight)}});
-    UiRect full;
+    UiLayerRect full;
     full.size = {static_cast<float>(kWidth), static_cast<float>(kHeight)};
     full.colour = {1, 0, 0, 1};
     frame.ui.AddRect(full);

@@ -1,34 +1,34 @@
-#include "engine/render/UiDrawList.h"
+#include "engine/render/UiLayer.h"
 
 #include <glm/common.hpp>
 
 namespace dp {
 
-void UiDrawList::AddRect(const UiRect& rect) { Add(UiItem{rect, false, {}}); }
+void UiLayer::AddRect(const UiLayerRect& rect) { Add(UiLayerItem{rect, false, {}}); }
 
-void UiDrawList::AddText(const UiText& text) { Add(UiItem{text, false, {}}); }
+void UiLayer::AddText(const UiLayerText& text) { Add(UiLayerItem{text, false, {}}); }
 
-void UiDrawList::PushClip(const UiClipRect& clip) {
+void UiLayer::PushClip(const UiLayerClip& clip) {
     if (clips_.empty()) {
         clips_.push_back(clip);
         return;
     }
-    const UiClipRect& outer = clips_.back();
+    const UiLayerClip& outer = clips_.back();
     const glm::vec2 low = glm::max(outer.position, clip.position);
     const glm::vec2 high = glm::min(outer.position + outer.size, clip.position + clip.size);
-    clips_.push_back(UiClipRect{low, glm::max(high - low, glm::vec2(0.0f))});
+    clips_.push_back(UiLayerClip{low, glm::max(high - low, glm::vec2(0.0f))});
 }
 
-void UiDrawList::PopClip() {
+void UiLayer::PopClip() {
     if (!clips_.empty()) clips_.pop_back();
 }
 
-void UiDrawList::Clear() {
+void UiLayer::Clear() {
     items_.clear();
     clips_.clear();
 }
 
-void UiDrawList::Add(UiItem item) {
+void UiLayer::Add(UiLayerItem item) {
     if (!clips_.empty()) {
         item.clipped = true;
         item.clip = clips_.back();

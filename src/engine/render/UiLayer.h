@@ -13,7 +13,7 @@
 
 namespace dp {
 
-struct UiRect {
+struct UiLayerRect {
     glm::vec2 position{0.0f};   // top-left, pixels
     glm::vec2 size{0.0f};
     glm::vec4 colour{1.0f};     // multiplied with the texture
@@ -27,7 +27,7 @@ struct UiRect {
 
 enum class TextAlign { Left, Centre, Right };
 
-struct UiText {
+struct UiLayerText {
     std::string text;           // UTF-8; '\n' starts a new line
     glm::vec2 position{0.0f};   // top of the first line; x is the left, centre or right edge per align
     float fontSize = 24.0f;     // pixel height of a line's em
@@ -35,33 +35,33 @@ struct UiText {
     TextAlign align = TextAlign::Left;
 };
 
-struct UiClipRect {
+struct UiLayerClip {
     glm::vec2 position{0.0f};
     glm::vec2 size{0.0f};
 };
 
-struct UiItem {
-    std::variant<UiRect, UiText> shape;
+struct UiLayerItem {
+    std::variant<UiLayerRect, UiLayerText> shape;
     bool clipped = false;
-    UiClipRect clip;            // when clipped: nothing outside this rect is drawn
+    UiLayerClip clip;            // when clipped: nothing outside this rect is drawn
 };
 
-class UiDrawList {
+class UiLayer {
 public:
-    void AddRect(const UiRect& rect);
-    void AddText(const UiText& text);
+    void AddRect(const UiLayerRect& rect);
+    void AddText(const UiLayerText& text);
     // Clips push inside each other: an item is clipped to the intersection of all pushed rects.
-    void PushClip(const UiClipRect& clip);
+    void PushClip(const UiLayerClip& clip);
     void PopClip();   // an unmatched pop is ignored
     void Clear();
 
-    const std::vector<UiItem>& Items() const { return items_; }
+    const std::vector<UiLayerItem>& Items() const { return items_; }
 
 private:
-    void Add(UiItem item);
+    void Add(UiLayerItem item);
 
-    std::vector<UiItem> items_;
-    std::vector<UiClipRect> clips_;
+    std::vector<UiLayerItem> items_;
+    std::vector<UiLayerClip> clips_;
 };
 
 }  // namespace dp

@@ -1,0 +1,187 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HudNavigation.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Water.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace dp {
+
+RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
+
+RenderSystem::~RenderSystem() {
+    for (auto& [data, cached] : meshes_) renderer_->DestroyMesh(cached.handle);
+    for (TextureHandle t : ownedTextures_) renderer_->DestroyTexture(t);
+}
+
+void RenderSystem::SetTargetSize(int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    width_ = width;
+    height_ = height;
+}
+
+void RenderSystem::RegisterTexture(std::string name, TextureHandle texture) { textures_[std::move(name)] = texture; }
+
+TextureHandle RenderSystem::TextureNamed(const std::string& name) {
+    if (name.empty()) return {};
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    TextureHandle handle;
+    if (textureSource_) {
+        const ImageData image = textureSource_(name);
+        if (!image.IsEmpty()) {
+            handle = renderer_->CreateTexture(image);
+            if (handle.IsValid()) ownedTextures_.push_back(handle);
+        }
+    }
+    // Unknown names are remembered too, so the error shows once and lookups stay cheap.
+    if (!handle.IsValid()) Log::Error("Render: no texture named \"" + name + "\"");
+    textures_[name] = handle;
+    return handle;
+}
+
+MeshHandle RenderSystem::MeshFor(const std::shared_ptr<const MeshData>& data) {
+    if (!data) return {};
+    auto it = meshes_.find(data.get());
+    if (it != meshes_.end()) {
+        // The same address may now hold other data if the first owner let go of it.
+        if (it->second.data.lock() == data) return it->second.handle;
+        renderer_->DestroyMesh(it->second.handle);
+        meshes_.erase(it);
+    }
+    const MeshHandle handle = renderer_->CreateMesh(*data);
+    meshes_[data.get()] = CachedMesh{data, handle};
+    return handle;
+}
+
+void RenderSystem::ReleaseUnusedMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.data.expired()) {
+            renderer_->DestroyMesh(it->second.handle);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderSystem::OnAnimation(World& world, float scaledDt) {
+    for (ParticleSystem* particles : world.FindObjectsOfType<ParticleSystem>())
+        if (particles->Enabled()) particles->Simulate(scaledDt);
+}
+
+void RenderSystem::OnRender(World& world) {
+    ReleaseUnusedMeshes();
+    if (!renderingEnabled_) return;
+    renderer_->BeginFrame(width_, height_);
+    Gather(world, frame_);
+    renderer_->Draw(frame_);
+    renderer_->EndFrame();
+    ++framesRendered_;
+}
+
+void RenderSystem::Gather(World& world, RenderFrame& frame) {
+    frame = RenderFrame{};
+
+    const Camera* camera = Camera::Main(world);
+    if (camera != nullptr) {
+        frame.camera = camera->View();
+        frame.sky = camera->sky;
+        frame.fog = camera->fog;
+    }
+
+    bool sunSet = false;
+    bool ambientSet = false;
+    for (const Light* light : world.FindObjectsOfType<Light>()) {
+        if (!light->Enabled()) continue;
+        const glm::vec3 colour = light->colour * light->intensity;
+        switch (light->type) {
+        case Light::Type::Directional:
+            if (sunSet) break;
+            frame.sun.direction = light->GetTransform().Forward();
+            frame.sun.colour = light->colour;
+            frame.sun.intensity = light->intensity;
+            sunSet = true;
+            break;
+        case Light::Type::Ambient:
+            frame.ambient = ambientSet ? frame.ambient + colour : colour;
+            ambientSet = true;
+            break;
+        case Light::Type::Point:
+            frame.pointLights.push_back(
+                PointLight{light->GetTransform().Position(), light->colour, light->intensity, light->range});
+            break;
+        }
+    }
+
+    for (const Water* water : world.FindObjectsOfType<Water>()) {
+        if (!water->Enabled()) continue;
+        frame.water = water->Current();
+        if (!frame.water.texture.IsValid()) frame.water.texture = TextureNamed(water->textureName);
+        frame.underwater = water->underwater;
+        frame.underwater.active = water->IsUnder(frame.camera.position);
+        break;
+    }
+
+    for (const MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+        if (!renderer->Enabled()) continue;
+        const MeshHandle mesh = renderer->mesh.IsValid() ? renderer->mesh : MeshFor(renderer->meshData);
+        if (!mesh.IsValid()) continue;
+        DrawItem item{mesh, renderer->material, renderer->GetTransform().LocalToWorldMatrix()};
+        if (!item.material.texture.IsValid()) item.material.texture = TextureNamed(renderer->textureName);
+        item.material.uvOffset += renderer->mainTextureOffset;
+        frame.items.push_back(std::move(item));
+    }
+
+    for (const ParticleSystem* particles : world.FindObjectsOfType<ParticleSystem>()) {
+        if (!particles->Enabled()) continue;
+        const TextureHandle sprite = particles->sprite.IsValid() ? particles->sprite : TextureNamed(particles->spriteName);
+        particles->AppendBatch(frame.particles, sprite);
+    }
+
+    GatherUi(world, frame);
+
+    for (const HudNavigation* hud : world.FindObjectsOfType<HudNavigation>()) {
+        if (!hud->Enabled()) continue;
+        hud->Draw(frame.camera, width_, height_, frame.ui, [this](const std::string& n) { return TextureNamed(n); });
+    }
+    for (const Overlay& overlay : overlays_) overlay(frame.ui, width_, height_);
+}
+
+void RenderSystem::GatherUi(World& world, RenderFrame& frame) {
+    const UiDrawList list = BuildUiDrawList(world);
+    const float screenHeight = static_cast<float>(height_);
+    for (const UiDrawCommand& cmd : list.commands) {
+        // Widgets lay out with the origin at the bottom-left; the 2D layer's is the top-left.
+        const glm::vec2 size = cmd.rect.Size();
+        const glm::vec2 topLeft(cmd.rect.min.x, screenHeight - cmd.rect.max.y);
+        if (cmd.kind == UiDrawCommand::Kind::Rect) {
+            UiLayerRect rect;
+            rect.position = topLeft;
+            rect.size = size;
+            rect.colour = cmd.color;
+            rect.texture = TextureNamed(cmd.sprite);
+            frame.ui.AddRect(rect);
+            continue;
+        }
+        UiLayerText text;
+        text.text = cmd.text;
+        text.fontSize = cmd.fontSizePixels;
+        text.colour = cmd.color;
+        const int a = static_cast<int>(cmd.alignment);
+        const int column = a % 3;  // left, centre, right
+        const int row = a / 3;     // upper, middle, lower
+        text.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Centre : TextAlign::Right;
+        text.position.x = column == 0 ? topLeft.x : column == 1 ? topLeft.x + size.x * 0.5f : topLeft.x + size.x;
+        const float textHeight = renderer_->MeasureText(cmd.text, cmd.fontSizePixels).y;
+        text.position.y = row == 0 ? topLeft.y : row == 1 ? topLeft.y + (size.y - textHeight) * 0.5f
+                                                          : topLeft.y + size.y - textHeight;
+        frame.ui.AddText(text);
+    }
+}
+
+}  // namespace dp

@@ -1,0 +1,360 @@
+// The scene side of rendering: which camera is the view, what a frame gathers, mesh and
+// texture caching, particle timing, the HUD overlay and the widget layer's coordinates.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HudNavigation.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NavigationIndicator.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Water.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+
+namespace dp {
+namespace {
+
+std::shared_ptr<const MeshData> Triangle() {
+    auto mesh = std::make_shared<MeshData>();
+    mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->indices = {0, 1, 2};
+    return mesh;
+}
+
+struct Scene {
+    World world;
+    RenderSystem& render = world.AddSystem<RenderSystem>(std::make_unique<NullRenderer>());
+    NullRenderer& null = *render.RendererAs<NullRenderer>();
+
+    Camera& MakeCamera(const std::string& name, const std::string& tag = "Untagged") {
+        SceneObject& o = world.CreateObject(name);
+        o.SetTag(tag);
+        return o.AddComponent<Camera>();
+    }
+    MeshRenderer& MakeMesh(const std::string& name, std::shared_ptr<const MeshData> data, SceneObject* parent = nullptr) {
+        auto& r = world.CreateObject(name, parent).AddComponent<MeshRenderer>();
+        r.meshData = std::move(data);
+        return r;
+    }
+};
+
+TEST(CameraMain, TaggedCameraWinsElseTheLastEnabledOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> tags;      // one camera per entry, in creation order
+        std::vector<bool> enabled;
+        std::vector<bool> active;
+        int expected;                        // index, -1 for none
+    };
+    const std::vector<Case> cases = {
+        {"no camera", {}, {}, {}, -1},
+        {"untagged: the last", {"Untagged", "Untagged", "Untagged"}, {true, true, true}, {true, true, true}, 2},
+        {"tagged first wins over later", {"MainCamera", "Untagged"}, {true, true}, {true, true}, 0},
+        {"two tagged: the first", {"Untagged", "MainCamera", "MainCamera"}, {true, true, true}, {true, true, true}, 1},
+        {"disabled tagged falls back", {"MainCamera", "Untagged", "Untagged"}, {false, true, true}, {true, true, true}, 2},
+        {"inactive last is skipped", {"Untagged", "Untagged"}, {true, true}, {true, false}, 0},
+        {"nothing enabled", {"MainCamera"}, {false}, {true}, -1},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        std::vector<Camera*> cameras;
+        for (std::size_t i = 0; i < c.tags.size(); ++i) {
+            Camera& cam = s.MakeCamera("Cam" + std::to_string(i), c.tags[i]);
+            cam.SetEnabled(c.enabled[i]);
+            cam.GetObject().SetActive(c.active[i]);
+            cameras.push_back(&cam);
+        }
+        Camera* expected = c.expected < 0 ? nullptr : cameras[static_cast<std::size_t>(c.expected)];
+        EXPECT_EQ(Camera::Main(s.world), expected) << c.what;
+    }
+}
+
+TEST(RenderSystem, GathersActiveEnabledObjectsThroughTheMainCamera) {
+    Scene s;
+    Camera& cam = s.MakeCamera("Main Camera", "MainCamera");
+    cam.GetTransform().SetPosition({1, 2, -10});
+    cam.fieldOfViewDegrees = 45.0f;
+    cam.sky.zenithColour = {0.1f, 0.2f, 0.3f};
+    auto& sun = s.world.CreateObject("Sun").AddComponent<Light>();
+    sun.GetTransform().SetRotation(glm::quat(glm::vec3(glm::radians(90.0f), 0, 0)));
+    auto& ambient = s.world.CreateObject("Ambient").AddComponent<Light>();
+    ambient.type = Light::Type::Ambient;
+    ambient.colour = {0.5f, 0.5f, 0.5f};
+    ambient.intensity = 0.5f;
+
+    auto data = Triangle();
+    MeshRenderer& shown = s.MakeMesh("Shown", data);
+    shown.GetTransform().SetPosition({3, 0, 0});
+    shown.mainTextureOffset = {0.25f, 0.5f};
+    shown.material.uvOffset = {0.5f, 0.0f};
+    s.MakeMesh("Disabled", data).SetEnabled(false);
+    SceneObject& hiddenParent = s.world.CreateObject("HiddenPanel");
+    s.MakeMesh("UnderHidden", data, &hiddenParent);
+    hiddenParent.SetActive(false);
+
+    s.world.RunFrame(1.0f / 60.0f);
+
+    const RenderFrame& f = s.render.LastFrame();
+    EXPECT_EQ(f.camera.position, glm::vec3(1, 2, -10));
+    EXPECT_FLOAT_EQ(f.camera.verticalFovDegrees, 45.0f);
+    EXPECT_EQ(f.sky.zenithColour, glm::vec3(0.1f, 0.2f, 0.3f));
+    EXPECT_NEAR(f.sun.direction.y, -1.0f, 1e-5f);  // pitched 90 degrees down
+    EXPECT_EQ(f.ambient, glm::vec3(0.25f));
+    ASSERT_EQ(f.items.size(), 1u);
+    EXPECT_EQ(f.items[0].model[3], glm::vec4(3, 0, 0, 1));
+    EXPECT_EQ(f.items[0].material.uvOffset, glm::vec2(0.75f, 0.5f));
+    EXPECT_EQ(s.null.LastFrame().drawnItems, 1);
+    EXPECT_EQ(s.null.FramesCompleted(), 1);
+
+    // Showing the panel again brings its mesh back into the next frame.
+    hiddenParent.SetActive(true);
+    s.world.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(s.render.LastFrame().items.size(), 2u);
+
+    s.render.SetRenderingEnabled(false);  // minimised
+    s.world.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(s.null.FramesCompleted(), 2);
+}
+
+TEST(RenderSystem, UploadsSharedMeshDataOnceAndReleasesItWhenUnused) {
+    Scene s;
+    auto data = Triangle();
+    MeshRenderer& a = s.MakeMesh("A", data);
+    s.MakeMesh("B", data);
+    MeshRenderer& own = s.MakeMesh("C", Triangle());
+    data.reset();
+    s.world.RunFrame(0.016f);
+    s.world.RunFrame(0.016f);
+    EXPECT_EQ(s.null.LiveMeshCount(), 2);
+    EXPECT_EQ(s.render.LastFrame().items.size(), 3u);
+    EXPECT_EQ(s.render.LastFrame().items[0].mesh, s.render.LastFrame().items[1].mesh);
+
+    s.world.Destroy(own.GetObject());
+    a.meshData = nullptr;
+    s.world.RunFrame(0.016f);  // C's data went with its object at the end of the last frame
+    s.world.RunFrame(0.016f);
+    EXPECT_EQ(s.null.LiveMeshCount(), 1);
+    EXPECT_EQ(s.render.CachedMeshCount(), 1u);
+}
+
+TEST(RenderSystem, NamedTexturesComeFromTheSourceOnceAndUnknownNamesAreEmpty) {
+    Scene s;
+    int loads = 0;
+    s.render.SetTextureSource([&](std::string_view name) {
+        ++loads;
+        return name == "Tiles" ? ImageData(4, 4, {255, 255, 255, 255}) : ImageData{};
+    });
+    const TextureHandle tiles = s.render.TextureNamed("Tiles");
+    EXPECT_TRUE(tiles.IsValid());
+    EXPECT_EQ(s.render.TextureNamed("Tiles"), tiles);
+    EXPECT_FALSE(s.render.TextureNamed("Nope").IsValid());
+    EXPECT_FALSE(s.render.TextureNamed("Nope").IsValid());
+    EXPECT_EQ(loads, 2);
+    EXPECT_EQ(s.null.LiveTextureCount(), 1);
+}
+
+TEST(RenderSystem, WaterFollowsItsObjectAndTheCameraBelowItSeesUnderwater) {
+    Scene s;
+    Camera& cam = s.MakeCamera("Main Camera", "MainCamera");
+    auto& water = s.world.CreateObject("Water").AddComponent<Water>();
+    water.GetTransform().SetPosition({5, 1, -2});
+    water.surface.size = {20, 20};
+    water.surface.waveAmplitude = 0.0f;
+    struct Case { glm::vec3 camera; bool underwater; };
+    for (const Case& c : {Case{{5, 5, -2}, false}, Case{{5, -1, -2}, true}, Case{{40, -1, -2}, false}}) {
+        cam.GetTransform().SetPosition(c.camera);
+        s.world.RunFrame(0.016f);
+        const RenderFrame& f = s.render.LastFrame();
+        EXPECT_TRUE(f.water.enabled);
+        EXPECT_FLOAT_EQ(f.water.height, 1.0f);
+        EXPECT_EQ(f.water.centre, glm::vec2(5, -2));
+        EXPECT_EQ(f.underwater.active, c.underwater) << c.camera.x << "," << c.camera.y;
+    }
+}
+
+TEST(RenderSystem, WidgetsReachTheTwoDLayerWithATopLeftOrigin) {
+    Scene s;
+    SceneObject& root = s.world.CreateObject("Canvas");
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.scaleMode = Canvas::ScaleMode::ConstantPixelSize;
+    root.AddComponent<RectTransform>().Stretch();
+    SceneObject& panel = s.world.CreateObject("Panel", &root);
+    auto& rt = panel.AddComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0.0f, 0.0f};  // bottom-left corner
+    rt.anchoredPosition = {10, 20};
+    rt.sizeDelta = {100, 50};
+    panel.AddComponent<Image>().color = {1, 0, 0, 1};
+
+    s.world.RunFrame(0.016f);
+    const auto& items = s.render.LastFrame().ui.Items();
+    ASSERT_EQ(items.size(), 1u);
+    const auto& rect = std::get<UiLayerRect>(items[0].shape);
+    EXPECT_EQ(rect.position, glm::vec2(10, 720 - 20 - 50));
+    EXPECT_EQ(rect.size, glm::vec2(100, 50));
+    EXPECT_EQ(rect.colour, glm::vec4(1, 0, 0, 1));
+}
+
+struct ParticleScene : Scene {
+    ParticleSystem& particles = world.CreateObject("Splash").AddComponent<ParticleSystem>();
+    ParticleScene() {
+        particles.durationSeconds = 1.0f;
+        particles.startLifetimeSeconds = 0.5f;
+        particles.emissionRate = 30.0f;
+    }
+    void Run(int frames, float dt = 0.1f) {
+        for (int i = 0; i < frames; ++i) world.RunFrame(dt);
+    }
+};
+
+TEST(ParticleSystem, EmitsForItsDurationThenDiesOnceTheLastParticleDoes) {
+    ParticleScene s;
+    EXPECT_TRUE(s.particles.IsPlaying());  // plays on awake
+    s.Run(5);
+    EXPECT_TRUE(s.particles.IsAlive());
+    EXPECT_GT(s.particles.ParticleCount(), 0);
+    s.Run(5);  // duration over: no more emission, the last ones still fly
+    EXPECT_FALSE(s.particles.IsEmitting());
+    EXPECT_TRUE(s.particles.IsAlive());
+    s.Run(6);  // past the last particle's lifetime
+    EXPECT_EQ(s.particles.ParticleCount(), 0);
+    EXPECT_FALSE(s.particles.IsAlive());
+    EXPECT_FALSE(s.particles.IsPlaying());
+    EXPECT_TRUE(s.render.LastFrame().particles.empty());
+
+    s.particles.Play();  // a stopped system plays again from the start
+    s.Run(1);
+    EXPECT_TRUE(s.particles.IsAlive());
+}
+
+TEST(ParticleSystem, LoopingStaysAliveAndStopLetsParticlesFinish) {
+    ParticleScene s;
+    s.particles.looping = true;
+    s.Run(40);
+    EXPECT_TRUE(s.particles.IsAlive());
+    EXPECT_TRUE(s.particles.IsEmitting());
+    s.particles.Stop();
+    EXPECT_TRUE(s.particles.IsAlive());  // particles in flight
+    s.Run(6);
+    EXPECT_FALSE(s.particles.IsAlive());
+
+    s.particles.Play();
+    s.Run(2);
+    s.particles.StopAndClear();
+    EXPECT_FALSE(s.particles.IsAlive());
+}
+
+TEST(ParticleSystem, TimeScaleZeroAndPauseFreezeEverything) {
+    ParticleScene s;
+    s.particles.looping = false;
+    s.Run(3);
+    const int count = s.particles.ParticleCount();
+    const float cycle = s.particles.CycleTimeSeconds();
+    const glm::vec3 first = s.render.LastFrame().particles.at(0).particles.at(0).position;
+
+    s.world.GetTime().SetTimeScale(0.0f);
+    s.Run(50);  // far past duration and lifetime in real time
+    EXPECT_EQ(s.particles.ParticleCount(), count);
+    EXPECT_FLOAT_EQ(s.particles.CycleTimeSeconds(), cycle);
+    EXPECT_EQ(s.render.LastFrame().particles.at(0).particles.at(0).position, first);
+    EXPECT_TRUE(s.particles.IsAlive());
+
+    s.world.GetTime().SetTimeScale(1.0f);
+    s.particles.Pause();
+    s.Run(50);
+    EXPECT_EQ(s.particles.ParticleCount(), count);
+    EXPECT_TRUE(s.particles.IsAlive());
+    EXPECT_TRUE(s.particles.IsPaused());
+    s.particles.Play();  // resumes where it was, not from the start
+    s.Run(1);
+    EXPECT_GT(s.particles.CycleTimeSeconds(), cycle);
+}
+
+TEST(ParticleSystem, SameSeedSameParticles) {
+    auto positions = [] {
+        ParticleScene s;
+        s.particles.spreadDegrees = 60.0f;
+        s.particles.startSpeedVariation = 0.5f;
+        s.Run(4);
+        std::vector<glm::vec3> out;
+        for (const Particle& p : s.render.LastFrame().particles.at(0).particles) out.push_back(p.position);
+        return out;
+    };
+    const auto a = positions();
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, positions());
+}
+
+struct HudScene : Scene {
+    Camera& cam = MakeCamera("Main Camera", "MainCamera");  // at the origin looking down +z
+    HudNavigation& hud = world.CreateObject("Hud").AddComponent<HudNavigation>();
+    NavigationIndicator& Objective(const std::string& name, glm::vec3 at) {
+        auto& n = world.CreateObject(name).AddComponent<NavigationIndicator>();
+        n.offsetWorld = glm::vec3(0.0f);
+        n.GetTransform().SetPosition(at);
+        return n;
+    }
+    CameraView View() const { return cam.View(); }
+};
+
+TEST(HudNavigation, MarksObjectivesOnScreenAndPointsAtTheOthersFromTheEdge) {
+    HudScene s;
+    NavigationIndicator& ahead = s.Objective("Ahead", {0, 0, 10});
+    NavigationIndicator& right = s.Objective("FarRight", {100, 0, 10});
+    NavigationIndicator& behind = s.Objective("Behind", {-5, 0, -10});
+
+    const auto marks = s.hud.Layout(s.View(), 1280, 720);
+    ASSERT_EQ(marks.size(), 3u);
+    EXPECT_EQ(marks[0].indicator, &ahead);
+    EXPECT_TRUE(marks[0].onScreen);
+    EXPECT_NEAR(marks[0].positionPixels.x, 640.0f, 0.5f);
+    EXPECT_NEAR(marks[0].positionPixels.y, 360.0f, 0.5f);
+
+    EXPECT_EQ(marks[1].indicator, &right);
+    EXPECT_FALSE(marks[1].onScreen);
+    EXPECT_NEAR(marks[1].positionPixels.x, 1280.0f - s.hud.edgeMarginPixels, 0.5f);
+    EXPECT_NEAR(marks[1].arrowDegrees, 0.0f, 1.0f);
+
+    EXPECT_EQ(marks[2].indicator, &behind);
+    EXPECT_FALSE(marks[2].onScreen);
+    EXPECT_NEAR(marks[2].positionPixels.x, s.hud.edgeMarginPixels, 0.5f);  // behind and to the left
+    EXPECT_NEAR(std::abs(marks[2].arrowDegrees), 180.0f, 1.0f);
+}
+
+TEST(HudNavigation, DisabledIndicatorsAndThePlayerAreLeftOut) {
+    HudScene s;
+    NavigationIndicator& a = s.Objective("A", {0, 0, 10});
+    NavigationIndicator& b = s.Objective("B", {1, 0, 10});
+    NavigationIndicator& c = s.Objective("C", {2, 0, 10});
+    NavigationIndicator& self = s.Objective("Player", {0, 0, 5});
+    s.hud.player = Ref<SceneObject>(&self.GetObject());
+
+    b.SetEnabled(false);
+    auto marks = s.hud.Layout(s.View(), 1280, 720);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[0].indicator, &a);
+    EXPECT_EQ(marks[1].indicator, &c);
+
+    c.GetObject().SetActive(false);
+    b.SetEnabled(true);
+    marks = s.hud.Layout(s.View(), 1280, 720);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_EQ(marks[1].indicator, &b);
+
+    s.world.RunFrame(0.016f);  // the overlay reaches the frame's 2D layer, one shape per mark
+    EXPECT_EQ(s.render.LastFrame().ui.Items().size(), 2u);
+    s.hud.SetEnabled(false);
+    s.world.RunFrame(0.016f);
+    EXPECT_TRUE(s.render.LastFrame().ui.Items().empty());
+}
+
+}  // namespace
+}  // namespace dp
