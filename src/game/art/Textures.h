@@ -1,0 +1,36 @@
+#pragma once
+// Generated pictures: tileable surfaces, particle sprites, icons and the UI panel sprite.
+// Everything is drawn by code from fixed seeds, so every run gets the same pixels.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/render/ImageData.h"
+
+namespace dp::game {
+
+ImageData WaterTexture(int size = 256);          // tileable caustic network, grey levels
+ImageData TilesTexture(int size = 256);          // 4 x 4 tiles with grout, tileable
+ImageData NetTexture(int size = 64);             // one net mesh cell, transparent between the cords
+
+ImageData SoftCircleSprite(int size = 64);
+ImageData DropletSprite(int size = 64);
+ImageData BubbleRingSprite(int size = 64);
+ImageData SparkleSprite(int size = 64);
+ImageData FireworkSparkSprite(int size = 64);
+
+ImageData CoinIcon(int size = 128);
+ImageData LockIcon(int size = 128);
+ImageData StarIcon(int size = 128);
+ImageData PointingHandIcon(int size = 128);
+ImageData HeartIcon(int size = 128);
+ImageData ArrowIcon(int size = 128);             // points right; rotate it for other directions
+
+// White rounded rectangle with a soft inner edge, for stretched panels and buttons.
+ImageData PanelSprite(int size = 64);
+
+// Every texture by the name models use in ModelPart::textureName; empty for unknown names.
+ImageData TextureByName(std::string_view name);
+const std::vector<std::string_view>& TextureNames();
+
+}  // namespace dp::game
