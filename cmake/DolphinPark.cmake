@@ -44,9 +44,16 @@ function(dp_test target)
   if(NOT labels)
     set(labels unit)
   endif()
+  set(env "DP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "SDL_AUDIODRIVER=dummy")
+  # Programs that open the display or the audio device ("gl", "device") run with leak
+  # detection off: the X, D-Bus and Mesa libraries leak from modules they unload before
+  # exit, which LeakSanitizer can neither attribute nor suppress. ASan's other checks stay.
+  if("gl" IN_LIST labels OR "device" IN_LIST labels)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "DP_SOURCE_DIR=${PROJECT_SOURCE_DIR};SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
 endfunction()
 
 # dp_bench(<target> [LIBS <targets...>]): a Google Benchmark program from the calling folder.
