@@ -1,0 +1,90 @@
+#include "game/player/CameraAutoAlign.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/MathUtil.h"
+#include "engine/render/FreeLookRig.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/gameplay/GameController.h"
+#include "game/player/DolphinMovement.h"
+
+namespace dp::game {
+
+void CameraAutoAlign::OnCreate() {
+    if (!freeLook) freeLook = Ref<FreeLookRig>(GetComponent<FreeLookRig>());
+}
+
+float CameraAutoAlign::GameTime() const { return static_cast<float>(GetWorld().GetTime().TimeSeconds()); }
+
+void CameraAutoAlign::Start() {
+    const KeyValueStore* store = GetWorld().Service<KeyValueStore>();
+    const int i = store != nullptr ? store->GetInt("Selected", 0) : 0;
+    const GameController* gc = GameController::instance.Get();
+    // An index outside the list binds nothing, like a missing dolphin, instead of reading
+    // past the end.
+    SceneObject* c = nullptr;
+    if (gc != nullptr && i >= 0 && i < static_cast<int>(gc->Characters.size()))
+        c = gc->Characters[static_cast<std::size_t>(i)].Get();
+    dolphin = c != nullptr ? Ref<DolphinMovement>(c->GetComponent<DolphinMovement>()) : Ref<DolphinMovement>();
+    FreeLookRig* rig = freeLook.Get();
+    if (c == nullptr || rig == nullptr) return;
+    rig->SetFollow(&c->GetTransform());
+    rig->SetLookAt(&c->GetTransform());
+    for (FreeLookRig::OrbitCamera* camera : rig->OrbitCameras(FreeLookRig::kMiddleOrbit))
+        camera->lookAt = Ref<SceneObject>(c);
+}
+
+void CameraAutoAlign::Update(float /*dt*/) {
+    if (HandleTouchOrMouseRotation()) lastManualRotationTime = GameTime();
+    const DolphinMovement* d = dolphin.Get();
+    if (d != nullptr && d->IsMovingStrictForward() && GameTime() - lastManualRotationTime > deadZoneTime)
+        AlignBehindDolphin();
+}
+
+void CameraAutoAlign::HoldAlignment() { lastManualRotationTime = GameTime(); }
+
+bool CameraAutoAlign::HandleTouchOrMouseRotation() {
+    const Input* input = GetWorld().GetSystem<Input>();
+    if (input == nullptr) return false;
+    FreeLookRig* rig = freeLook.Get();
+    const float halfWidth = static_cast<float>(input->ScreenWidth()) * 0.5f;
+    bool result = false;
+    for (int i = 0; i < input->TouchCount(); ++i) {
+        const Touch& touch = input->GetTouch(i);
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                touchStartPos[touch.fingerId] = touch.position;
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary: {
+                auto it = touchStartPos.find(touch.fingerId);
+                glm::vec2 s = it != touchStartPos.end() ? it->second : glm::vec2(0.0f);
+                if (glm::dot(s, s) < 1e-10f) s.x = touch.position.x;
+                if (s.x > halfWidth) {
+                    if (rig != nullptr) rig->SetHorizontalAxis(rig->HorizontalAxis() + touch.deltaPosition.x * xDegreesPerPixel);
+                    result = true;
+                }
+                break;
+            }
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled:
+                touchStartPos.erase(touch.fingerId);
+                break;
+        }
+    }
+    return result;
+}
+
+void CameraAutoAlign::AlignBehindDolphin() {
+    FreeLookRig* rig = freeLook.Get();
+    const DolphinMovement* d = dolphin.Get();
+    if (rig == nullptr || d == nullptr) return;
+    const float target = d->GetTransform().EulerAngles().y;
+    const float a = rig->HorizontalAxis();
+    const float r = ShortestAngle(a, target);
+    rig->SetHorizontalAxis(a + r * Clamp01(alignSpeed * GetWorld().GetTime().DeltaSeconds()));
+}
+
+}  // namespace dp::game
