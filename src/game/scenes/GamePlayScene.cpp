@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsPackage.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/player/PlayerTriggers.h"
@@ -283,7 +284,13 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
                         const std::vector<DolphinRecord>& dolphinRecords) {
     world.Build([&] {
         const Sounds sounds;
+        // Both survive scene loads; when an earlier scene made them, these copies remove
+        // themselves on creation. Built here as well so the level plays when it is the
+        // first scene loaded. Consent is gathered by the first menu scene, not here.
         BuildSoundManager(world, sounds);
+        AdsPackageOptions ads;
+        ads.withConsentManager = false;
+        BuildAdsPackage(world, ads);
 
         SceneObject& controllerObject = world.CreateObject("GameController");
         auto& gc = controllerObject.AddComponent<GameController>();

@@ -1,0 +1,126 @@
+#include "scenarios/GamePlayRun.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiActions.h"
+#include "engine/ui/UiSystem.h"
+#include "game/ads/AdsHandler.h"
+#include "game/gameplay/SoundManager.h"
+#include "game/scenes/Scenes.h"
+#include "sdk/ads/AdFormat.h"
+#include "sdk/ads/AdUnitSettings.h"
+
+namespace dp::test {
+
+namespace {
+
+std::shared_ptr<sdk::AdUnitSettings> TestUnits() {
+    auto units = std::make_shared<sdk::AdUnitSettings>();
+    units->mediation = {"test-key", "test-inter", GamePlayRun::kRewardedUnit, "test-banner", "test-mrec", "test-open"};
+    units->direct.interstitial = {"d-inter"};
+    units->direct.rewarded = {"d-rewarded"};
+    units->direct.rewardedInterstitial = {"d-rewarded-inter"};
+    units->direct.appOpen = {"d-open"};
+    units->direct.banner = {"d-banner"};
+    units->direct.mrec = {"d-mrec"};
+    return units;
+}
+
+}  // namespace
+
+GamePlayRun::GamePlayRun() {
+    Log::SetStderrEnabled(false);
+    world.AddSystem<Input>();
+    world.AddSystem<UiSystem>();
+    world.AddSystem<PhysicsWorld>();
+    world.AddSystem<AudioSystem>(std::make_unique<SilentAudioBackend>());
+    world.AddSystem<AnimationSystem>();
+    store = std::shared_ptr<KeyValueStore>(KeyValueStore::OpenInMemory());
+    world.Provide<KeyValueStore>(store);
+    platform = std::make_shared<sdk::ScriptedPlatformAnalytics>();
+    world.Provide<sdk::PlatformAnalytics>(platform);
+    mediation = std::make_shared<sdk::ScriptedMediationSdk>();
+    world.Provide<sdk::MediationSdk>(mediation);
+    direct = std::make_shared<sdk::ScriptedDirectAdNetwork>();
+    world.Provide<sdk::DirectAdNetwork>(direct);
+    world.Provide<sdk::AdUnitSettings>(TestUnits());
+    game::RegisterGameScenes(world);
+    world.RegisterScene("MainMenu", 1, [](World& w) { w.CreateObject("MainMenuStandIn"); });
+}
+
+GamePlayRun::~GamePlayRun() = default;
+
+void GamePlayRun::Open(int currentLevel, int selected) {
+    store->SetInt("CurrentLevel", currentLevel);
+    store->SetInt("Selected", selected);
+    if (!world.LoadSceneNow("GamePlay")) throw std::runtime_error("GamePlay scene is not registered");
+    Frames(1);  // the controller's first frame: the set-up
+}
+
+void GamePlayRun::Frames(int count) {
+    for (int i = 0; i < count; ++i) world.RunFrame(kDeltaSeconds);
+}
+
+void GamePlayRun::Seconds(double seconds) { Frames(static_cast<int>(std::lround(seconds / kDeltaSeconds))); }
+
+bool GamePlayRun::Visible(const std::string& name) const { return world.Find(name) != nullptr; }
+
+std::string GamePlayRun::TextOf(const std::string& name) const {
+    SceneObject* object = world.Find(name);
+    if (object == nullptr) return "<hidden: " + name + ">";
+    const Text* text = object->GetComponent<Text>();
+    return text != nullptr ? text->text : "<no text: " + name + ">";
+}
+
+bool GamePlayRun::Press(const std::string& name) { return PressButton(world, name) == PressResult::Pressed; }
+
+game::GameController& GamePlayRun::Controller() const {
+    if (!game::GameController::instance) throw std::runtime_error("no GameController");
+    return *game::GameController::instance;
+}
+
+void GamePlayRun::MakeRewardedReady() {
+    if (!mediationUp_) {
+        // The mediation manager starts its SDK two seconds of play after its first frame.
+        const float scale = world.GetTime().TimeScale();
+        world.GetTime().SetTimeScale(1.0f);
+        Seconds(2.1);
+        mediation->CompleteInitialization();
+        Frames(2);
+        world.GetTime().SetTimeScale(scale);
+        mediationUp_ = true;
+    }
+    mediation->SetReady(sdk::AdFormat::Rewarded, kRewardedUnit, true);
+}
+
+void GamePlayRun::EarnReward() {
+    mediation->DeliverReward(kRewardedUnit);
+    Frames(2);
+}
+
+int GamePlayRun::RewardedShows() const { return static_cast<int>(mediation->CallsOf("ShowRewardedAd").size()); }
+
+std::vector<std::string> GamePlayRun::LevelEvents() const {
+    std::vector<std::string> out;
+    for (const auto& e : platform->Events())
+        if (e.name.rfind("Level", 0) == 0) out.push_back(e.name);
+    return out;
+}
+
+bool GamePlayRun::RectShown() const {
+    bool shown = false;
+    for (const auto& call : mediation->Calls()) {
+        if (call.operation == "ShowMRec") shown = true;
+        if (call.operation == "HideMRec") shown = false;
+    }
+    return shown;
+}
+
+}  // namespace dp::test

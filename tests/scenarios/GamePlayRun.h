@@ -1,0 +1,59 @@
+#pragma once
+// A headless run of the real "GamePlay" scene for scenario tests: the engine systems a
+// player's run has (physics, audio on the silent backend, animation, input, widgets),
+// an in-memory key-value store, and scripted stand-ins for the analytics and ad SDKs
+// so a test can make a rewarded advertisement available and have it earned.
+// Frames advance with a fixed delta.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/gameplay/GameController.h"
+#include "sdk/ads/ScriptedDirectAdNetwork.h"
+#include "sdk/ads/ScriptedMediationSdk.h"
+#include "sdk/analytics/ScriptedPlatformAnalytics.h"
+
+namespace dp::test {
+
+class GamePlayRun {
+public:
+    static constexpr float kDeltaSeconds = 0.02f;
+    static constexpr const char* kRewardedUnit = "test-rewarded-unit";
+
+    GamePlayRun();
+    ~GamePlayRun();
+
+    // Loads the scene as a player arrives at it: "CurrentLevel" and "Selected" as given.
+    void Open(int currentLevel, int selected = 0);
+    void Frames(int count);
+    void Seconds(double seconds);  // as many fixed frames as cover this much real time
+
+    bool Visible(const std::string& name) const;  // an active object with this name exists
+    std::string TextOf(const std::string& name) const;
+    bool Press(const std::string& name);           // presses a visible button by name
+    game::GameController& Controller() const;
+
+    // Brings the mediation SDK up and makes one rewarded ad ready.
+    void MakeRewardedReady();
+    // The shown rewarded ad reports its reward; the callback runs on the next frame.
+    void EarnReward();
+    int RewardedShows() const;
+    std::vector<std::string> LevelEvents() const;  // second-service events, in order
+    bool RectShown() const;                        // the last medium-rectangle call was a show
+
+    World world;
+    std::shared_ptr<KeyValueStore> store;
+    std::shared_ptr<sdk::ScriptedPlatformAnalytics> platform;
+    std::shared_ptr<sdk::ScriptedMediationSdk> mediation;
+    std::shared_ptr<sdk::ScriptedDirectAdNetwork> direct;
+    LogCapture log;
+
+private:
+    bool mediationUp_ = false;
+};
+
+}  // namespace dp::test
