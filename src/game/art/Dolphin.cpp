@@ -78,14 +78,17 @@ glm::vec4 SkinColour(const DolphinScheme& scheme, float z, float sine, float cos
     return colour;
 }
 
-// A loft of the body profile between two z values, placed relative to a pivot z.
-MeshData BodySegment(const DolphinScheme& scheme, float zFrom, float zTo, float pivotZ) {
+// A loft of the body profile between two z values, placed relative to a pivot z. Where a
+// part reaches into its neighbour (outside ownFrom..ownTo) it is slightly thinner, so the
+// two surfaces never coincide and the joint shows no flickering seam.
+MeshData BodySegment(const DolphinScheme& scheme, float zFrom, float zTo, float pivotZ, float ownFrom, float ownTo) {
     std::vector<LoftSection> sections;
     const int steps = std::max(4, static_cast<int>((zTo - zFrom) / 0.04f));
     for (int i = 0; i <= steps; ++i) {
         const float z = zFrom + (zTo - zFrom) * static_cast<float>(i) / static_cast<float>(steps);
         const ProfileKey p = ProfileAt(z);
-        sections.push_back({z - pivotZ, {0.0f, p.y}, {p.rx, p.ry}});
+        const float inset = (z < ownFrom - 1e-4f || z > ownTo + 1e-4f) ? 0.96f : 1.0f;
+        sections.push_back({z - pivotZ, {0.0f, p.y}, {p.rx * inset, p.ry * inset}});
     }
     // Close the open ends just inside the neighbouring part.
     if (sections.front().radius.x > 0.0f) {
@@ -142,7 +145,7 @@ Model BuildDolphin(DolphinColours colours) {
 
     // Body front with the eyes: big, dark and shiny reads friendly at phone sizes.
     MeshBuilder front;
-    front.Append(BodySegment(scheme, kRearPivotZ - kJointOverlap, kProfile.back().z, 0.0f));
+    front.Append(BodySegment(scheme, kRearPivotZ - kJointOverlap, kProfile.back().z, 0.0f, kRearPivotZ, kProfile.back().z));
     const float eyeZ = 0.66f;
     const ProfileKey atEye = ProfileAt(eyeZ);
     for (float side : {-1.0f, 1.0f}) {
@@ -153,10 +156,12 @@ Model BuildDolphin(DolphinColours colours) {
     }
     model.parts.push_back({"BodyFront", front.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", -1});
 
-    model.parts.push_back({"BodyRear", BodySegment(scheme, kTailPivotZ - kJointOverlap, kRearPivotZ + kJointOverlap, kRearPivotZ),
+    model.parts.push_back({"BodyRear", BodySegment(scheme, kTailPivotZ - kJointOverlap, kRearPivotZ + kJointOverlap, kRearPivotZ,
+                                                       kTailPivotZ - kJointOverlap, kRearPivotZ),
                            {0, 0, kRearPivotZ}, {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", 0});
 
-    model.parts.push_back({"Tail", BodySegment(scheme, kProfile.front().z, kTailPivotZ + kJointOverlap, kTailPivotZ),
+    model.parts.push_back({"Tail", BodySegment(scheme, kProfile.front().z, kTailPivotZ + kJointOverlap, kTailPivotZ, kProfile.front().z,
+                                       kTailPivotZ),
                            {0, 0, kTailPivotZ - kRearPivotZ}, {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", 1});
 
     MeshBuilder flukes;

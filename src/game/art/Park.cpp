@@ -183,8 +183,8 @@ void ApplyParkEnvironment(RenderFrame& frame) {
     frame.sky.sunSizeDegrees = 2.5f;
     frame.sun.direction = -frame.sky.sunDirection;
     frame.sun.colour = {1.0f, 0.96f, 0.88f};
-    frame.sun.intensity = 0.85f;
-    frame.ambient = {0.42f, 0.48f, 0.55f};
+    frame.sun.intensity = 0.75f;
+    frame.ambient = {0.56f, 0.6f, 0.66f};   // generous fill light: shaded sides stay colourful
     frame.fog.enabled = true;
     frame.fog.colour = frame.sky.horizonColour;
     frame.fog.startDistance = 90.0f;

@@ -153,7 +153,7 @@ void main() {
     float fresnel = pow(1.0 - facing, 3.0);
     vec4 base = mix(uShallow, uDeep, clamp(fresnel * 1.4, 0.0, 1.0));
     vec3 colour = base.rgb * (uAmbient + uSunColour * 0.6);
-    colour += vec3(0.9, 1.0, 1.0) * pow(detailA * detailB, 1.5) * 0.45;
+    colour += vec3(0.9, 1.0, 1.0) * pow(detailA * detailB, 1.5) * 0.3;
     float alpha = base.a;
     if (below) {
         // Seen from below the surface is a bright, rippled ceiling.
