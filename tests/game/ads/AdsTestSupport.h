@@ -87,6 +87,7 @@ protected:
         // The remote-configuration manager's record, without its fetching behaviour.
         SceneObject& remoteObject = world.CreateObject("HalcyraDataManager");
         remoteObject.SetActive(false);
+        world.SurviveSceneLoads(remoteObject);  // the real manager survives loads too
         remote = &remoteObject.AddComponent<HalcyraDataManager>();
         HalcyraDataManager::Instance = remote;
     }
