@@ -44,16 +44,15 @@ function(dp_test target)
   if(NOT labels)
     set(labels unit)
   endif()
-  set(env "DP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "SDL_AUDIODRIVER=dummy")
-  # Programs that open the display or the audio device ("gl", "device") run with leak
-  # detection off: the X, D-Bus and Mesa libraries leak from modules they unload before
-  # exit, which LeakSanitizer can neither attribute nor suppress. ASan's other checks stay.
   if("gl" IN_LIST labels OR "device" IN_LIST labels)
-    list(APPEND env "ASAN_OPTIONS=detect_leaks=0")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()
+  # One value per property: gtest_discover_tests cannot pass lists through. The rest of the
+  # test environment (SDL's dummy audio driver) comes from the CTest presets.
+  list(GET labels 0 label)
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+    PROPERTIES LABELS "${label}" ENVIRONMENT "DP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 # dp_bench(<target> [LIBS <targets...>]): a Google Benchmark program from the calling folder.
