@@ -27,8 +27,8 @@ vec3 LightSurface(vec3 albedo, vec3 n, vec3 world, float specular, float shinine
     float wrapped = max((dot(n, uSunDir) + 0.3) / 1.3, 0.0);
     vec3 diffuse = uSunColour * mix(lambert, wrapped, 0.5);
     vec3 h = normalize(uSunDir + v);
-    float spec = lambert > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
-    vec3 colour = albedo * (ambient + diffuse) + uSunColour * spec;
+    float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
+    vec3 colour = albedo * (ambient + diffuse) + uSunColour * highlight;
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosRange[i].xyz - world;
