@@ -13,6 +13,7 @@
 #include "engine/math/SmoothDamp.h"
 #include "engine/math/VectorUtil.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/gameplay/GameController.h"
@@ -50,6 +51,11 @@ void DolphinMovement::OnCreate() { InitializeComponents(); }
 
 void DolphinMovement::InitializeComponents() {
     animatorComp = DolphinAnimator ? DolphinAnimator : Ref<Animator>(GetComponent<Animator>());
+    // The jump clip's re-entry event plays the splash of the dolphin that owns the animator.
+    if (Animator* animator = animatorComp.Get())
+        animator->OnEvent("AfterJumpImpact", [self = Ref<DolphinMovement>(this)] {
+            if (self) self->AfterJumpImpact();
+        });
 }
 
 Animator* DolphinMovement::AnimatorComp() const { return animatorComp.Get(); }
@@ -281,10 +287,7 @@ void DolphinMovement::OnDownReleased() {
 }
 
 void DolphinMovement::AfterJumpImpact() {
-    SceneObject* splash = SplashParticles.Get();
-    if (splash == nullptr) return;
-    splash->SetActive(false);
-    splash->SetActive(true);
+    if (ParticleSystem* splash = SplashParticles.Get()) splash->Play();
 }
 
 void DolphinMovement::ResetToBlendTree(float transitionDuration) {

@@ -28,6 +28,7 @@
 namespace dp {
 class Animator;
 class Joystick;
+class ParticleSystem;
 }  // namespace dp
 
 namespace dp::game {
@@ -63,9 +64,7 @@ public:
     Ref<Animator> DolphinAnimator;       // empty: the animator on this object, if any
     float UnderwaterLimit = -2.0f;       // below this world height the dolphin is under water
     Ref<SceneObject> BubbleParticles;    // may be empty; active while under water
-    // May be empty. The splash effect's object: playing it restarts the object, so an
-    // effect that plays on activation plays once from the start.
-    Ref<SceneObject> SplashParticles;
+    Ref<ParticleSystem> SplashParticles; // may be empty; played on re-entry after a jump
 
     // --- operations ----------------------------------------------------------------------
     glm::vec2 GetShapedInput() const;

@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -54,7 +55,7 @@ struct PlayerScene {
     SceneObject* camera = nullptr;
     SceneObject* dolphin = nullptr;
     SceneObject* bubbles = nullptr;
-    SceneObject* splashEffect = nullptr;
+    ParticleSystem* splashEffect = nullptr;
     DolphinMovement* move = nullptr;
     Animator* animator = nullptr;
 
@@ -89,8 +90,9 @@ struct PlayerScene {
             animator = &dolphin->AddComponent<Animator>(BuildDolphinAnimatorController(BuildDolphin(DolphinColours::ClassicGrey)));
         bubbles = &world.CreateObject("Bubbles", dolphin);
         bubbles->SetActive(false);
-        splashEffect = &world.CreateObject("Splash");
-        splashEffect->SetActive(false);
+        splashEffect = &world.CreateObject("Splash").AddComponent<ParticleSystem>();
+        splashEffect->playOnAwake = false;
+        splashEffect->burstCount = 10;
         move = &dolphin->AddComponent<DolphinMovement>();
         move->joystick = stick;
         move->cameraTransform = camera;

@@ -1,0 +1,118 @@
+#include "game/player/PlayerControls.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/FreeLookRig.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Joystick.h"
+#include "game/player/CameraAutoAlign.h"
+#include "game/player/CameraKeyControls.h"
+#include "game/player/DolphinAnimation.h"
+#include "game/player/DolphinKeyControls.h"
+#include "game/player/DolphinMovement.h"
+
+namespace dp::game {
+namespace {
+
+template <class T>
+T& GetOrAdd(SceneObject& object) {
+    if (T* existing = object.GetComponent<T>()) return *existing;
+    return object.AddComponent<T>();
+}
+
+// A stream of small pale bubbles rising around the dolphin while it is under water.
+SceneObject& MakeBubbles(World& world, SceneObject& dolphin) {
+    SceneObject& bubbles = world.CreateObject("BubbleParticles", &dolphin);
+    bubbles.GetTransform().SetLocalPosition({0.0f, 0.2f, 0.6f});
+    bubbles.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // forward axis up
+    auto& p = bubbles.AddComponent<ParticleSystem>();
+    p.looping = true;
+    p.emissionRate = 14.0f;
+    p.startLifetimeSeconds = 1.6f;
+    p.startSize = 0.12f;
+    p.startSizeVariation = 0.5f;
+    p.startSpeed = 1.2f;
+    p.startSpeedVariation = 0.4f;
+    p.spreadDegrees = 35.0f;
+    p.gravity = {0.0f, 0.8f, 0.0f};  // buoyant
+    p.startColour = {0.85f, 0.95f, 1.0f, 0.7f};
+    p.spriteName = "BubbleRing";
+    p.blend = BlendMode::Alpha;
+    bubbles.SetActive(false);  // its active flag records being under water
+    return bubbles;
+}
+
+// A white burst thrown up and out when the dolphin falls back into the water.
+ParticleSystem& MakeSplash(World& world, SceneObject& dolphin) {
+    SceneObject& splash = world.CreateObject("SplashParticles", &dolphin);
+    splash.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto& p = splash.AddComponent<ParticleSystem>();
+    p.playOnAwake = false;
+    p.looping = false;
+    p.durationSeconds = 0.3f;
+    p.emissionRate = 0.0f;
+    p.burstCount = 60;
+    p.startLifetimeSeconds = 1.1f;
+    p.startSize = 0.35f;
+    p.startSizeVariation = 0.4f;
+    p.startSpeed = 6.0f;
+    p.startSpeedVariation = 0.35f;
+    p.spreadDegrees = 40.0f;
+    p.startColour = {0.95f, 0.98f, 1.0f, 0.9f};
+    p.spriteName = "Droplet";
+    p.blend = BlendMode::Alpha;
+    return p;
+}
+
+}  // namespace
+
+void BindPlayerInput(Input& input) {
+    input.BindButton("Swim Up", {{Key::E}, {GamepadButton::RightShoulder}});
+    input.BindButton("Swim Down", {{Key::Q}, {GamepadButton::LeftShoulder}});
+    AxisBinding look;
+    look.negativeKeys = {Key::J};
+    look.positiveKeys = {Key::L};
+    look.gamepadAxes = {GamepadAxis::RightX};
+    input.BindAxis("Look X", look);
+}
+
+DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls& controls) {
+    World& world = dolphin.GetWorld();
+    if (controls.model != nullptr && dolphin.GetComponent<Animator>() == nullptr)
+        dolphin.AddComponent<Animator>(BuildDolphinAnimatorController(*controls.model, controls.modelMountPath));
+
+    DolphinMovement& move = GetOrAdd<DolphinMovement>(dolphin);
+    move.joystick = controls.joystick;
+    move.cameraTransform = controls.viewCamera;
+    if (!move.BubbleParticles) move.BubbleParticles = MakeBubbles(world, dolphin);
+    if (!move.SplashParticles) move.SplashParticles = MakeSplash(world, dolphin);
+    GetOrAdd<DolphinKeyControls>(dolphin);
+
+    const Ref<DolphinMovement> target(move);
+    const std::string name = dolphin.Name();
+    if (controls.up != nullptr) {
+        controls.up->onPress.AddListener([target] { if (target) target->OnUpPressed(); }, name + ".OnUpPressed");
+        controls.up->onRelease.AddListener([target] { if (target) target->OnUpReleased(); }, name + ".OnUpReleased");
+    }
+    if (controls.down != nullptr) {
+        controls.down->onPress.AddListener([target] { if (target) target->OnDownPressed(); }, name + ".OnDownPressed");
+        controls.down->onRelease.AddListener([target] { if (target) target->OnDownReleased(); }, name + ".OnDownReleased");
+    }
+    if (controls.jump != nullptr)
+        controls.jump->onClick.AddListener([target] { if (target) target->Jump(); }, name + ".Jump");
+    return move;
+}
+
+CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject) {
+    FreeLookRig& rig = GetOrAdd<FreeLookRig>(rigObject);
+    rig.cameraObject = cameraObject;
+    rig.followDampingSeconds = 0.15f;  // softens the dolphin's bobbing without lagging turns
+    CameraAutoAlign& align = GetOrAdd<CameraAutoAlign>(rigObject);
+    align.freeLook = rig;
+    GetOrAdd<CameraKeyControls>(rigObject);
+    return align;
+}
+
+}  // namespace dp::game

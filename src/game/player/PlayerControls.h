@@ -1,0 +1,53 @@
+#pragma once
+// Wiring a scene's dolphins and follow camera to the controls. The scene builder calls
+//   BindPlayerInput(input);                                  once, for the keys and pads
+//   AttachPlayerControls(dolphin, controls);                 for every dolphin
+//   AttachFollowCamera(cameraRigObject, mainCameraObject);   once
+// Every dolphin may share the same buttons: only the game controller's Player acts.
+//
+// Keys and pads (named buttons and axes of the Input):
+//   stick      WASD / arrows / left stick (the Input's "Horizontal" and "Vertical")
+//   "Swim Up"  E, right shoulder          "Swim Down"  Q, left shoulder
+//   "Jump"     Space, south button (the Input's default)
+//   "Look X"   J / L, right stick x       (the mouse drags like a finger on the right half)
+
+#include <string>
+
+namespace dp {
+class Button;
+class Input;
+class Joystick;
+class SceneObject;
+}  // namespace dp
+
+namespace dp::game {
+
+class CameraAutoAlign;
+class DolphinMovement;
+struct Model;
+
+struct PlayerControls {
+    Joystick* joystick = nullptr;
+    Button* up = nullptr;      // press: OnUpPressed, release: OnUpReleased
+    Button* down = nullptr;    // press: OnDownPressed, release: OnDownReleased
+    Button* jump = nullptr;    // click: Jump
+    SceneObject* viewCamera = nullptr;  // the camera the stick is relative to
+    // When set and the dolphin has no animator yet, one is added with the dolphin
+    // controller for this model, its parts mounted at `modelMountPath`.
+    const Model* model = nullptr;
+    std::string modelMountPath;
+};
+
+// Binds the named buttons and axes above (replacing earlier bindings of those names).
+void BindPlayerInput(Input& input);
+
+// Adds (or reuses) the dolphin's swim controller and key controls, points them at the
+// widgets and camera, adds the bubble and splash effects when it has none, and binds the
+// buttons. Returns the swim controller.
+DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls& controls);
+
+// Adds (or reuses) the free-look rig, the automatic alignment and the stick turning on
+// `rigObject`; the rig places `cameraObject` (null: the object tagged "MainCamera").
+CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject);
+
+}  // namespace dp::game
