@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include <CLI/CLI.hpp>
+#include <cctype>
+#include <ctime>
 
 namespace dp::app {
 
@@ -45,6 +47,58 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
+std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text) {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    int consumed = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
+                    &consumed) != 6 ||
+        consumed != 19)
+        return std::nullopt;
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return std::nullopt;
+    std::size_t i = 19;
+    long millis = 0;
+    if (i < text.size() && text[i] == '.') {
+        int digits = 0;
+        for (++i; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i, ++digits)
+            if (digits < 3) millis = millis * 10 + (text[i] - '0');
+        if (digits == 0) return std::nullopt;
+        for (; digits < 3; ++digits) millis *= 10;
+    }
+    long offsetSeconds = 0;
+    const std::string zone = text.substr(i);
+    if (zone == "Z" || zone == "z") {
+    } else if (zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && zone[3] == ':') {
+        int oh = 0, om = 0;
+        if (std::sscanf(zone.c_str() + 1, "%2d:%2d", &oh, &om) != 2 || oh > 23 || om > 59) return std::nullopt;
+        offsetSeconds = (zone[0] == '+' ? 1 : -1) * (oh * 3600L + om * 60L);
+    } else {
+        return std::nullopt;  // an instant without a zone would depend on the machine's
+    }
+    const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                          std::chrono::day(static_cast<unsigned>(day))};
+    if (!ymd.ok()) return std::nullopt;
+    const auto days = std::chrono::sys_days(ymd);
+    return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
+        days + std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second) +
+        std::chrono::milliseconds(millis) - std::chrono::seconds(offsetSeconds));
+}
+
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text) {
+    const auto at = text.rfind('@');
+    if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return std::nullopt;
+    const std::string number = text.substr(at + 1);
+    for (char c : number)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+    if (number.size() > 9) return std::nullopt;
+    const long frame = std::stol(number);
+    if (frame < 1) return std::nullopt;
+    return ScreenshotRequest{text.substr(0, at), frame};
+}
+
+std::chrono::system_clock::time_point DefaultHeadlessClockStart() {
+    return *ParseUtcInstant("2024-06-01T09:00:00Z");
+}
+
 ParseResult ParseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Dolphin Park: a casual 3D game in a marine park", "dolphin-park"};
@@ -60,6 +114,15 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Scene to start in");
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "Where saves, event files and the log go");
     auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (TOML)");
+    std::string inputFile, clock, dumpState;
+    std::vector<std::string> screenshots;
+    cli.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context instead of OpenGL 3.3 core");
+    auto* inputOpt = cli.add_option("--input", inputFile, "Scripted input file (timed actions)");
+    cli.add_option("--ads", o.adsProfile, "Ad profile of the local ad services (e.g. normal, nofill)");
+    auto* clockOpt = cli.add_option("--clock", clock, "UTC start instant, ISO-8601 (e.g. 2024-06-01T09:00:00Z)");
+    cli.add_option("--screenshot", screenshots, "Write a PNG after a frame: FILE@FRAME (repeatable)");
+    auto* dumpOpt = cli.add_option("--dump-state", dumpState, "Write the scene, active objects and store as JSON at exit");
+    cli.add_flag("--stats", o.stats, "Print timing and memory figures as one JSON line at exit");
 
     try {
         cli.parse(argc, argv);
@@ -84,6 +147,17 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
     o.dataDir = dataOpt->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir();
     if (settingsOpt->count() > 0) o.settingsFile = settings;
+    if (inputOpt->count() > 0) o.inputFile = inputFile;
+    if (dumpOpt->count() > 0) o.dumpStateFile = dumpState;
+    if (clockOpt->count() > 0) {
+        o.clockStart = ParseUtcInstant(clock);
+        if (!o.clockStart) return {std::nullopt, Fail("--clock wants an ISO-8601 UTC instant such as 2024-06-01T09:00:00Z, got \"" + clock + "\"")};
+    }
+    for (const std::string& shot : screenshots) {
+        auto request = ParseScreenshotRequest(shot);
+        if (!request) return {std::nullopt, Fail("--screenshot wants FILE@FRAME with a frame from 1, got \"" + shot + "\"")};
+        o.screenshots.push_back(*request);
+    }
 
     std::string error;
     if (!PrepareDataDir(o.dataDir, &error)) return {std::nullopt, Fail(error)};

@@ -1,12 +1,18 @@
 #pragma once
 // Command-line options of the dolphin-park executable.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace dp::app {
+
+struct ScreenshotRequest {
+    std::filesystem::path file;  // PNG
+    long frame = 0;              // taken after this frame is drawn (1 = the first frame)
+};
 
 struct Options {
     bool headless = false;
@@ -15,7 +21,14 @@ struct Options {
     std::optional<double> seconds;        // stop after this much game-loop time
     std::string scene;                    // start scene; empty = the default
     std::filesystem::path dataDir;        // saves, event files and the log
-    std::filesystem::path settingsFile;   // TOML
+    std::filesystem::path settingsFile;   // TOML; empty: defaults only
+    bool gles = false;                    // OpenGL ES 3.0 context instead of GL 3.3 core
+    std::filesystem::path inputFile;      // scripted input; empty: none
+    std::string adsProfile;               // empty: the settings' profile
+    std::optional<std::chrono::system_clock::time_point> clockStart;  // UTC start instant
+    std::vector<ScreenshotRequest> screenshots;
+    std::filesystem::path dumpStateFile;  // JSON written at exit; empty: none
+    bool stats = false;                   // print a JSON line of timing figures at exit
 };
 
 struct ParseResult {
@@ -32,5 +45,13 @@ std::filesystem::path DefaultDataDir();
 
 // Creates the directory if needed and checks a file can be written there.
 bool PrepareDataDir(const std::filesystem::path& dir, std::string* error);
+
+// "2024-05-01T12:00:00Z" (also with "+hh:mm"/"-hh:mm" offsets or fractional seconds).
+std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text);
+// "shot.png@300"; the last '@' splits, so file names may hold '@'.
+std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text);
+
+// The start instant of headless runs without --clock, so they repeat exactly.
+std::chrono::system_clock::time_point DefaultHeadlessClockStart();
 
 }  // namespace dp::app

@@ -1,31 +1,46 @@
 // dolphin-park: init, run the loop, close.
 #include <cstdio>
 
+#include "app/HeadlessLoop.h"
 #include "app/Options.h"
+#include "app/ScriptedInputFile.h"
+#include "app/Settings.h"
+#include "app/WindowLoop.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 
 int main(int argc, char** argv) {
+    const auto processStart = dp::app::RunStats::Clock::now();
     auto parsed = dp::app::ParseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const dp::app::Options& options = *parsed.options;
+
+    dp::app::Settings settings;
+    if (!options.settingsFile.empty()) {
+        auto loaded = dp::app::LoadSettings(options.settingsFile);
+        if (!loaded.settings) {
+            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        settings = *loaded.settings;
+    }
+    if (!options.adsProfile.empty()) settings.adsProfile = options.adsProfile;
+
+    std::vector<dp::app::ScriptAction> script;
+    if (!options.inputFile.empty()) {
+        auto loaded = dp::app::LoadInputScript(options.inputFile);
+        if (!loaded.actions) {
+            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error.c_str());
+            return 2;
+        }
+        script = std::move(*loaded.actions);
+    }
 
     if (!dp::Log::SetFile((options.dataDir / "dolphin-park.log").string())) {
         std::fprintf(stderr, "dolphin-park: cannot write the log in %s\n", options.dataDir.string().c_str());
         return 2;
     }
-
-    dp::World world;
-    const float dt = options.fixedDtSeconds.value_or(1.0f / 60.0f);
-    long frame = 0;
-    for (;;) {
-        if (options.frames && frame >= *options.frames) break;
-        if (options.seconds && world.GetTime().RealTimeSeconds() + 1e-9 >= *options.seconds) break;
-        if (!options.frames && !options.seconds && !options.headless) break;  // the window comes later
-        world.RunFrame(dt);
-        ++frame;
-        if (world.QuitRequested()) break;
-    }
+    const int code = options.headless ? dp::app::RunHeadless(options, settings, std::move(script), processStart)
+                                      : dp::app::RunWindow(options, settings, std::move(script), processStart);
     dp::Log::CloseFile();
-    return 0;
+    return code;
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Puts a world together for a run: the key-value store in the data directory, the
+// systems in frame order (scripted input, input, widgets, control keys, physics,
+// animation, audio, rendering), the generated textures, and the scenes. The window loop
+// and the headless loop differ only in the renderer and audio backend they hand in.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ScriptedInputFile.h"
+#include "app/Settings.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/World.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/KeyValueStore.h"
+
+namespace dp::app {
+
+struct AppWorld {
+    std::unique_ptr<World> world;
+    std::shared_ptr<KeyValueStore> store;
+    std::string startScene;
+};
+
+struct AppWorldResult {
+    std::optional<AppWorld> app;
+    std::string error;  // one line
+};
+
+AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
+                            std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio);
+
+// Loads the start scene now. False (with the reason) for an unknown scene name.
+bool LoadStartScene(AppWorld& app, std::string* error);
+
+}  // namespace dp::app

@@ -1,0 +1,25 @@
+#include "app/RunEnd.h"
+
+#include <cstdio>
+
+#include "app/StateDump.h"
+#include "engine/core/World.h"
+
+namespace dp::app {
+
+bool RunLimitReached(const Options& options, long framesDone, double loopSeconds) {
+    if (options.frames && framesDone >= *options.frames) return true;
+    return options.seconds && loopSeconds + 1e-9 >= *options.seconds;
+}
+
+int FinishRun(const Options& options, const World& world, const KeyValueStore* store) {
+    if (options.dumpStateFile.empty()) return 0;
+    std::string error;
+    if (!WriteStateDump(options.dumpStateFile, world, store, &error)) {
+        std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace dp::app

@@ -1,0 +1,14 @@
+#pragma once
+// Writes a picture as a PNG file (top row first, RGBA8; alpha is written opaque so
+// viewers show what the window showed).
+
+#include <filesystem>
+#include <string>
+
+#include "engine/render/ImageData.h"
+
+namespace dp::app {
+
+bool WritePng(const std::filesystem::path& file, const ImageData& image, std::string* error);
+
+}  // namespace dp::app

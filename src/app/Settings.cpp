@@ -1,0 +1,116 @@
+#include "app/Settings.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <toml++/toml.h>
+
+namespace dp::app {
+
+namespace {
+
+class Reader {
+public:
+    Reader(const toml::table& root, std::string source) : root_(root), source_(std::move(source)) {}
+
+    template <class T>
+    void Read(const char* section, const char* key, T& out) {
+        known_.insert(std::string(section) + "." + key);
+        if (!error_.empty()) return;
+        const toml::node* node = root_.at_path(std::string(section) + "." + key).node();
+        if (node == nullptr) return;
+        if constexpr (std::is_same_v<T, bool>) {
+            if (auto v = node->value_exact<bool>()) { out = *v; return; }
+            Fail(section, key, "true or false");
+        } else if constexpr (std::is_same_v<T, int>) {
+            if (auto v = node->value_exact<int64_t>(); v && *v >= 0 && *v <= 100000) { out = static_cast<int>(*v); return; }
+            Fail(section, key, "a whole number from 0");
+        } else if constexpr (std::is_same_v<T, float>) {
+            if (auto v = node->value<double>(); v && *v >= 0.0 && *v <= 1.0) { out = static_cast<float>(*v); return; }
+            Fail(section, key, "a number from 0 to 1");
+        } else {
+            if (auto v = node->value_exact<std::string>()) { out = *v; return; }
+            Fail(section, key, "a string");
+        }
+    }
+
+    // Keys the file has that nobody asked for.
+    void CheckUnknown() {
+        if (!error_.empty()) return;
+        for (const auto& [section, node] : root_) {
+            const toml::table* table = node.as_table();
+            if (table == nullptr) {
+                error_ = source_ + ": unknown key \"" + std::string(section.str()) + "\"";
+                return;
+            }
+            for (const auto& [key, value] : *table) {
+                const std::string path = std::string(section.str()) + "." + std::string(key.str());
+                if (!known_.contains(path)) {
+                    error_ = source_ + ": unknown key \"" + path + "\"";
+                    return;
+                }
+            }
+        }
+    }
+
+    const std::string& Error() const { return error_; }
+
+private:
+    void Fail(const char* section, const char* key, const char* wanted) {
+        error_ = source_ + ": " + section + "." + key + " must be " + wanted;
+    }
+
+    const toml::table& root_;
+    std::string source_;
+    std::set<std::string> known_;
+    std::string error_;
+};
+
+}  // namespace
+
+SettingsResult ParseSettings(const std::string& text, const std::string& sourceName) {
+    toml::table root;
+    try {
+        root = toml::parse(text, sourceName);
+    } catch (const toml::parse_error& e) {
+        std::ostringstream line;
+        line << sourceName << ":" << e.source().begin.line << ": " << e.description();
+        return {std::nullopt, line.str()};
+    }
+    Settings s;
+    std::string api = s.gles ? "gles" : "gl";
+    Reader r(root, sourceName);
+    r.Read("window", "width", s.windowWidth);
+    r.Read("window", "height", s.windowHeight);
+    r.Read("window", "fullscreen", s.fullscreen);
+    r.Read("window", "vsync", s.vsync);
+    r.Read("window", "frame_cap", s.frameCap);
+    r.Read("graphics", "api", api);
+    r.Read("graphics", "font", s.fontPath);
+    r.Read("graphics", "msaa", s.msaaSamples);
+    r.Read("audio", "enabled", s.audioEnabled);
+    r.Read("audio", "master_volume", s.masterVolume);
+    r.Read("audio", "music_volume", s.musicVolume);
+    r.Read("audio", "effects_volume", s.effectsVolume);
+    r.Read("ads", "profile", s.adsProfile);
+    r.Read("services", "remote_config", s.remoteConfigSource);
+    r.Read("services", "analytics_collector", s.analyticsCollector);
+    r.CheckUnknown();
+    if (!r.Error().empty()) return {std::nullopt, r.Error()};
+    if (api != "gl" && api != "gles") return {std::nullopt, sourceName + ": graphics.api must be \"gl\" or \"gles\""};
+    s.gles = api == "gles";
+    if (s.windowWidth < 320 || s.windowHeight < 240)
+        return {std::nullopt, sourceName + ": window.width and window.height must be at least 320 x 240"};
+    return {s, ""};
+}
+
+SettingsResult LoadSettings(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {std::nullopt, "cannot read settings file " + file.string()};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseSettings(text.str(), file.string());
+}
+
+}  // namespace dp::app

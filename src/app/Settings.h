@@ -1,0 +1,46 @@
+#pragma once
+// The settings file (TOML), every key optional; README lists each with its default.
+//
+//   [window]    width, height, fullscreen, vsync, frame_cap
+//   [graphics]  api ("gl" or "gles"), font, msaa
+//   [audio]     enabled, master_volume, music_volume, effects_volume
+//   [ads]       profile
+//   [services]  remote_config (URL or file path), analytics_collector (URL)
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "engine/render/gl/FontAtlas.h"
+
+namespace dp::app {
+
+struct Settings {
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    int frameCap = 60;               // frames per second when vsync is off or unavailable; 0: no cap
+    bool gles = false;               // OpenGL ES 3.0 context
+    std::string fontPath = kDefaultFontPath;
+    int msaaSamples = 4;
+    bool audioEnabled = true;
+    float masterVolume = 1.0f;       // 0..1
+    float musicVolume = 0.8f;
+    float effectsVolume = 1.0f;
+    std::string adsProfile = "normal";
+    std::string remoteConfigSource;  // empty: none (defaults of the switch record)
+    std::string analyticsCollector;  // empty: events stay in the data directory's files
+};
+
+struct SettingsResult {
+    std::optional<Settings> settings;  // empty on error
+    std::string error;                 // one line naming the file and the key
+};
+
+// Reads a settings file over the defaults. A missing file is an error (it was asked for);
+// unknown keys and wrong types are errors so a typo is not silently ignored.
+SettingsResult LoadSettings(const std::filesystem::path& file);
+SettingsResult ParseSettings(const std::string& text, const std::string& sourceName);
+
+}  // namespace dp::app

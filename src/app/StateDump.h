@@ -1,0 +1,25 @@
+#pragma once
+// A JSON picture of a world at one moment, for scripted runs and their checks:
+//   { "scene": ..., "frame": ..., "timeScale": ..., "paused": ...,
+//     "objects": [ "Canvas/PauseMenu/Resume_btn", ... ],   active objects, hierarchy paths,
+//                                                          depth first in creation order
+//     "store": { "key": value, ... } }                     the key-value store, sorted by key
+// Nothing machine- or run-dependent goes in (no clock readings, no paths, no addresses),
+// so the same flags and inputs give byte-identical files.
+
+#include <filesystem>
+#include <string>
+
+namespace dp {
+class World;
+class KeyValueStore;
+}  // namespace dp
+
+namespace dp::app {
+
+std::string DumpState(const World& world, const KeyValueStore* store);
+// Writes atomically (temporary file, then rename). False with *error set on failure.
+bool WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store,
+                    std::string* error);
+
+}  // namespace dp::app

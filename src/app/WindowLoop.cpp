@@ -1,0 +1,205 @@
+#include "app/WindowLoop.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <SDL.h>
+
+#include "app/AppWorld.h"
+#include "app/ControlBindings.h"
+#include "app/RunEnd.h"
+#include "app/Screenshot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/sdl/SdlInputAdapter.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/gl/GlRenderer.h"
+#include "engine/render/gl/GlWindow.h"
+
+namespace dp::app {
+
+namespace {
+
+constexpr float kMaxFrameSeconds = 0.1f;  // a stall (debugger, drag) must not fling the game ahead
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "dolphin-park: %s\n", message.c_str());
+    return 2;
+}
+
+void DrawHelp(UiLayer& layer, int width, const std::vector<std::string>& lines) {
+    std::vector<std::string> all = lines;
+    all.push_back("WASD / arrows / left stick: swim");
+    all.push_back("F11 / Alt+Enter: fullscreen    F1: hide help");
+    const float fontSize = 18.0f;
+    const float lineHeight = fontSize * 1.25f;
+    const float boxWidth = 380.0f;
+    const float boxHeight = lineHeight * static_cast<float>(all.size()) + 16.0f;
+    UiLayerRect box;
+    box.position = {static_cast<float>(width) - boxWidth - 16.0f, 96.0f};
+    box.size = {boxWidth, boxHeight};
+    box.colour = {0.05f, 0.1f, 0.2f, 0.55f};
+    box.cornerRadius = 10.0f;
+    layer.AddRect(box);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        UiLayerText text;
+        text.text = all[i];
+        text.fontSize = fontSize;
+        text.position = box.position + glm::vec2(12.0f, 8.0f + lineHeight * static_cast<float>(i));
+        layer.AddText(text);
+    }
+}
+
+}  // namespace
+
+int RunWindow(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
+              RunStats::Clock::time_point processStart) {
+    auto unset = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v == nullptr || *v == '\0';
+    };
+    // Checked before SDL starts, whose own probing would print lines of its own.
+    if (unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("SDL_VIDEODRIVER"))
+        return Fail("no display to open a window on; run with --headless to play without one");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return Fail(std::string("no display to open a window on (") + SDL_GetError() +
+                    "); run with --headless to play without one");
+    // Without a display SDL falls back to its offscreen driver; only take that when asked
+    // for by name (SDL_VIDEODRIVER), else a player would get a run with nothing to see.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy" || driver.empty()) && unset("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        return Fail("no display to open a window on; run with --headless to play without one");
+    }
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    GlWindowOptions windowOptions;
+    windowOptions.width = settings.windowWidth;
+    windowOptions.height = settings.windowHeight;
+    windowOptions.api = options.gles || settings.gles ? GlApi::Es30 : GlApi::Core33;
+    windowOptions.vsync = settings.vsync;
+    GlWindowResult window = GlWindow::Create(windowOptions);
+    if (!window.window) return Fail("cannot open the window: " + window.error);
+    GlWindow& glWindow = *window.window;
+    bool fullscreen = settings.fullscreen;
+    if (fullscreen) glWindow.SetFullscreen(true);
+
+    GlRendererSettings rendererSettings;
+    rendererSettings.api = glWindow.Api();
+    rendererSettings.fontPath = settings.fontPath;
+    rendererSettings.msaaSamples = settings.msaaSamples;
+    GlRendererResult renderer = GlRenderer::Create(rendererSettings);
+    if (!renderer.renderer) return Fail("cannot start the renderer: " + renderer.error);
+
+    std::unique_ptr<AudioBackend> audio =
+        settings.audioEnabled ? AudioSystem::OpenDevice() : std::make_unique<SilentAudioBackend>();
+    AppWorldResult made = MakeAppWorld(options, settings, std::move(script), std::move(renderer.renderer), std::move(audio));
+    if (!made.app) return Fail(made.error);
+    AppWorld& app = *made.app;
+    World& world = *app.world;
+    Input& input = *world.GetSystem<Input>();
+    RenderSystem& render = *world.GetSystem<RenderSystem>();
+    const ControlBindings* bindings = world.GetSystem<ControlBindings>();
+    bool showHelp = true;
+    render.AddOverlay([&](UiLayer& layer, int width, int /*height*/) {
+        if (showHelp && bindings != nullptr) DrawHelp(layer, width, bindings->HelpLines(world));
+    });
+
+    auto syncSize = [&] {
+        const int w = glWindow.DrawableWidth();
+        const int h = glWindow.DrawableHeight();
+        render.SetTargetSize(w, h);
+        input.SetScreenSize(w, h);
+    };
+    syncSize();
+
+    std::string error;
+    if (!LoadStartScene(app, &error)) return Fail(error);
+
+    SdlInputAdapter adapter;
+    RunStats stats(processStart);
+    std::vector<ScreenshotRequest> shots = options.screenshots;
+    std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    std::size_t nextShot = 0;
+    int exitCode = 0;
+    long frames = 0;
+    bool minimised = false;
+    bool focused = true;
+    auto last = RunStats::Clock::now();
+    const auto frameBudget = settings.frameCap > 0 ? std::chrono::duration<double>(1.0 / settings.frameCap)
+                                                   : std::chrono::duration<double>(0.0);
+
+    auto updatePause = [&] { world.SetApplicationPaused(minimised || !focused); };
+
+    while (!world.QuitRequested() && !RunLimitReached(options, frames, world.GetTime().RealTimeSeconds())) {
+        const auto begin = RunStats::Clock::now();
+        SDL_Event event;
+        // Minimised: wait for events instead of spinning, the world keeps its slow pace.
+        if (minimised && SDL_WaitEventTimeout(&event, 100) != 0) SDL_PushEvent(&event);
+        while (SDL_PollEvent(&event) != 0) {
+            if (event.type == SDL_QUIT) world.Quit();
+            if (event.type == SDL_WINDOWEVENT) {
+                switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; updatePause(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; updatePause(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimised = true; updatePause(); break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; updatePause(); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
+                default: break;
+                }
+            }
+            if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
+                const SDL_Keycode key = event.key.keysym.sym;
+                const bool altEnter = key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0;
+                if (key == SDLK_F11 || altEnter) {
+                    fullscreen = !fullscreen;
+                    glWindow.SetFullscreen(fullscreen);
+                    syncSize();
+                    continue;  // Alt+Enter must not also press the Enter binding
+                }
+                if (key == SDLK_F1) showHelp = !showHelp;
+            }
+            adapter.HandleSdlEvent(input, event);
+        }
+
+        const auto now = RunStats::Clock::now();
+        const float measured = std::chrono::duration<float>(now - last).count();
+        last = now;
+        const float dt = options.fixedDtSeconds.value_or(std::clamp(measured, 0.0f, kMaxFrameSeconds));
+        render.SetRenderingEnabled(!minimised);
+        const long renderedBefore = render.FramesRendered();
+        world.RunFrame(dt);
+        ++frames;
+        if (render.FramesRendered() > renderedBefore) {
+            glWindow.SwapBuffers();
+            while (nextShot < shots.size() && shots[nextShot].frame <= frames) {
+                if (!WritePng(shots[nextShot].file, render.GetRenderer().ReadPixels(), &error)) {
+                    std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
+                    exitCode = 2;
+                }
+                ++nextShot;
+            }
+        }
+        if (frameBudget.count() > 0.0) {
+            const auto spent = RunStats::Clock::now() - begin;
+            if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+        }
+        stats.FrameDone(begin, RunStats::Clock::now());
+    }
+    for (; nextShot < shots.size(); ++nextShot) {
+        std::fprintf(stderr, "dolphin-park: the run ended before frame %ld for screenshot %s\n", shots[nextShot].frame,
+                     shots[nextShot].file.string().c_str());
+        exitCode = 2;
+    }
+    const int finish = FinishRun(options, world, app.store.get());
+    if (options.stats) std::printf("%s\n", stats.Json().c_str());
+    return exitCode != 0 ? exitCode : finish;
+}
+
+}  // namespace dp::app
