@@ -41,6 +41,18 @@ T& FindOrCreateInstance(Ref<T>& instance) {
     instance = &made;  // inside a scene build, OnCreate has not run yet
     return made;
 }
+
+// The surviving singleton's creation step: a newcomer next to a live instance destroys its
+// own object; otherwise it registers and survives scene loads.
+template <class T>
+void RegisterOrRemoveSelf(Ref<T>& instance, T* self, Component& component) {
+    if (instance && instance.Get() != self) {
+        component.GetWorld().Destroy(component.GetObject());
+        return;
+    }
+    instance = self;
+    component.GetWorld().SurviveSceneLoads(component.GetObject());
+}
 }  // namespace detail
 
 template <class T>
@@ -50,15 +62,7 @@ public:
     static T& Instance() { return detail::FindOrCreateInstance<T, Singleton>(instance); }
 
 protected:
-    void OnCreate() override {
-        T* self = static_cast<T*>(this);
-        if (instance && instance.Get() != self) {
-            GetWorld().Destroy(GetObject());
-            return;
-        }
-        instance = self;
-        GetWorld().SurviveSceneLoads(GetObject());
-    }
+    void OnCreate() override { detail::RegisterOrRemoveSelf(instance, static_cast<T*>(this), *this); }
 };
 
 template <class T>
@@ -89,15 +93,7 @@ public:
     static T& Instance() { return detail::FindOrCreateInstance<T, SingletonPro>(instance); }
 
 protected:
-    void OnCreate() override {
-        T* self = static_cast<T*>(this);
-        if (instance && instance.Get() != self) {
-            GetWorld().Destroy(GetObject());
-            return;
-        }
-        instance = self;
-        GetWorld().SurviveSceneLoads(GetObject());
-    }
+    void OnCreate() override { detail::RegisterOrRemoveSelf(instance, static_cast<T*>(this), *this); }
 };
 
 template <class T>
