@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/storage/KeyValueStore.h"
-#include "engine/storage/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dp {
 namespace {

@@ -10,7 +10,7 @@
 #include <sqlite3.h>
 
 #include "engine/core/Log.h"
-#include "engine/storage/TempDir.h"
+#include "support/TempDir.h"
 
 namespace dp {
 namespace {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsHandler.h"
@@ -50,24 +51,7 @@ inline std::filesystem::path SourceDir() {
     return dir ? std::filesystem::path(dir) : std::filesystem::path();
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("dp-game-ads-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::dp::test::TempDir;
 
 class AdsTest : public ::testing::Test {
 protected:

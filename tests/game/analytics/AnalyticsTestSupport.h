@@ -20,6 +20,7 @@
 
 #include <httplib.h>
 
+#include "support/TempDir.h"
 #include "engine/core/World.h"
 #include "sdk/analytics/ScriptedAnalytics.h"
 #include "sdk/analytics/ScriptedPlatformAnalytics.h"
@@ -62,24 +63,7 @@ inline bool RunFramesUntil(World& world, const std::function<bool()>& pred,
     return pred();
 }
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() / ("dp-game-an-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = ::dp::test::TempDir;
 
 inline void WriteFile(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempDir.h"
 #include "sdk/consent/LocalConsentSdk.h"
 #include "sdk/consent/ScriptedConsentSdk.h"
 
@@ -19,22 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
-public:
-    TempDir() {
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("dp-consent-" + std::to_string(random()) + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using TempDir = ::dp::test::TempDir;
 
 // The game's use of the service at start: update; if a form is available load it; show it
 // while consent is required; after each dismissal load a fresh one.
