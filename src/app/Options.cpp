@@ -159,6 +159,9 @@ ParseResult ParseOptions(int argc, char** argv) {
         o.screenshots.push_back(*request);
     }
 
+    if (o.headless && !o.screenshots.empty())
+        return {std::nullopt, Fail("--screenshot needs the window: screenshots are read back from the GPU, run without --headless")};
+
     std::string error;
     if (!PrepareDataDir(o.dataDir, &error)) return {std::nullopt, Fail(error)};
     return {o, 0};

@@ -1,0 +1,183 @@
+// The app's own parsers and bookkeeping: scripted input files, settings files, the UTC
+// start instant and screenshot requests, percentiles, and the scripted pause change.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+#include "app/RunStats.h"
+#include "app/ScriptRunner.h"
+#include "app/ScriptedInputFile.h"
+#include "app/Settings.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+
+namespace dp::app {
+namespace {
+
+TEST(InputScript, ParsesEveryActionKindAndKeepsTiesInFileOrder) {
+    const std::string text =
+        "# warm-up\n"
+        "2.0 key down left shift\n"
+        "0.5 press Play_btn   # a click\n"
+        "0.5 hold OnUpPressed\n"
+        "1 touch down 0 640 360\n"
+        "1.5 axis Horizontal -0.5\n"
+        "1.6 axis Horizontal clear\n"
+        "1.7 stick left 0.25 -1\n"
+        "1.8 pad down south\n"
+        "3 background\n"
+        "4 foreground\n"
+        "\n"
+        "5 quit\n";
+    const ScriptParseResult r = ParseInputScript(text, "run.txt");
+    ASSERT_TRUE(r.actions) << r.error;
+    const auto& a = *r.actions;
+    ASSERT_EQ(a.size(), 12u);  // the stick line gives two axis events
+    EXPECT_EQ(std::get<PressWidgetAction>(a[0].what).objectName, "Play_btn");
+    EXPECT_EQ(std::get<HoldWidgetAction>(a[1].what).objectName, "OnUpPressed");
+    const auto& touch = std::get<TouchEvent>(std::get<InputEvent>(a[2].what));
+    EXPECT_EQ(touch.position, glm::vec2(640, 360));
+    EXPECT_EQ(std::get<AxisOverrideEvent>(std::get<InputEvent>(a[3].what)).value, -0.5f);
+    EXPECT_FALSE(std::get<AxisOverrideEvent>(std::get<InputEvent>(a[4].what)).value.has_value());
+    EXPECT_EQ(std::get<GamepadAxisEvent>(std::get<InputEvent>(a[6].what)).axis, GamepadAxis::LeftY);
+    EXPECT_EQ(std::get<KeyEvent>(std::get<InputEvent>(a[8].what)).key, Key::LeftShift);
+    EXPECT_TRUE(std::get<BackgroundAction>(a[9].what).background);
+    EXPECT_FALSE(std::get<BackgroundAction>(a[10].what).background);
+    EXPECT_TRUE(std::holds_alternative<QuitAction>(a[11].what));
+    EXPECT_EQ(a[8].line, 2);
+}
+
+TEST(InputScript, ErrorsNameTheFileLineAndProblem) {
+    struct Case { std::string line; std::string expected; };
+    const std::vector<Case> cases = {
+        {"soon press A", "run.txt:2: a line starts with the time"},
+        {"-1 quit", "run.txt:2: a line starts with the time"},
+        {"1.0", "run.txt:2: the time has no action"},
+        {"1.0 jump", "run.txt:2: unknown action \"jump\""},
+        {"1.0 key down hyperspace", "run.txt:2: unknown key \"hyperspace\""},
+        {"1.0 key sideways a", "run.txt:2: key wants"},
+        {"1.0 touch down 0 12", "run.txt:2: touch wants"},
+        {"1.0 touch down 12 1 1", "run.txt:2: touch finger must be 0..9"},
+        {"1.0 axis Horizontal 3", "run.txt:2: axis value must be -1..1"},
+        {"1.0 stick middle 0 0", "run.txt:2: stick wants"},
+        {"1.0 pad down z", "run.txt:2: unknown controller button \"z\""},
+        {"1.0 press", "run.txt:2: press wants an object name"},
+        {"1.0 background now", "run.txt:2: background takes no arguments"},
+        {"nan quit", "run.txt:2: a line starts with the time"},
+    };
+    for (const Case& c : cases) {
+        const ScriptParseResult r = ParseInputScript("0 quit\n" + c.line + "\n", "run.txt");
+        EXPECT_FALSE(r.actions) << c.line;
+        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.line << " -> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+struct PauseRecorder : Component {
+    std::vector<bool> changes;
+    void OnPauseChange(bool paused) override { changes.push_back(paused); }
+};
+
+TEST(ScriptRunner, BackgroundAndForegroundAreThePauseChangeAtTheirRealTimes) {
+    auto parsed = ParseInputScript("0.05 background\n0.15 foreground\n0.25 quit\n", "s");
+    ASSERT_TRUE(parsed.actions);
+    World world;
+    world.AddSystem<ScriptRunner>(std::move(*parsed.actions));
+    world.AddSystem<Input>();
+    auto& recorder = world.CreateObject("R").AddComponent<PauseRecorder>();
+    world.GetTime().SetTimeScale(0.0f);  // a paused game still gets its script
+    for (int i = 0; i < 3; ++i) world.RunFrame(0.04f);
+    EXPECT_EQ(recorder.changes, (std::vector<bool>{true}));
+    EXPECT_TRUE(world.ApplicationPaused());
+    for (int i = 0; i < 3; ++i) world.RunFrame(0.04f);
+    EXPECT_EQ(recorder.changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(world.QuitRequested());
+    world.RunFrame(0.04f);
+    EXPECT_TRUE(world.QuitRequested());
+}
+
+TEST(ScriptRunner, KeysReachTheInputInTheFrameTheyAreDue) {
+    auto parsed = ParseInputScript("0.1 key down space\n0.1 key up space\n", "s");
+    ASSERT_TRUE(parsed.actions);
+    World world;
+    world.AddSystem<ScriptRunner>(std::move(*parsed.actions));
+    Input& input = world.AddSystem<Input>();
+    world.RunFrame(0.05f);
+    EXPECT_FALSE(input.GetKeyDown(Key::Space));
+    world.RunFrame(0.05f);
+    EXPECT_TRUE(input.GetKeyDown(Key::Space));  // down and up in one frame: no press lost
+    world.RunFrame(0.05f);
+    EXPECT_TRUE(input.GetKeyUp(Key::Space));
+}
+
+TEST(Settings, DefaultsOverridesAndErrors) {
+    auto empty = ParseSettings("", "s.toml");
+    ASSERT_TRUE(empty.settings);
+    EXPECT_EQ(empty.settings->windowWidth, 1280);
+    EXPECT_TRUE(empty.settings->vsync);
+    EXPECT_FALSE(empty.settings->gles);
+
+    auto set = ParseSettings(
+        "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\n"
+        "[graphics]\napi = \"gles\"\nmsaa = 0\n[audio]\nenabled = false\nmusic_volume = 0.5\n"
+        "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n",
+        "s.toml");
+    ASSERT_TRUE(set.settings) << set.error;
+    EXPECT_EQ(set.settings->windowWidth, 800);
+    EXPECT_TRUE(set.settings->fullscreen);
+    EXPECT_EQ(set.settings->frameCap, 30);
+    EXPECT_TRUE(set.settings->gles);
+    EXPECT_EQ(set.settings->msaaSamples, 0);
+    EXPECT_FALSE(set.settings->audioEnabled);
+    EXPECT_FLOAT_EQ(set.settings->musicVolume, 0.5f);
+    EXPECT_EQ(set.settings->adsProfile, "nofill");
+    EXPECT_EQ(set.settings->remoteConfigSource, "remote.json");
+
+    struct Case { std::string text; std::string expected; };
+    const std::vector<Case> bad = {
+        {"[window]\nwidht = 3\n", "s.toml: unknown key \"window.widht\""},
+        {"[window]\nvsync = \"yes\"\n", "s.toml: window.vsync must be true or false"},
+        {"[audio]\nmaster_volume = 2.0\n", "s.toml: audio.master_volume must be a number from 0 to 1"},
+        {"[graphics]\napi = \"vulkan\"\n", "s.toml: graphics.api must be"},
+        {"[window]\nwidth = 10\n", "s.toml: window.width and window.height must be at least"},
+        {"volume = 3\n", "s.toml: unknown key \"volume\""},
+        {"[window\n", "s.toml:1:"},
+    };
+    for (const Case& c : bad) {
+        auto r = ParseSettings(c.text, "s.toml");
+        EXPECT_FALSE(r.settings) << c.text;
+        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.text << " -> " << r.error;
+    }
+}
+
+TEST(Options, UtcInstantsAndScreenshotRequests) {
+    using std::chrono::system_clock;
+    const auto base = system_clock::to_time_t(*ParseUtcInstant("2024-06-01T09:00:00Z"));
+    EXPECT_EQ(base, 1717232400);
+    EXPECT_EQ(system_clock::to_time_t(*ParseUtcInstant("2024-06-01T11:00:00+02:00")), base);
+    EXPECT_EQ(system_clock::to_time_t(*ParseUtcInstant("2024-02-29T00:00:00Z")), 1709164800);
+    for (const char* bad : {"2024-06-01 09:00:00Z", "2024-06-01T09:00:00", "2023-02-29T00:00:00Z", "2024-13-01T00:00:00Z",
+                            "2024-06-01T09:00:00Zjunk", "yesterday"})
+        EXPECT_FALSE(ParseUtcInstant(bad)) << bad;
+
+    const auto shot = ParseScreenshotRequest("out@home/shot.png@300");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->file, "out@home/shot.png");
+    EXPECT_EQ(shot->frame, 300);
+    for (const char* bad : {"shot.png", "shot.png@", "@3", "shot.png@0", "shot.png@-1", "shot.png@3x"})
+        EXPECT_FALSE(ParseScreenshotRequest(bad)) << bad;
+}
+
+TEST(RunStats, NearestRankPercentile) {
+    std::vector<double> samples;
+    for (int i = 1; i <= 200; ++i) samples.push_back(i);
+    EXPECT_DOUBLE_EQ(RunStats::Percentile(samples, 0.99), 198.0);
+    EXPECT_DOUBLE_EQ(RunStats::Percentile(samples, 0.5), 100.0);
+    EXPECT_DOUBLE_EQ(RunStats::Percentile({7.0}, 0.99), 7.0);
+    EXPECT_DOUBLE_EQ(RunStats::Percentile({}, 0.99), 0.0);
+}
+
+}  // namespace
+}  // namespace dp::app
