@@ -24,7 +24,7 @@ struct Model;
 struct DolphinAnimationTimes {
     static constexpr float kJumpSeconds = 0.9f;       // shorter than the controller's 1 s jump timer
     static constexpr float kJumpImpactTime = 0.78f;   // normalised: the body is back at the surface
-    static constexpr float kJumpPeakHeight = 3.2f;    // scene units above the swimming height
+    static constexpr float kJumpPeakHeight = 2.6f;     // scene units above the swimming height
 };
 
 // `mountPath` is where the model's root part sits below the animated object ("" when the

@@ -80,6 +80,7 @@ void BindPlayerInput(Input& input) {
 
 DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls& controls) {
     World& world = dolphin.GetWorld();
+    if (Input* input = world.GetSystem<Input>()) BindPlayerInput(*input);
     if (controls.model != nullptr && dolphin.GetComponent<Animator>() == nullptr)
         dolphin.AddComponent<Animator>(BuildDolphinAnimatorController(*controls.model, controls.modelMountPath));
 
@@ -108,6 +109,8 @@ DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls
 CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject) {
     FreeLookRig& rig = GetOrAdd<FreeLookRig>(rigObject);
     rig.cameraObject = cameraObject;
+    // Close enough that a 2.7-unit dolphin fills a good part of the view.
+    rig.orbits = {{{5.5f, 5.0f}, {2.5f, 7.0f}, {0.3f, 5.0f}}};
     rig.followDampingSeconds = 0.15f;  // softens the dolphin's bobbing without lagging turns
     CameraAutoAlign& align = GetOrAdd<CameraAutoAlign>(rigObject);
     align.freeLook = rig;

@@ -4,6 +4,7 @@
 //   AttachPlayerControls(dolphin, controls);                 for every dolphin
 //   AttachFollowCamera(cameraRigObject, mainCameraObject);   once
 // Every dolphin may share the same buttons: only the game controller's Player acts.
+// AttachPlayerControls also runs BindPlayerInput when the world has an Input.
 //
 // Keys and pads (named buttons and axes of the Input):
 //   stick      WASD / arrows / left stick (the Input's "Horizontal" and "Vertical")
