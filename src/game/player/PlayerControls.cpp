@@ -106,6 +106,11 @@ DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls
     return move;
 }
 
+float* PlayerMaxSpeed(SceneObject& player) {
+    DolphinMovement* move = player.GetComponent<DolphinMovement>();
+    return move != nullptr ? &move->maxSpeed : nullptr;
+}
+
 CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject) {
     FreeLookRig& rig = GetOrAdd<FreeLookRig>(rigObject);
     rig.cameraObject = cameraObject;

@@ -47,6 +47,10 @@ void BindPlayerInput(Input& input);
 // buttons. Returns the swim controller.
 DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls& controls);
 
+// Where the booster finds a dolphin's top speed: hand this to the game controller's
+// PlayerMaxSpeed. Null for an object without a swim controller.
+float* PlayerMaxSpeed(SceneObject& player);
+
 // Adds (or reuses) the free-look rig, the automatic alignment and the stick turning on
 // `rigObject`; the rig places `cameraObject` (null: the object tagged "MainCamera").
 CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject);

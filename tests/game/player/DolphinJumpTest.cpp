@@ -55,6 +55,22 @@ TEST(DolphinJump, OverlappingJumpsEachRunTheirOwnTimer) {
     EXPECT_TRUE(s.move->IsMovingDown());  // the timer only changes the animation
 }
 
+TEST(DolphinJump, APauseLengthensTheJump) {
+    PlayerScene s;
+    s.Frames(1, kDt);
+    s.move->Jump();
+    s.Frames(16, kDt);
+    s.world.GetTime().SetTimeScale(0.0f);
+    s.Frames(100, kDt);
+    EXPECT_TRUE(s.move->IsJumping());
+    EXPECT_TRUE(s.animator->IsInState("Jump"));
+    s.world.GetTime().SetTimeScale(1.0f);
+    s.Frames(15, kDt);
+    EXPECT_TRUE(s.move->IsJumping());
+    s.Frames(1, kDt);
+    EXPECT_FALSE(s.move->IsJumping());
+}
+
 TEST(DolphinJump, JumpWhileRisingStopsTheRiseAndButtonsWaitForTheEnd) {
     PlayerScene s;
     s.Frames(1, kDt);

@@ -109,6 +109,18 @@ TEST(PlayerControls, JumpReentryPlaysTheWiredSplashAndDivingShowsBubbles) {
     EXPECT_TRUE(s.move->BubbleParticles->ActiveSelf());
 }
 
+TEST(PlayerControls, BoostedTopSpeedIsReadEveryFrame) {
+    ControlsScene s;
+    float* top = PlayerMaxSpeed(*s.dolphin);
+    ASSERT_EQ(top, &s.move->maxSpeed);
+    EXPECT_EQ(PlayerMaxSpeed(*s.camera), nullptr);
+    s.Stick(0.0f, 1.0f);
+    s.Frames(32, kDt);
+    *top *= 2.0f;  // what the booster does
+    s.Frames(32, kDt);
+    EXPECT_NEAR(s.move->CurrentSpeed(), 16.0f, 0.05f);
+}
+
 TEST(PlayerControls, LookKeysTurnTheCameraAndHoldTheAlignment) {
     ControlsScene s;
     SceneObject& rigObject = s.world.CreateObject("FreeLookCamera");
