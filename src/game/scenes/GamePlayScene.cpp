@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/HudNavigation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -24,6 +25,8 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/player/PlayerTriggers.h"
+#include "game/player/PlayerControls.h"
+#include "game/scenes/GamePlayStage.h"
 #include "game/scenes/TutorialControlWatch.h"
 
 namespace dp::game {
@@ -34,47 +37,13 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-// --- sounds ---------------------------------------------------------------------------
-// Short synthesised tones stand in until the generated sound set is wired in.
-
-AudioClipPtr Tone(const std::string& name, std::vector<float> notesHz, float noteSeconds, float gain, bool smooth) {
-    constexpr int kRate = 22050;
-    std::vector<float> samples;
-    const int perNote = static_cast<int>(noteSeconds * kRate);
-    samples.reserve(static_cast<std::size_t>(perNote) * notesHz.size());
-    for (float hz : notesHz) {
-        for (int i = 0; i < perNote; ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            const float u = static_cast<float>(i) / static_cast<float>(perNote);
-            // Smooth notes (music) fade at both ends so loops do not click.
-            const float envelope = smooth ? std::sin(u * std::numbers::pi_v<float>) : (1.0f - u) * (1.0f - u);
-            samples.push_back(gain * envelope * std::sin(2.0f * std::numbers::pi_v<float> * hz * t));
-        }
-    }
-    return std::make_shared<AudioClip>(name, kRate, std::move(samples));
-}
-
-struct Sounds {
-    AudioClipPtr gameplayMusic = Tone("GameplayMusic", {523, 659, 784, 659, 587, 698, 880, 698}, 0.4f, 0.25f, true);
-    AudioClipPtr underwaterMusic = Tone("UnderwaterMusic", {220, 262, 196, 247}, 0.9f, 0.25f, true);
-    AudioClipPtr splash = Tone("WaterSplash", {180, 120}, 0.12f, 0.6f, false);
-    AudioClipPtr eat = Tone("EatSound", {300, 450}, 0.08f, 0.6f, false);
-    AudioClipPtr damage = Tone("DamageSound", {140}, 0.25f, 0.7f, false);
-    AudioClipPtr ballThrow = Tone("BallThrowSound", {400, 600}, 0.07f, 0.6f, false);
-    AudioClipPtr bowling = Tone("BowlingSound", {90, 70, 60}, 0.1f, 0.7f, false);
-    AudioClipPtr heal = Tone("HealSound", {523, 784, 1047}, 0.1f, 0.5f, false);
-    AudioClipPtr coin = Tone("CoinSound", {988, 1319}, 0.08f, 0.5f, false);
-    AudioClipPtr click = Tone("ButtonClickAudio", {1200}, 0.04f, 0.4f, false);
-    AudioClipPtr levelComplete = Tone("LevelCompleteAudio", {523, 659, 784, 1047}, 0.15f, 0.6f, false);
-    AudioClipPtr gameOver = Tone("GameOverAudio", {392, 330, 262}, 0.25f, 0.6f, false);
-};
-
 // --- widgets --------------------------------------------------------------------------
 
 const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
 const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
 const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
 const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
 
 SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
     SceneObject& object = world.CreateObject(name, &parent);
@@ -121,7 +90,7 @@ SceneObject& Canvas(World& world, const std::string& name, int sortOrder) {
 Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,
                   vec2 position, vec2 size, vec4 colour) {
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
-    AddImage(object, colour);
+    AddImage(object, colour).sprite = "Panel";
     auto& button = object.AddComponent<Button>();
     if (!caption.empty()) AddLabel(world, object, name + "_label", caption, size.y * 0.4f, {0.1f, 0.1f, 0.2f, 1.0f});
     return button;
@@ -129,6 +98,13 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
 
 // Binds a button's click to a controller operation, found at click time so the button
 // never holds a controller of an earlier scene.
+// The keyboard key of an on-screen control, in a small dark tag under it.
+void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset) {
+    SceneObject& tag = Widget(world, control, control.Name() + "_key", {0.5f, 0.5f}, offset, {24.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
+    AddImage(tag, {0.05f, 0.12f, 0.25f, 0.75f}, false).sprite = "Panel";
+    AddLabel(world, tag, control.Name() + "_key_label", keys, 18.0f);
+}
+
 template <class Fn>
 void OnClick(Button& button, const std::string& label, Fn fn) {
     button.onClick.AddListener(
@@ -146,52 +122,6 @@ SceneObject& SponsoredPanel(World& world, SceneObject& parent, const std::string
 }
 
 // --- world objects --------------------------------------------------------------------
-
-std::shared_ptr<const AnimatorController> TrainerController() {
-    auto controller = std::make_shared<AnimatorController>();
-    auto idle = std::make_shared<Clip>("trainer_idle", 2.0f);
-    idle->AddEulerTrack("Arms", {{0.0f, {0, 0, -10}}, {0.5f, {0, 0, 10}}, {1.0f, {0, 0, -10}}}, Interpolation::Smooth);
-    auto wave = std::make_shared<Clip>("trainer_wave", 1.0f);
-    wave->AddEulerTrack("Arms", {{0.0f, {0, 0, 0}}, {0.5f, {0, 0, 70}}, {1.0f, {0, 0, 0}}}, Interpolation::Smooth);
-    auto state = [](std::string name, std::shared_ptr<const Clip> clip) {
-        AnimatorState s;
-        s.name = std::move(name);
-        s.clip = std::move(clip);
-        s.loop = true;
-        return s;
-    };
-    AnimatorLayer base;
-    base.name = "Base";
-    base.states = {state("Idle", idle)};
-    // Layer 1 (the final level's cheer) starts silent; the controller raises it.
-    AnimatorLayer cheer;
-    cheer.name = "Cheer";
-    cheer.weight = 0.0f;
-    cheer.states = {state("Wave", wave)};
-    controller->layers = {base, cheer};
-    return controller;
-}
-
-std::shared_ptr<const Clip> TrainerSwimClip() {
-    auto clip = std::make_shared<Clip>("fem_trainer_swim_01", 1.6f);
-    clip->AddEulerTrack("Arms", {{0.0f, {0, 0, -40}}, {0.5f, {0, 0, 40}}, {1.0f, {0, 0, -40}}}, Interpolation::Smooth);
-    return clip;
-}
-
-SceneObject& BuildTrainer(World& world) {
-    SceneObject& root = world.CreateObject("Instructor");
-    SceneObject& body = world.CreateObject("TrainerBody", &root);
-    SceneObject& model = world.CreateObject("TrainerModel", &body);
-    world.CreateObject("Arms", &model);
-    auto& animator = model.AddComponent<Animator>();
-    animator.SetController(TrainerController());
-    animator.SetEnabled(false);  // the controller enables the model's state machine or its clip player
-    auto& clips = model.AddComponent<ClipPlayer>();
-    clips.AddClip(TrainerSwimClip(), true, 1.0f);
-    clips.SetEnabled(false);
-    world.CreateObject("TrainerLegs", &root);  // child 1: below the water line on underwater levels
-    return root;
-}
 
 SceneObject& TaskObject(World& world, SceneObject& parent, const std::string& name, const std::string& tag, vec3 position,
                         float radius) {
@@ -232,18 +162,21 @@ Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index) {
         SceneObject& marker = world.CreateObject(record.actors[i].type + "_" + std::to_string(i), &actors);
         marker.GetTransform().SetPosition(record.actors[i].position);
     }
+    DressLevel(world, root, record);
     return level;
 }
 
 SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord& record, const Ref<SceneObject>& particles,
-                          const Ref<SceneObject>& coinSprite) {
+                          const Ref<SceneObject>& coinSprite, PlayerControls controls) {
     SceneObject& dolphin = world.CreateObject("Dolphin_" + record.name, &parent);
     dolphin.SetTag("Player");
     dolphin.SetActive(false);
     auto& collider = dolphin.AddComponent<SphereCollider>();
     collider.isTrigger = true;
     collider.radius = 0.8f;
-    world.CreateObject("DolphinModel", &dolphin);
+    controls.model = &AddDolphinModel(world, dolphin, record.colourScheme);
+    controls.modelMountPath = kDolphinModelMount;
+    AttachPlayerControls(dolphin, controls);
     auto& triggers = dolphin.AddComponent<PlayerTriggers>();
     triggers.ThisPlayer = &dolphin;
     triggers.TaskParticles = particles;
@@ -251,8 +184,7 @@ SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord
     return dolphin;
 }
 
-void BuildSoundManager(World& world, const Sounds& sounds) {
-    (void)sounds;
+void BuildSoundManager(World& world) {
     SceneObject& root = world.CreateObject("SoundManager");
     auto& music = world.CreateObject("MusicSource", &root).AddComponent<AudioSource>();
     auto& sfx = world.CreateObject("SfxSource", &root).AddComponent<AudioSource>();
@@ -283,11 +215,11 @@ void BuildGamePlayScene(World& world) {
 void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecords,
                         const std::vector<DolphinRecord>& dolphinRecords) {
     world.Build([&] {
-        const Sounds sounds;
+        const GamePlaySounds& sounds = SharedGamePlaySounds();
         // Both survive scene loads; when an earlier scene made them, these copies remove
         // themselves on creation. Built here as well so the level plays when it is the
         // first scene loaded. Consent is gathered by the first menu scene, not here.
-        BuildSoundManager(world, sounds);
+        BuildSoundManager(world);
         AdsPackageOptions ads;
         ads.withConsentManager = false;
         BuildAdsPackage(world, ads);
@@ -308,23 +240,30 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.GameOverAudio = sounds.gameOver;
 
         // --- the park -----------------------------------------------------------------
-        world.CreateObject("Park");
-        SceneObject& cameraRig = world.CreateObject("CameraRig");
-        SceneObject& cutScene = world.CreateObject("CutSceneCamera", &cameraRig);
-        cutScene.GetTransform().SetLocalPosition({0.0f, 3.0f, -4.0f});
-        cutScene.GetTransform().SetLocalEulerAngles({15.0f, 0.0f, 0.0f});
+        BuildParkStage(world);
+        // The trainer carries the intro and celebration cameras, so both frame it wherever
+        // the level puts it. They are made before the follow camera so they win while on.
+        SceneObject& trainer = BuildTrainerFigure(world);
+        gc.Instructor = &trainer;
+        SceneObject& cutScene = BuildParkCamera(world, "CutSceneCamera", &trainer, false);
+        // In front of the trainer, who faces the pool, looking back at it.
+        cutScene.GetTransform().SetLocalPosition({-1.7f, 1.9f, -5.2f});
+        cutScene.GetTransform().SetLocalEulerAngles({6.0f, 18.0f, 0.0f});
         gc.CutSceneCamera = &cutScene;
-        world.CreateObject("MainCamera", &cameraRig);
-        gc.Instructor = &BuildTrainer(world);
-
-        SceneObject& fireworks = world.CreateObject("FireWorks_Particles");
-        fireworks.SetActive(false);
-        gc.FireWorks_Particles = &fireworks;
-        SceneObject& celebration = world.CreateObject("Win_Instructor");
+        SceneObject& celebration = world.CreateObject("Win_Instructor", &trainer);
+        SceneObject& cheerCamera = BuildParkCamera(world, "CelebrationCamera", &celebration, false);
+        cheerCamera.GetTransform().SetLocalPosition({2.6f, 3.2f, -8.5f});
+        cheerCamera.GetTransform().SetLocalEulerAngles({12.0f, -15.0f, 0.0f});
+        AddConfetti(world, celebration);
         celebration.SetActive(false);
         gc.Win_Instructor = &celebration;
-        SceneObject& taskParticles = world.CreateObject("TaskParticles");
-        taskParticles.SetActive(false);  // a template: copies are spawned where tasks are collected
+
+        SceneObject& cameraRig = world.CreateObject("CameraRig");
+        SceneObject& mainCamera = BuildParkCamera(world, "MainCamera", &cameraRig, true);
+        AttachFollowCamera(cameraRig, &mainCamera);
+
+        gc.FireWorks_Particles = &BuildFireworks(world);
+        SceneObject& taskParticles = BuildTaskSparkles(world);
         SceneObject& inGameAd = world.CreateObject("gadsMeIngame");
         inGameAd.GetTransform().SetPosition({-10.0f, 3.0f, 16.0f});
         gc.gadsMeIngame = &inGameAd;
@@ -335,15 +274,12 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.UnderWater_Panel = &tint;
 
         SceneObject& coinSprite = Widget(world, hud, "CoinGain_Sprite", {0.5f, 0.5f}, {0.0f, 120.0f}, {96.0f, 96.0f});
-        AddImage(coinSprite, kButtonYellow, false).sprite = "coin";
+        AddImage(coinSprite, kWhite, false).sprite = "IconCoin";
         coinSprite.SetActive(false);
 
-        SceneObject& dolphinsRoot = world.CreateObject("Characters");
-        for (const DolphinRecord& record : dolphinRecords)
-            gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, &taskParticles, &coinSprite));
 
         SceneObject& instructionBox = Widget(world, hud, "InstructionBox", {0.5f, 0.78f}, {0.0f, 0.0f}, {900.0f, 150.0f});
-        AddImage(instructionBox, kPanelBlue, false);
+        AddImage(instructionBox, kPanelBlue, false).sprite = "Panel";
         AddLabel(world, instructionBox, "InstructionText", "", 30.0f);
         gc.InstructionText = instructionBox.GetTransform().FindChild("InstructionText") != nullptr
                                  ? &instructionBox.GetTransform().FindChild("InstructionText")->GetObject()
@@ -354,9 +290,10 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.Gameplay_Panel = &panel;
 
         SceneObject& stickBase = Widget(world, panel, "Joystick", {0.0f, 0.0f}, {200.0f, 200.0f}, {260.0f, 260.0f});
-        AddImage(stickBase, {1.0f, 1.0f, 1.0f, 0.35f});
+        AddImage(stickBase, {1.0f, 1.0f, 1.0f, 0.45f}).sprite = "SoftCircle";
         SceneObject& knob = Widget(world, stickBase, "JoystickHandle", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
-        AddImage(knob, {1.0f, 1.0f, 1.0f, 0.8f}, false);
+        AddImage(knob, {1.0f, 1.0f, 1.0f, 0.95f}, false).sprite = "SoftCircle";
+        KeyHint(world, stickBase, "WASD / arrows", {0.0f, -150.0f});
         auto& stick = stickBase.AddComponent<Joystick>();
         stick.handle = knob.GetComponent<RectTransform>();
         auto& watch = stickBase.AddComponent<TutorialControlWatch>();
@@ -364,32 +301,54 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         watch.stepIndex = 0;
 
         // Dragging on the right half of the screen looks around; its first use passes step 1.
-        SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 0.0f}, {560.0f, 420.0f});
-        AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.06f});
+        SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 60.0f}, {560.0f, 300.0f});
+        AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.05f});
         auto& freeLookButton = freeLook.AddComponent<Button>();
-        AddLabel(world, freeLook, "FreeLookHint", "drag to look around", 18.0f, {1.0f, 1.0f, 1.0f, 0.5f});
+        AddLabel(world, freeLook, "FreeLookHint", "drag to look around  (J / L)", 20.0f, {1.0f, 1.0f, 1.0f, 0.6f});
         freeLookButton.onRelease.AddListener(
             [] {
                 if (GameController::instance) GameController::instance->OnTutorialEnd(1);
             },
             "OnTutorialEnd(1)");
+        // The look keys pass the step too, for players without a touch screen or mouse.
+        auto& lookWatch = freeLook.AddComponent<TutorialControlWatch>();
+        lookWatch.inputAxis = "Look X";
+        lookWatch.stepIndex = 1;
 
-        Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-320.0f, 110.0f}, {120.0f, 120.0f}, kWhite);
+        Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-330.0f, 100.0f}, {120.0f, 120.0f}, kButtonBlue);
+        KeyHint(world, down.GetObject(), "C", {0.0f, -78.0f});
         down.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(2); }, "OnTutorialEnd(2)");
-        Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-320.0f, 250.0f}, {120.0f, 120.0f}, kWhite);
+        Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-330.0f, 260.0f}, {120.0f, 120.0f}, kButtonBlue);
+        KeyHint(world, up.GetObject(), "R", {0.0f, -78.0f});
         up.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(3); }, "OnTutorialEnd(3)");
         Button& jump = AddButton(world, panel, "Jump", "JUMP", {1.0f, 0.0f}, {-150.0f, 130.0f}, {170.0f, 170.0f}, kButtonGreen);
+        KeyHint(world, jump.GetObject(), "Space", {0.0f, -103.0f});
         jump.onClick.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(4); }, "OnTutorialEnd(4)");
-        AddButton(world, panel, "Eat", "EAT", {1.0f, 0.0f}, {-150.0f, 320.0f}, {140.0f, 140.0f}, kButtonYellow)
-            .GetObject().SetActive(false);
-        AddButton(world, panel, "Shoot", "SHOOT", {1.0f, 0.0f}, {-150.0f, 480.0f}, {140.0f, 140.0f}, kButtonYellow)
-            .GetObject().SetActive(false);
-        OnClick(AddButton(world, panel, "Pause_btn", "II", {1.0f, 1.0f}, {-70.0f, -70.0f}, {90.0f, 90.0f}, kWhite),
-                "Pause_btn", [](GameController& c) { c.Pause_btn(); });
+        Button& eat = AddButton(world, panel, "Eat", "EAT", {1.0f, 0.0f}, {-150.0f, 330.0f}, {140.0f, 140.0f}, kButtonYellow);
+        KeyHint(world, eat.GetObject(), "E", {0.0f, -88.0f});
+        eat.GetObject().SetActive(false);
+        Button& shoot = AddButton(world, panel, "Shoot", "SHOOT", {1.0f, 0.0f}, {-150.0f, 500.0f}, {140.0f, 140.0f}, kButtonYellow);
+        KeyHint(world, shoot.GetObject(), "F", {0.0f, -88.0f});
+        shoot.GetObject().SetActive(false);
+        Button& pauseButton = AddButton(world, panel, "Pause_btn", "II", {1.0f, 1.0f}, {-70.0f, -70.0f}, {90.0f, 90.0f}, kWhite);
+        KeyHint(world, pauseButton.GetObject(), "Esc", {0.0f, -63.0f});
+        OnClick(pauseButton, "Pause_btn", [](GameController& c) { c.Pause_btn(); });
         gc.Tutorial_Items = {&stickBase, &freeLook, &down.GetObject(), &up.GetObject(), &jump.GetObject()};
 
+        // Every dolphin shares the play panel's controls; only the controller's Player acts.
+        PlayerControls controls;
+        controls.joystick = &stick;
+        controls.up = &up;
+        controls.down = &down;
+        controls.jump = &jump;
+        controls.viewCamera = &mainCamera;
+        SceneObject& dolphinsRoot = world.CreateObject("Characters");
+        for (const DolphinRecord& record : dolphinRecords)
+            gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, &taskParticles, &coinSprite, controls));
+        gc.PlayerMaxSpeed = [](SceneObject& player) { return PlayerMaxSpeed(player); };
+
         SceneObject& healthBase = Widget(world, panel, "Health_Base", {0.0f, 1.0f}, {250.0f, -60.0f}, {420.0f, 60.0f});
-        AddImage(healthBase, kPanelBlue, false);
+        AddImage(healthBase, kPanelBlue, false).sprite = "Panel";
         AddLabel(world, healthBase, "HealthLabel", "HEALTH", 18.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {-150.0f, 0.0f};
         SceneObject& bar = Widget(world, healthBase, "HealthBar", {0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 30.0f});
         AddImage(bar, {0.2f, 0.05f, 0.05f, 1.0f}, false);
@@ -403,24 +362,26 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.HealthBar = &slider;
 
         SceneObject& taskBase = Widget(world, panel, "Task_Base", {0.5f, 1.0f}, {0.0f, -60.0f}, {300.0f, 60.0f});
-        AddImage(taskBase, kPanelBlue, false);
+        AddImage(taskBase, kPanelBlue, false).sprite = "Panel";
         gc.Task_Base = &taskBase;
         gc.Task_txt = &AddLabel(world, taskBase, "Task_txt", "TASKS : ", 28.0f);
 
         SceneObject& tutorialBox = Widget(world, hud, "TutorialBox", {0.5f, 0.62f}, {0.0f, 0.0f}, {900.0f, 90.0f});
-        AddImage(tutorialBox, kPanelBlue, false);
+        AddImage(tutorialBox, kPanelBlue, false).sprite = "Panel";
         tutorialBox.SetActive(false);
         gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
         const vec2 handPlaces[] = {{330.0f, 330.0f}, {960.0f, 400.0f}, {960.0f, 230.0f}, {960.0f, 370.0f}, {1130.0f, 290.0f}};
         for (int i = 0; i < 5; ++i) {
             SceneObject& hand = Widget(world, panel, "Tutorial_Hand_" + std::to_string(i), {0.0f, 0.0f},
                                        handPlaces[i], {80.0f, 80.0f});
-            AddImage(hand, {1.0f, 0.9f, 0.75f, 1.0f}, false).sprite = "hand";
+            AddImage(hand, kWhite, false).sprite = "IconHand";
             hand.SetActive(i == 0);
             gc.Tutorial_Hands.push_back(&hand);
         }
 
         SceneObject& navigation = Canvas(world, "HUD_NavigationCanvas", 1);
+        navigation.AddComponent<RectTransform>().Stretch();
+        navigation.AddComponent<HudNavigation>().arrowName = "IconArrow";
         navigation.SetActive(false);
         gc.HUD_NavigationCanvas = &navigation;
 
@@ -433,7 +394,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         SceneObject& menus = Canvas(world, "MenuCanvas", 10);
         auto menu = [&](const std::string& name, const std::string& title) -> SceneObject& {
             SceneObject& m = Widget(world, menus, name, {0.5f, 0.5f}, {-120.0f, 0.0f}, {640.0f, 560.0f});
-            AddImage(m, kPanelBlue);
+            AddImage(m, kPanelBlue).sprite = "Panel";
             AddLabel(world, m, name + "_title", title, 44.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {0.0f, 200.0f};
             m.SetActive(false);
             return m;

@@ -2,14 +2,24 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
 #include "game/gameplay/GameController.h"
 
 namespace dp::game {
 
 void TutorialControlWatch::Update(float /*dt*/) {
-    if (!joystick) return;
-    const float deflection = glm::length(joystick->RawInput());
+    float deflection = 0.0f;
+    if (joystick) {
+        deflection = glm::length(joystick->RawInput());
+    } else if (const Input* input = inputAxis.empty() ? nullptr : GetWorld().GetSystem<Input>()) {
+        deflection = std::abs(input->GetAxis(inputAxis));
+    } else {
+        return;
+    }
     if (deflection >= pushThreshold) {
         pushed_ = true;
         return;

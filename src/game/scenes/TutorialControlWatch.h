@@ -1,7 +1,8 @@
 #pragma once
-// Tells the game controller when the player has used the tutorial's joystick: a clear
-// push of the stick (touch, mouse or keys) that is then let go counts as one use, so
-// the next step is not revealed while the player is still holding the stick.
+// Tells the game controller when the player has used a tutorial control: a clear push of
+// the joystick (touch, mouse or keys), or of a named input axis when no joystick is set
+// (the look keys), that is then let go counts as one use, so the next step is not
+// revealed while the player is still holding it.
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ namespace dp::game {
 class TutorialControlWatch : public Component {
 public:
     Ref<Joystick> joystick;
+    std::string inputAxis;  // read from the world's Input when `joystick` is empty
     std::int32_t stepIndex = 0;
     float pushThreshold = 0.5f;  // deflection that counts as a deliberate push
 
