@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/FreeLookRig.h"
 #include "engine/render/HudNavigation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -92,7 +93,7 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
     AddImage(object, colour).sprite = "Panel";
     auto& button = object.AddComponent<Button>();
-    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, size.y * 0.4f, {0.1f, 0.1f, 0.2f, 1.0f});
+    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, size.y * 0.28f, {0.1f, 0.1f, 0.2f, 1.0f});
     return button;
 }
 
@@ -247,8 +248,8 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.Instructor = &trainer;
         SceneObject& cutScene = BuildParkCamera(world, "CutSceneCamera", &trainer, false);
         // In front of the trainer, who faces the pool, looking back at it.
-        cutScene.GetTransform().SetLocalPosition({-1.7f, 1.9f, -5.2f});
-        cutScene.GetTransform().SetLocalEulerAngles({6.0f, 18.0f, 0.0f});
+        cutScene.GetTransform().SetLocalPosition({-1.5f, 2.3f, -6.0f});
+        cutScene.GetTransform().SetLocalEulerAngles({11.0f, 14.0f, 0.0f});
         gc.CutSceneCamera = &cutScene;
         SceneObject& celebration = world.CreateObject("Win_Instructor", &trainer);
         SceneObject& cheerCamera = BuildParkCamera(world, "CelebrationCamera", &celebration, false);
@@ -260,7 +261,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& cameraRig = world.CreateObject("CameraRig");
         SceneObject& mainCamera = BuildParkCamera(world, "MainCamera", &cameraRig, true);
+        // A little closer than the rig's default, so the dolphin reads well on a phone.
         AttachFollowCamera(cameraRig, &mainCamera);
+        cameraRig.GetComponent<FreeLookRig>()->orbits = {{{4.6f, 4.2f}, {2.0f, 5.6f}, {0.4f, 4.4f}}};
 
         gc.FireWorks_Particles = &BuildFireworks(world);
         SceneObject& taskParticles = BuildTaskSparkles(world);
@@ -290,7 +293,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.Gameplay_Panel = &panel;
 
         SceneObject& stickBase = Widget(world, panel, "Joystick", {0.0f, 0.0f}, {200.0f, 200.0f}, {260.0f, 260.0f});
-        AddImage(stickBase, {1.0f, 1.0f, 1.0f, 0.45f}).sprite = "SoftCircle";
+        AddImage(stickBase, {0.05f, 0.2f, 0.4f, 0.55f}).sprite = "SoftCircle";
         SceneObject& knob = Widget(world, stickBase, "JoystickHandle", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
         AddImage(knob, {1.0f, 1.0f, 1.0f, 0.95f}, false).sprite = "SoftCircle";
         KeyHint(world, stickBase, "WASD / arrows", {0.0f, -150.0f});
@@ -302,9 +305,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         // Dragging on the right half of the screen looks around; its first use passes step 1.
         SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 60.0f}, {560.0f, 300.0f});
-        AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.05f});
+        AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
         auto& freeLookButton = freeLook.AddComponent<Button>();
-        AddLabel(world, freeLook, "FreeLookHint", "drag to look around  (J / L)", 20.0f, {1.0f, 1.0f, 1.0f, 0.6f});
+        KeyHint(world, freeLook, "drag to look  /  J L", {0.0f, 120.0f});
         freeLookButton.onRelease.AddListener(
             [] {
                 if (GameController::instance) GameController::instance->OnTutorialEnd(1);
@@ -429,7 +432,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         AddLabel(world, complete, "TotalCoinsLabel", "TOTAL", 24.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {140.0f, 110.0f};
         gc.TotalCoins_Text = &AddLabel(world, complete, "TotalCoins_Text", "0", 36.0f, kButtonYellow);
         gc.TotalCoins_Text->GetObject().GetComponent<RectTransform>()->anchoredPosition = {140.0f, 60.0f};
-        OnClick(AddButton(world, complete, "DoubleCoinsRewarded", "x2 COINS (watch ad)", {0.5f, 0.5f}, {0.0f, -40.0f},
+        OnClick(AddButton(world, complete, "DoubleCoinsRewarded", "x2 COINS (watch ad)", {0.5f, 0.5f}, {0.0f, 0.0f},
                           {380.0f, 80.0f}, kButtonYellow),
                 "DoubleCoinsRewarded", [](GameController& c) { c.DoubleCoinsRewarded(); });
         SceneObject& next = AddButton(world, complete, "NextLevel_btn", "NEXT", {0.5f, 0.0f}, {0.0f, 170.0f},

@@ -231,8 +231,9 @@ SceneObject& BuildTrainerFigure(World& world) {
     SceneObject& platform = world.CreateObject("TrainerPlatform", &root);
     SceneObject& stand = SpawnModel(world, Shared("platform", BuildTrainerPlatform), &platform);
     constexpr float kTop = 0.7f;
-    constexpr float kReach = 2.6f;  // from the standing height down below the surface
+    constexpr float kReach = 1.8f;  // from the standing height down below the surface
     stand.GetTransform().SetLocalPosition({0.0f, -kReach, 0.0f});
+    stand.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // its lectern behind the trainer
     stand.GetTransform().SetLocalScale({1.0f, kReach / kTop, 1.0f});
     return root;
 }
