@@ -1,0 +1,202 @@
+// What a player sees and hears of the GamePlay scene beyond its menus: which camera is
+// drawn when, the dolphin answering the keys (dive with the tint, jump with the splash),
+// the trainer's clips reaching its parts, the level's props and markers, and the sounds.
+
+#include <set>
+
+#include <gtest/gtest.h>
+#include <glm/geometric.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/math/Rotation.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HudNavigation.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/NavigationIndicator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "game/art/Sounds.h"
+#include "game/player/DolphinMovement.h"
+#include "scenarios/GamePlayRun.h"
+
+namespace dp::test {
+namespace {
+
+constexpr int kTutorial = 0;
+constexpr int kFishLevel = 1;
+constexpr int kUnderwaterLevel = 5;
+
+std::string MainCameraName(const World& world) {
+    const Camera* camera = Camera::Main(world);
+    return camera != nullptr ? camera->GetObject().Name() : "<none>";
+}
+
+Transform* Descend(Transform& from, std::initializer_list<const char*> names) {
+    Transform* at = &from;
+    for (const char* name : names) {
+        at = at->FindChild(name);
+        if (at == nullptr) return nullptr;
+    }
+    return at;
+}
+
+Input& InputOf(GamePlayRun& run) { return *run.world.GetSystem<Input>(); }
+
+TEST(GamePlayCameras, IntroTrainerViewThenFollowCameraBehindTheDolphinThenCelebration) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    EXPECT_EQ(MainCameraName(run.world), "CutSceneCamera");
+
+    run.Seconds(5.5);
+    ASSERT_EQ(MainCameraName(run.world), "MainCamera");
+    const Transform& dolphin = run.Controller().Player->GetTransform();
+    const glm::vec3 eye = Camera::Main(run.world)->GetObject().GetTransform().Position();
+    const glm::vec3 offset = eye - dolphin.Position();
+    EXPECT_LT(glm::dot(offset, Forward(dolphin.Rotation())), -2.0f) << "the camera sits behind the dolphin";
+    EXPECT_GT(offset.y, 0.5f) << "and above it";
+    EXPECT_LT(glm::length(offset), 9.0f) << "close enough to see it";
+
+    run.Controller().TaskCompleted();  // the tutorial's one task
+    run.Seconds(4.2);                  // fireworks and play, then the celebration
+    ASSERT_TRUE(run.Visible("Win_Instructor"));
+    EXPECT_EQ(MainCameraName(run.world), "CelebrationCamera");
+    run.Seconds(4.2);
+    EXPECT_TRUE(run.Visible("LevelCompleteMenu"));
+    EXPECT_EQ(MainCameraName(run.world), "MainCamera");
+}
+
+TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    run.Seconds(5.5);
+    SceneObject& player = *run.Controller().Player;
+    Transform* modelRoot = Descend(player.GetTransform(), {"DolphinModel", "BodyFront"});
+    ASSERT_NE(modelRoot, nullptr);
+    auto* splash = player.GetTransform().FindChild("SplashParticles");
+    ASSERT_NE(splash, nullptr);
+
+    InputOf(run).PressKey(Key::Space);
+    run.Frames(2);
+    InputOf(run).ReleaseKey(Key::Space);
+    float highest = -100.0f;
+    bool splashed = false;
+    for (int i = 0; i < 75; ++i) {
+        run.Frames(1);
+        highest = std::max(highest, modelRoot->Position().y);
+        // Particles are simulated by the renderer, absent here: the burst being started is what counts.
+        splashed = splashed || splash->GetObject().GetComponent<ParticleSystem>()->IsPlaying();
+    }
+    EXPECT_GT(highest, 1.5f) << "the leap lifts the body clear of the water";
+    EXPECT_TRUE(splashed) << "re-entry throws up a splash";
+
+    const float clearAlpha = run.Controller().UnderWater_Panel->Color().a;
+    InputOf(run).PressKey(Key::Q);
+    run.Seconds(3.0);
+    EXPECT_LT(player.GetTransform().Position().y, -2.0f);
+    EXPECT_GT(run.Controller().UnderWater_Panel->Color().a, clearAlpha + 0.1f) << "under water the view is tinted";
+    InputOf(run).ReleaseKey(Key::Q);
+    InputOf(run).PressKey(Key::E);
+    run.Seconds(4.0);
+    InputOf(run).ReleaseKey(Key::E);
+    EXPECT_GT(player.GetTransform().Position().y, -2.0f);
+    run.Seconds(1.0);
+    EXPECT_NEAR(run.Controller().UnderWater_Panel->Color().a, clearAlpha, 0.05f) << "back at the surface the tint fades";
+}
+
+TEST(GamePlayTutorial, KeyboardAloneWalksThroughTheStickAndLookSteps) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    run.Seconds(5.5);
+    ASSERT_EQ(run.Controller().CurrentTutorialIndex(), 0);
+    InputOf(run).PressKey(Key::D);
+    run.Seconds(0.5);
+    EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 0) << "not while the stick is still held";
+    InputOf(run).ReleaseKey(Key::D);
+    run.Seconds(0.3);
+    EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 1);
+    InputOf(run).PressKey(Key::L);
+    run.Seconds(0.5);
+    InputOf(run).ReleaseKey(Key::L);
+    run.Seconds(0.3);
+    EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 2);
+    EXPECT_TRUE(run.Visible("OnDownPressed"));
+}
+
+TEST(GamePlayModels, EveryDolphinIsItsOwnRiggedModel) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    const auto& characters = run.Controller().Characters;
+    ASSERT_GE(characters.size(), 5u);
+    std::set<const MeshData*> bodies;
+    for (const auto& dolphin : characters) {
+        SCOPED_TRACE(dolphin->Name());
+        Transform* tail = Descend(dolphin->GetTransform(), {"DolphinModel", "BodyFront", "BodyRear", "Tail"});
+        ASSERT_NE(tail, nullptr) << "parts are child objects along the model's parent links";
+        Transform* body = Descend(dolphin->GetTransform(), {"DolphinModel", "BodyFront"});
+        const auto* renderer = body->GetObject().GetComponent<MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        bodies.insert(renderer->meshData.get());
+        EXPECT_NE(dolphin->GetComponent<Animator>(), nullptr);
+        EXPECT_NE(dolphin->GetComponent<game::DolphinMovement>(), nullptr);
+    }
+    EXPECT_EQ(bodies.size(), characters.size()) << "each dolphin in its own colour scheme";
+}
+
+TEST(GamePlayModels, TrainerClipsMoveItsPartsAndTheSwimmerLeavesThePlatform) {
+    struct Case {
+        int level;
+        const char* part;
+        bool platformShown;
+    };
+    for (const Case& c : {Case{kTutorial, "RightArm", true}, Case{kUnderwaterLevel, "LeftLeg", false}}) {
+        SCOPED_TRACE(c.level);
+        GamePlayRun run;
+        run.Open(c.level);
+        Transform& root = run.Controller().Instructor->GetTransform();
+        Transform* part = Descend(root.GetChild(0).GetChild(0), {"Trainer", "Torso", c.part});
+        ASSERT_NE(part, nullptr);
+        const glm::quat before = part->LocalRotation();
+        run.Seconds(0.6);
+        EXPECT_GT(Angle(before, part->LocalRotation()), 3.0f) << "the playing clip reaches the part";
+        EXPECT_EQ(root.GetChild(1).GetObject().ActiveInHierarchy(), c.platformShown);
+    }
+}
+
+TEST(GamePlayLevels, TaskObjectsShowTheirModelsAndNavigationMarkers) {
+    GamePlayRun run;
+    run.Open(kFishLevel);
+    const auto& tasks = run.Controller().levels[kFishLevel].Tasks;
+    ASSERT_EQ(tasks.size(), 3u);
+    for (const auto& task : tasks) {
+        EXPECT_NE(task->GetComponent<NavigationIndicator>(), nullptr);
+        ASSERT_GT(task->GetTransform().ChildCount(), 0);
+        Transform& visual = task->GetTransform().GetChild(0);
+        EXPECT_NE(Descend(visual, {"Fish", "Body"}), nullptr) << task->Name() << " wears the fish model";
+    }
+    run.Seconds(5.5);
+    SceneObject* canvas = run.world.Find("HUD_NavigationCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const auto* hud = canvas->GetComponent<HudNavigation>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->Layout(Camera::Main(run.world)->View(), 1280, 720).size(), 3u);
+}
+
+TEST(GamePlaySound, ControllerPlaysTheGeneratedMusicAndEffects) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    const auto& gc = run.Controller();
+    EXPECT_EQ(gc.GameplayMusic->Samples().size(), static_cast<std::size_t>(game::kGameplayMusicShape.Samples()));
+    EXPECT_EQ(gc.UnderwaterMusic->Samples().size(), static_cast<std::size_t>(game::kUnderwaterMusicShape.Samples()));
+    std::set<const AudioClip*> effects;
+    for (const AudioClipPtr& clip : {gc.WaterSplash, gc.EatSound, gc.DamageSound, gc.BallThrowSound, gc.BowlingSound,
+                                     gc.HealSound, gc.CoinSound, gc.ButtonClickAudio, gc.LevelCompleteAudio, gc.GameOverAudio}) {
+        ASSERT_NE(clip, nullptr);
+        EXPECT_FALSE(clip->Samples().empty());
+        effects.insert(clip.get());
+    }
+    EXPECT_EQ(effects.size(), 10u) << "every effect is its own sound";
+}
+
+}  // namespace
+}  // namespace dp::test
