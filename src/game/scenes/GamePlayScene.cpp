@@ -1,5 +1,6 @@
 #include "game/scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -93,7 +94,9 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
     AddImage(object, colour).sprite = "Panel";
     auto& button = object.AddComponent<Button>();
-    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, size.y * 0.28f, {0.1f, 0.1f, 0.2f, 1.0f});
+    // Large as the button allows, narrower for long captions.
+    const float fontSize = std::min(size.y * 0.38f, 1.3f * size.x / static_cast<float>(std::max<std::size_t>(caption.size(), 1)));
+    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, {0.1f, 0.1f, 0.2f, 1.0f});
     return button;
 }
 
@@ -256,14 +259,13 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         cheerCamera.GetTransform().SetLocalPosition({2.6f, 3.2f, -8.5f});
         cheerCamera.GetTransform().SetLocalEulerAngles({12.0f, -15.0f, 0.0f});
         AddConfetti(world, celebration);
+        AddCelebrationDolphin(world, celebration);
         celebration.SetActive(false);
         gc.Win_Instructor = &celebration;
 
         SceneObject& cameraRig = world.CreateObject("CameraRig");
         SceneObject& mainCamera = BuildParkCamera(world, "MainCamera", &cameraRig, true);
-        // A little closer than the rig's default, so the dolphin reads well on a phone.
         AttachFollowCamera(cameraRig, &mainCamera);
-        cameraRig.GetComponent<FreeLookRig>()->orbits = {{{4.6f, 4.2f}, {2.0f, 5.6f}, {0.4f, 4.4f}}};
 
         gc.FireWorks_Particles = &BuildFireworks(world);
         SceneObject& taskParticles = BuildTaskSparkles(world);
@@ -293,9 +295,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.Gameplay_Panel = &panel;
 
         SceneObject& stickBase = Widget(world, panel, "Joystick", {0.0f, 0.0f}, {200.0f, 200.0f}, {260.0f, 260.0f});
-        AddImage(stickBase, {0.05f, 0.2f, 0.4f, 0.55f}).sprite = "SoftCircle";
+        AddImage(stickBase, {0.05f, 0.2f, 0.4f, 0.45f}).sprite = "Panel";
         SceneObject& knob = Widget(world, stickBase, "JoystickHandle", {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f});
-        AddImage(knob, {1.0f, 1.0f, 1.0f, 0.95f}, false).sprite = "SoftCircle";
+        AddImage(knob, {1.0f, 1.0f, 1.0f, 0.95f}, false).sprite = "Panel";
         KeyHint(world, stickBase, "WASD / arrows", {0.0f, -150.0f});
         auto& stick = stickBase.AddComponent<Joystick>();
         stick.handle = knob.GetComponent<RectTransform>();
@@ -307,7 +309,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 60.0f}, {560.0f, 300.0f});
         AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
         auto& freeLookButton = freeLook.AddComponent<Button>();
-        KeyHint(world, freeLook, "drag to look  /  J L", {0.0f, 120.0f});
+        KeyHint(world, freeLook, "drag to look  /  J L", {-150.0f, 120.0f});
         freeLookButton.onRelease.AddListener(
             [] {
                 if (GameController::instance) GameController::instance->OnTutorialEnd(1);

@@ -378,4 +378,19 @@ void AddConfetti(World& world, SceneObject& parent) {
     }
 }
 
+void AddCelebrationDolphin(World& world, SceneObject& parent) {
+    const ModelMeshes& model = Shared("dolphin0", [] { return BuildDolphin(DolphinColours::ClassicGrey); });
+    SceneObject& leaper = world.CreateObject("CelebrationDolphin", &parent);
+    // In front of the trainer (who faces -z), at the water line below the standing height,
+    // leaping across the view.
+    leaper.GetTransform().SetLocalPosition({0.0f, -1.5f, -3.2f});
+    leaper.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    SpawnModel(world, model, &leaper);
+    auto leap = std::make_shared<dp::Clip>("celebration_leap", 1.5f);
+    leap->AddPositionTrack(model.model.name, {{0.0f, {0.0f, -0.8f, -3.0f}}, {0.5f, {0.0f, 2.6f, 0.0f}}, {1.0f, {0.0f, -0.8f, 3.0f}}},
+                           Interpolation::Smooth);
+    leap->AddEulerTrack(model.model.name, {{0.0f, {-50, 0, 0}}, {0.5f, {0, 0, 0}}, {1.0f, {50, 0, 0}}});
+    leaper.AddComponent<ClipPlayer>().AddClip(leap, true, 1.0f);
+}
+
 }  // namespace dp::game

@@ -51,5 +51,7 @@ void DressLevel(World& world, SceneObject& levelRoot, const LevelRecord& record)
 SceneObject& BuildFireworks(World& world);
 SceneObject& BuildTaskSparkles(World& world);
 void AddConfetti(World& world, SceneObject& parent);
+// A dolphin leaping again and again in front of the trainer, for the celebration.
+void AddCelebrationDolphin(World& world, SceneObject& parent);
 
 }  // namespace dp::game
