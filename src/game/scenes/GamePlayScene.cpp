@@ -256,8 +256,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.CutSceneCamera = &cutScene;
         SceneObject& celebration = world.CreateObject("Win_Instructor", &trainer);
         SceneObject& cheerCamera = BuildParkCamera(world, "CelebrationCamera", &celebration, false);
-        cheerCamera.GetTransform().SetLocalPosition({2.6f, 3.2f, -8.5f});
-        cheerCamera.GetTransform().SetLocalEulerAngles({12.0f, -15.0f, 0.0f});
+        // Back far enough to take in the trainer and the leaping dolphin in front of it.
+        cheerCamera.GetTransform().SetLocalPosition({3.0f, 3.5f, -11.0f});
+        cheerCamera.GetTransform().SetLocalEulerAngles({17.5f, -18.4f, 0.0f});
         AddConfetti(world, celebration);
         AddCelebrationDolphin(world, celebration);
         celebration.SetActive(false);
