@@ -1,18 +1,40 @@
 #include "app/AppWorld.h"
 
 #include "app/ControlBindings.h"
+#include "app/MixedAudioBackend.h"
+#include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
 #include "app/ShowroomScene.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "game/analytics/AnalyticsManagers.h"
 #include "game/art/Textures.h"
-#include "game/scenes/Scenes.h"
+#include "game/gameplay/SoundManager.h"
 
 namespace dp::app {
+
+namespace {
+
+// Music is whatever the surviving sound manager's music source is starting.
+bool IsMusicClip(const AudioClipPtr& clip) {
+    const game::SoundManager* sound = game::SoundManager::Instance.Get();
+    if (sound == nullptr || !clip) return false;
+    const AudioSource* music = sound->musicSource.Get();
+    return music != nullptr && music->Clip() == clip;
+}
+
+}  // namespace
+
+std::filesystem::path ResolveDataRoot(const Options& options, const Settings& settings) {
+    if (!options.dataRoot.empty()) return options.dataRoot;
+    if (!settings.dataRoot.empty()) return settings.dataRoot;
+    return DP_DEFAULT_DATA_ROOT;
+}
 
 AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
                             std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio) {
@@ -34,23 +56,34 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     world.AddSystem<ControlBindings>();
     world.AddSystem<PhysicsWorld>();
     world.AddSystem<AnimationSystem>();
-    auto& audioSystem = world.AddSystem<AudioSystem>(std::move(audio));
-    (void)audioSystem;
+    const AudioMix mix{settings.masterVolume, settings.musicVolume, settings.effectsVolume};
+    world.AddSystem<AudioSystem>(std::make_unique<MixedAudioBackend>(std::move(audio), mix, IsMusicClip));
     auto& render = world.AddSystem<RenderSystem>(std::move(renderer));
     render.SetTextureSource([](std::string_view name) { return game::TextureByName(name); });
-    (void)settings;
 
-    game::RegisterGameScenes(world);
-    RegisterShowroomScene(world);
+    GameServicesOptions services;
+    services.dataDirectory = options.dataDir;
+    services.dataRoot = ResolveDataRoot(options, settings);
+    services.adsProfile = options.adsProfile.empty() ? settings.adsProfile : options.adsProfile;
+    services.remoteConfigSource = settings.remoteConfigSource;
+    services.analyticsCollector = settings.analyticsCollector;
+    GameServicesResult started = ProvideGameServices(world, services);
+    if (!started.services) return {std::nullopt, started.error};
+    app.services = std::move(*started.services);
+
+    RegisterAppScenes(world);
     app.startScene = options.scene.empty() ? std::string(kShowroomSceneName) : options.scene;
     return {std::move(app), ""};
 }
 
 bool LoadStartScene(AppWorld& app, std::string* error) {
     if (!app.world->HasScene(app.startScene)) {
-        *error = "no scene named \"" + app.startScene + "\" (try --scene " + std::string(kShowroomSceneName) + ")";
+        *error = "no scene named \"" + app.startScene + "\" (scenes: " + SceneList(*app.world) + ")";
         return false;
     }
+    // The managers the first scene would hold. There is no loading scene yet to place
+    // them, so they are built here, once, before any scene; they survive every load.
+    game::BuildAnalyticsManagers(*app.world);
     return app.world->LoadSceneNow(app.startScene);
 }
 

@@ -1,13 +1,15 @@
 #pragma once
-// Puts a world together for a run: the key-value store in the data directory, the
-// systems in frame order (scripted input, input, widgets, control keys, physics,
-// animation, audio, rendering), the generated textures, and the scenes. The window loop
+// Puts a world together for a run: the key-value store in the data directory, the SDK
+// stand-ins (GameServices.h), the systems in frame order (scripted input, input, widgets,
+// control keys, physics, animation, audio with the player's volumes, rendering), the
+// generated textures, and the scenes. The window loop
 // and the headless loop differ only in the renderer and audio backend they hand in.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/GameServices.h"
 #include "app/Options.h"
 #include "app/ScriptedInputFile.h"
 #include "app/Settings.h"
@@ -22,6 +24,7 @@ struct AppWorld {
     std::unique_ptr<World> world;
     std::shared_ptr<KeyValueStore> store;
     std::string startScene;
+    GameServices services;
 };
 
 struct AppWorldResult {
@@ -32,7 +35,11 @@ struct AppWorldResult {
 AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
                             std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio);
 
-// Loads the start scene now. False (with the reason) for an unknown scene name.
+// Builds the persistent analytics managers, then loads the start scene now. False (with
+// the reason and the scenes there are) for an unknown scene name.
 bool LoadStartScene(AppWorld& app, std::string* error);
+
+// --data-root, else the settings' data_root, else the data folder the build was made from.
+std::filesystem::path ResolveDataRoot(const Options& options, const Settings& settings);
 
 }  // namespace dp::app

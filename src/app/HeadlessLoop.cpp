@@ -1,13 +1,21 @@
 #include "app/HeadlessLoop.h"
 
+#include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/AppWorld.h"
 #include "app/RunEnd.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/core/Log.h"
 #include "engine/render/NullRenderer.h"
 
 namespace dp::app {
+
+namespace {
+// Longer than any SDK's own time-out (a remote fetch gives up after 10 s).
+constexpr std::chrono::milliseconds kSdkWorkLimit{30000};
+}  // namespace
 
 int RunHeadless(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
                 RunStats::Clock::time_point processStart) {
@@ -27,8 +35,16 @@ int RunHeadless(const Options& options, const Settings& settings, std::vector<Sc
     RunStats stats(processStart);
     const float dt = options.fixedDtSeconds.value_or(1.0f / 60.0f);
     long frames = 0;
+    bool slowWorkReported = false;
     while (!RunLimitReached(options, frames, world.GetTime().RealTimeSeconds())) {
         const auto begin = RunStats::Clock::now();
+        // SDK work asked for in a frame lands at the start of the next one, however long its
+        // thread takes, so the frames repeat exactly.
+        if (!app.services.work->WaitUntilIdle(kSdkWorkLimit) && !slowWorkReported) {
+            Log::Warning("SDK work is still under way after " + std::to_string(kSdkWorkLimit.count()) +
+                         " ms; this run may not repeat exactly");
+            slowWorkReported = true;
+        }
         world.RunFrame(dt);
         ++frames;
         stats.FrameDone(begin, RunStats::Clock::now());

@@ -1,7 +1,8 @@
 #pragma once
 // The run without a window or audio device: the null renderer, the silent audio backend
 // and a fixed frame time (--fixed-dt, default 1/60 s), so the same flags and inputs give
-// the same frames. Runs until --frames/--seconds, a scripted quit or the game quitting.
+// the same frames; before each frame it waits for SDK work under way on other threads, so
+// completions land on the same frame every run. Runs until --frames/--seconds, a scripted quit or the game quitting.
 
 #include <vector>
 

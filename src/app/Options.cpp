@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/SceneNames.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -111,14 +113,16 @@ ParseResult ParseOptions(int argc, char** argv) {
     auto* dtOpt = cli.add_option("--fixed-dt", fixedDt, "Fixed frame time in seconds (headless default 1/60)");
     auto* framesOpt = cli.add_option("--frames", frames, "Stop after this many frames");
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of frame time");
-    cli.add_option("--scene", o.scene, "Scene to start in");
+    cli.add_option("--scene", o.scene, "Scene to start in: " + SceneChoices());
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "Where saves, event files and the log go");
     auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (TOML)");
     std::string inputFile, clock, dumpState;
     std::vector<std::string> screenshots;
     cli.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context instead of OpenGL 3.3 core");
     auto* inputOpt = cli.add_option("--input", inputFile, "Scripted input file (timed actions)");
-    cli.add_option("--ads", o.adsProfile, "Ad profile of the local ad services (e.g. normal, nofill)");
+    cli.add_option("--ads", o.adsProfile, "Ad profile of the local ad services (alwaysfill, flaky, nofill, normal)");
+    std::string dataRoot;
+    auto* dataRootOpt = cli.add_option("--data-root", dataRoot, "The game's data folder (ad profiles and ad units)");
     auto* clockOpt = cli.add_option("--clock", clock, "UTC start instant, ISO-8601 (e.g. 2024-06-01T09:00:00Z)");
     cli.add_option("--screenshot", screenshots, "Write a PNG after a frame: FILE@FRAME (repeatable)");
     auto* dumpOpt = cli.add_option("--dump-state", dumpState, "Write the scene, active objects and store as JSON at exit");
@@ -148,6 +152,10 @@ ParseResult ParseOptions(int argc, char** argv) {
     o.dataDir = dataOpt->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir();
     if (settingsOpt->count() > 0) o.settingsFile = settings;
     if (inputOpt->count() > 0) o.inputFile = inputFile;
+    if (dataRootOpt->count() > 0) {
+        if (dataRoot.empty()) return {std::nullopt, Fail("--data-root must not be empty")};
+        o.dataRoot = dataRoot;
+    }
     if (dumpOpt->count() > 0) o.dumpStateFile = dumpState;
     if (clockOpt->count() > 0) {
         o.clockStart = ParseUtcInstant(clock);

@@ -25,6 +25,7 @@ struct Options {
     bool gles = false;                    // OpenGL ES 3.0 context instead of GL 3.3 core
     std::filesystem::path inputFile;      // scripted input; empty: none
     std::string adsProfile;               // empty: the settings' profile
+    std::filesystem::path dataRoot;       // the game's data folder; empty: the settings', else the built-in
     std::optional<std::chrono::system_clock::time_point> clockStart;  // UTC start instant
     std::vector<ScreenshotRequest> screenshots;
     std::filesystem::path dumpStateFile;  // JSON written at exit; empty: none

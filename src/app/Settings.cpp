@@ -96,6 +96,7 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
     r.Read("ads", "profile", s.adsProfile);
     r.Read("services", "remote_config", s.remoteConfigSource);
     r.Read("services", "analytics_collector", s.analyticsCollector);
+    r.Read("paths", "data_root", s.dataRoot);
     r.CheckUnknown();
     if (!r.Error().empty()) return {std::nullopt, r.Error()};
     if (api != "gl" && api != "gles") return {std::nullopt, sourceName + ": graphics.api must be \"gl\" or \"gles\""};

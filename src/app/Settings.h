@@ -6,6 +6,7 @@
 //   [audio]     enabled, master_volume, music_volume, effects_volume
 //   [ads]       profile
 //   [services]  remote_config (URL or file path), analytics_collector (URL)
+//   [paths]     data_root (the game's data folder: ad profiles, ad units)
 
 #include <filesystem>
 #include <optional>
@@ -31,6 +32,7 @@ struct Settings {
     std::string adsProfile = "normal";
     std::string remoteConfigSource;  // empty: none (defaults of the switch record)
     std::string analyticsCollector;  // empty: events stay in the data directory's files
+    std::string dataRoot;            // empty: the data folder the build was made from
 };
 
 struct SettingsResult {

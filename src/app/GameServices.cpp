@@ -1,0 +1,113 @@
+#include "app/GameServices.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "app/TrackedPlatformAnalytics.h"
+#include "app/TrackedRemoteConfig.h"
+#include "engine/core/Log.h"
+#include "game/ads/LocalAdSdks.h"
+#include "sdk/ads/AdProfile.h"
+#include "sdk/analytics/LocalAnalytics.h"
+#include "sdk/analytics/LocalPlatformAnalytics.h"
+#include "sdk/attribution/LocalAttribution.h"
+#include "sdk/remoteconfig/LocalRemoteConfig.h"
+
+namespace dp::app {
+
+namespace {
+
+GameServicesResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+
+void LogSdkLine(const std::string& message) { Log::Info(message); }
+
+// The profiles on offer, for the error line of an unknown one.
+std::string ProfileNames(const std::filesystem::path& adsDir) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(adsDir, ec)) {
+        const auto& path = entry.path();
+        if (path.extension() != ".json" || path.stem() == "ad_units") continue;
+        names.push_back(path.stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::string out;
+    for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+}  // namespace
+
+GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& options) {
+    const std::filesystem::path adsDir = options.dataRoot / "ads";
+    if (!std::filesystem::is_directory(adsDir))
+        return Fail("no ad data in " + options.dataRoot.string() + " (set --data-root to the game's data folder)");
+    if (sdk::IsValidProfileName(options.adsProfile) &&
+        !std::filesystem::is_regular_file(adsDir / (options.adsProfile + ".json")))
+        return Fail("unknown ad profile \"" + options.adsProfile + "\" (profiles: " + ProfileNames(adsDir) + ")");
+
+    GameServices services;
+    services.work = std::make_shared<SdkWorkTracker>();
+    World* w = &world;
+    // Event times follow the world's clock, so a run started with --clock writes the same
+    // times every time. Only called on the main thread, where events are logged.
+    auto clock = [w] { return w->GetTime().UtcNow(); };
+
+    sdk::LocalAnalyticsOptions first;
+    first.dataDirectory = options.dataDirectory;
+    first.collectorUrl = options.analyticsCollector;
+    first.clock = clock;
+    first.log = LogSdkLine;
+    auto analytics = sdk::LocalAnalytics::Create(std::move(first));
+    if (!analytics.analytics) return Fail(analytics.error);
+    world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(analytics.analytics)));
+
+    sdk::LocalPlatformAnalyticsOptions second;
+    second.dataDirectory = options.dataDirectory;
+    second.collectorUrl = options.analyticsCollector;
+    second.dispatcher = services.work->MakeDispatcher(world.MainThread());
+    second.clock = clock;
+    second.log = LogSdkLine;
+    auto platform = sdk::LocalPlatformAnalytics::Create(std::move(second));
+    if (!platform.analytics) return Fail(platform.error);
+    world.Provide<sdk::PlatformAnalytics>(std::make_shared<TrackedPlatformAnalytics>(
+        std::shared_ptr<sdk::PlatformAnalytics>(std::move(platform.analytics)), services.work));
+
+    sdk::LocalAttributionOptions attribution;
+    attribution.dataDirectory = options.dataDirectory;
+    attribution.collectorUrl = options.analyticsCollector;
+    attribution.clock = clock;
+    attribution.log = LogSdkLine;
+    auto attributionMade = sdk::LocalAttribution::Create(std::move(attribution));
+    if (!attributionMade.attribution) return Fail(attributionMade.error);
+    world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(attributionMade.attribution)));
+
+    sdk::LocalRemoteConfigOptions remote;
+    remote.dataDirectory = options.dataDirectory / "remote-config";
+    remote.source = options.remoteConfigSource;
+    remote.dispatcher = services.work->MakeDispatcher(world.MainThread());
+    const bool noSource = options.remoteConfigSource.empty();
+    // Without a source every fetch fails at once, by design: the switch record keeps its
+    // built-in defaults, and a line per failed fetch would only be noise.
+    remote.log = [noSource](const std::string& message) {
+        if (noSource && message.find("no source configured") != std::string::npos) return;
+        Log::Warning(message);
+    };
+    auto config = sdk::LocalRemoteConfig::Create(std::move(remote));
+    if (!config.config) return Fail(config.error);
+    world.Provide<sdk::RemoteConfig>(std::make_shared<TrackedRemoteConfig>(config.config, services.work));
+
+    game::LocalAdSdkOptions ads;
+    ads.adsDataDirectory = adsDir;
+    ads.profileName = options.adsProfile;
+    ads.dataDirectory = options.dataDirectory;
+    auto adSdks = game::ProvideLocalAdSdks(world, ads);
+    if (!adSdks) return Fail(adSdks.error());
+
+    services.review = std::make_shared<sdk::LocalReviewSdk>(sdk::LocalReviewSettings{}, world.MainThread().MakeDispatcher());
+    world.Provide<sdk::ReviewSdk>(services.review);
+    return {std::move(services), ""};
+}
+
+}  // namespace dp::app
