@@ -2,6 +2,7 @@
 // the pause change from scripted background/foreground, and screenshots refused headless.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,48 @@ using dp::test::TempDir;
 
 void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
 
+// The SDK stand-ins answer from their own threads (dependency check, remote
+// configuration) and the ad SDKs simulate latency; the dumps must still match byte for byte.
 TEST(HeadlessRun, SameFlagsAndInputGiveByteIdenticalStateDumps) {
-    TempDir dir("dump");
-    Write(dir.path / "input.txt", "0.2 key down space\n0.3 key up space\n0.5 touch down 0 600 300\n0.6 touch up 0 600 300\n");
-    std::string dumps[2];
-    for (int i = 0; i < 2; ++i) {
-        const auto data = dir.path / ("data" + std::to_string(i));
-        const auto dump = dir.path / ("dump" + std::to_string(i) + ".json");
-        const auto run = RunDolphinPark("--headless --frames 60 --input " + (dir.path / "input.txt").string() +
-                                            " --data-dir " + data.string() + " --dump-state " + dump.string(),
-                                        dir.path);
-        ASSERT_EQ(run.exitCode, 0) << run.err;
-        dumps[i] = ReadText(dump);
+    struct Case {
+        std::string name;
+        std::string args;
+        std::string script;
+        std::vector<std::string> expected;  // found in the dump
+    };
+    const Case cases[] = {
+        {"showroom", "--frames 60",
+         "0.2 key down space\n0.3 key up space\n0.5 touch down 0 600 300\n0.6 touch up 0 600 300\n",
+         {"\"scene\": \"Showroom\"", "\"frame\": 60", "\"HUD/CoinPanel/Coins_txt\""}},
+        // The keys steer and jump once the intro is over; pausing shows an interstitial.
+        {"gameplay", "--frames 600 --scene GamePlay",
+         "5.5 key down w\n6.0 key down space\n6.2 key up space\n6.5 key up w\n7.0 press Pause_btn\n"
+         "8.0 press Resume_btn\n8.5 stick left 0.5 1\n9.5 stick left 0 0\n",
+         {"\"scene\": \"GamePlay\"", "\"frame\": 600"}},
+        {"adstest", "--seconds 30 --scene AdsTest", "4.0 press ShowRewardedVideo\n25.0 press AdClose_btn\n",
+         {"\"scene\": \"AdsTest\""}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir("dump-" + c.name);
+        Write(dir.path / "input.txt", c.script);
+        std::string dumps[2];
+        std::string events[2];
+        for (int i = 0; i < 2; ++i) {
+            const auto data = dir.path / ("data" + std::to_string(i));
+            const auto dump = dir.path / ("dump" + std::to_string(i) + ".json");
+            const auto run = RunDolphinPark("--headless " + c.args + " --input " + (dir.path / "input.txt").string() +
+                                                " --data-dir " + data.string() + " --dump-state " + dump.string(),
+                                            dir.path);
+            ASSERT_EQ(run.exitCode, 0) << c.name << ": " << run.err;
+            dumps[i] = ReadText(dump);
+            events[i] = ReadText(data / "analytics2-events.jsonl") + ReadText(data / "attribution-events.jsonl");
+        }
+        EXPECT_FALSE(dumps[0].empty()) << c.name;
+        EXPECT_EQ(dumps[0], dumps[1]) << c.name;
+        // Event times follow the run's clock, so the event files repeat too.
+        EXPECT_EQ(events[0], events[1]) << c.name;
+        for (const std::string& text : c.expected) EXPECT_NE(dumps[0].find(text), std::string::npos) << c.name << ": " << text;
     }
-    EXPECT_FALSE(dumps[0].empty());
-    EXPECT_EQ(dumps[0], dumps[1]);
-    EXPECT_NE(dumps[0].find("\"scene\": \"Showroom\""), std::string::npos);
-    EXPECT_NE(dumps[0].find("\"frame\": 60"), std::string::npos);
-    EXPECT_NE(dumps[0].find("\"HUD/CoinPanel/Coins_txt\""), std::string::npos);
 }
 
 TEST(HeadlessRun, InputFileErrorsGiveOneLineAndExitTwo) {

@@ -1,0 +1,138 @@
+// Whole runs with the SDK stand-ins started by the app: the event files in the data
+// directory, the ad profile and data folder choices, the scenes a run can start in, and
+// the remote record read from the configured source.
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "AppProcess.h"
+
+namespace {
+
+using dp::test::ReadText;
+using dp::test::RunDolphinPark;
+using dp::test::TempDir;
+
+void Write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+// Every line of an event file, parsed; a line that is not a JSON object fails the test.
+std::vector<nlohmann::json> EventLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(ReadText(file));
+    for (std::string line; std::getline(in, line);) {
+        const auto parsed = nlohmann::json::parse(line, nullptr, false);
+        EXPECT_TRUE(parsed.is_object()) << file.filename() << ": " << line;
+        out.push_back(parsed);
+    }
+    return out;
+}
+
+bool HasEvent(const std::vector<nlohmann::json>& events, const std::string& name) {
+    return std::any_of(events.begin(), events.end(), [&](const nlohmann::json& e) { return e.value("name", "") == name; });
+}
+
+TEST(GameServicesRun, GamePlayWritesValidEventLinesInTheDataDirectory) {
+    TempDir dir("events");
+    const auto data = dir.path / "data";
+    const auto run = RunDolphinPark("--headless --frames 120 --scene GamePlay --data-dir " + data.string(), dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    for (const char* file : {"analytics-events.jsonl", "analytics2-events.jsonl", "attribution-events.jsonl"})
+        EXPECT_TRUE(std::filesystem::exists(data / file)) << file;
+    const auto second = EventLines(data / "analytics2-events.jsonl");
+    EXPECT_TRUE(HasEvent(second, "LevelStart_1"));
+    // The wrapper logs in only after the dependency check answered from its own thread.
+    EXPECT_TRUE(HasEvent(second, "login"));
+    EXPECT_EQ(second.front().value("time", ""), "2024-06-01T09:00:00.016Z") << "event times follow the run's clock";
+}
+
+TEST(GameServicesRun, RewardedAdOnTheTestScreenReportsRevenueToAllThreeServices) {
+    TempDir dir("rewarded");
+    const auto data = dir.path / "data";
+    Write(dir.path / "in.txt", "4.0 press ShowRewardedVideo\n25.0 press AdClose_btn\n");
+    const auto run = RunDolphinPark("--headless --seconds 30 --scene AdsTest --input " + (dir.path / "in.txt").string() +
+                                        " --data-dir " + data.string(),
+                                    dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(HasEvent(EventLines(data / "analytics-events.jsonl"), "RewardedAd"));
+    EXPECT_TRUE(HasEvent(EventLines(data / "analytics2-events.jsonl"), "ad_impression"));
+    EXPECT_TRUE(HasEvent(EventLines(data / "attribution-events.jsonl"), "ad_revenue"));
+    EXPECT_NE(ReadText(data / "dolphin-park.log").find("reward earned"), std::string::npos);
+}
+
+TEST(GameServicesRun, AdProfileAndDataRootErrorsGiveOneLineAndExitTwo) {
+    TempDir dir("profiles");
+    std::filesystem::create_directories(dir.path / "empty");
+    Write(dir.path / "s.toml", "[ads]\nprofile = \"stingy\"\n");
+    struct Case { std::string args; std::string expected; };
+    const Case cases[] = {
+        {"--ads generous", "unknown ad profile \"generous\" (profiles: alwaysfill, flaky, nofill, normal)"},
+        {"--ads ../ads/normal", "is not a plain name"},
+        {"--settings " + (dir.path / "s.toml").string(), "unknown ad profile \"stingy\""},
+        {"--data-root " + (dir.path / "empty").string(), "no ad data in"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunDolphinPark("--headless --frames 5 --data-dir " + (dir.path / "d").string() + " " + c.args,
+                                        dir.path);
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
+    }
+}
+
+TEST(GameServicesRun, DataRootFlagAndProfileFlagTakeEffect) {
+    // A copy of the ad data with a profile only it has: found through --data-root.
+    TempDir dir("dataroot");
+    const std::filesystem::path source = std::getenv("DP_SOURCE_DIR") ? std::getenv("DP_SOURCE_DIR") : "";
+    ASSERT_FALSE(source.empty()) << "DP_SOURCE_DIR is not set";
+    std::filesystem::create_directories(dir.path / "root" / "ads");
+    std::filesystem::copy(source / "data" / "ads", dir.path / "root" / "ads");
+    std::filesystem::copy_file(source / "data" / "ads" / "nofill.json", dir.path / "root" / "ads" / "dry.json");
+    const auto run = RunDolphinPark("--headless --frames 5 --scene AdsTest --ads dry --data-root " +
+                                        (dir.path / "root").string() + " --data-dir " + (dir.path / "d").string(),
+                                    dir.path);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+}
+
+TEST(GameServicesRun, HelpAndTheUnknownSceneErrorListTheScenes) {
+    TempDir dir("scenes");
+    const auto help = RunDolphinPark("--help", dir.path);
+    EXPECT_EQ(help.exitCode, 0);
+    const auto bad = RunDolphinPark("--headless --frames 5 --scene Atlantis --data-dir " + (dir.path / "d").string(),
+                                    dir.path);
+    EXPECT_EQ(bad.exitCode, 2);
+    for (const char* scene : {"GamePlay", "Showroom", "AdsTest"}) {
+        EXPECT_NE(help.out.find(scene), std::string::npos) << help.out;
+        EXPECT_NE(bad.err.find(scene), std::string::npos) << bad.err;
+    }
+    const auto ads = RunDolphinPark("--headless --frames 30 --scene AdsTest --data-dir " + (dir.path / "d").string(),
+                                    dir.path);
+    EXPECT_EQ(ads.exitCode, 0) << ads.err;
+}
+
+TEST(GameServicesRun, RemoteRecordComesFromTheConfiguredSourceAndNoSourceIsQuiet) {
+    TempDir dir("remote");
+    const std::filesystem::path source = std::getenv("DP_SOURCE_DIR") ? std::getenv("DP_SOURCE_DIR") : "";
+    ASSERT_FALSE(source.empty()) << "DP_SOURCE_DIR is not set";
+    Write(dir.path / "s.toml",
+          "[services]\nremote_config = \"" + (source / "data" / "remoteconfig" / "remote-config.json").string() + "\"\n");
+    // The manager asks two seconds after it is activated: five seconds cover it.
+    const auto withSource = RunDolphinPark("--headless --frames 300 --settings " + (dir.path / "s.toml").string() +
+                                               " --data-dir " + (dir.path / "a").string(),
+                                           dir.path);
+    ASSERT_EQ(withSource.exitCode, 0) << withSource.err;
+    std::string stored;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path / "a" / "remote-config"))
+        stored += ReadText(entry.path());
+    EXPECT_NE(stored.find("isAdmobEnable"), std::string::npos) << "the fetched record is kept in the data directory";
+
+    const auto without = RunDolphinPark("--headless --frames 300 --data-dir " + (dir.path / "b").string(), dir.path);
+    ASSERT_EQ(without.exitCode, 0) << without.err;
+    EXPECT_EQ(ReadText(dir.path / "b" / "dolphin-park.log").find("remote config"), std::string::npos)
+        << ReadText(dir.path / "b" / "dolphin-park.log");
+}
+
+}  // namespace
