@@ -3,18 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <string>
 
-#include "engine/animation/Animator.h"
-#include "engine/animation/AnimatorController.h"
-#include "engine/animation/Clip.h"
-#include "engine/animation/ClipPlayer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/render/FreeLookRig.h"
 #include "engine/render/HudNavigation.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

@@ -152,7 +152,6 @@ const GamePlaySounds& SharedGamePlaySounds() {
         GamePlaySounds s;
         s.gameplayMusic = Clip(&GameplayMusic);
         s.underwaterMusic = Clip(&UnderwaterMusic);
-        s.menuMusic = Clip(&MenuMusic);
         s.splash = Clip(&WaterSplashSound);
         s.eat = Clip(&EatSound);
         s.damage = Clip(&DamageSound);

@@ -19,7 +19,7 @@ namespace dp::game {
 struct Model;
 
 struct GamePlaySounds {
-    AudioClipPtr gameplayMusic, underwaterMusic, menuMusic;
+    AudioClipPtr gameplayMusic, underwaterMusic;
     AudioClipPtr splash, eat, damage, ballThrow, bowling, heal, coin, click, levelComplete, gameOver;
 };
 const GamePlaySounds& SharedGamePlaySounds();
