@@ -243,10 +243,14 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         // the level puts it. They are made before the follow camera so they win while on.
         SceneObject& trainer = BuildTrainerFigure(world);
         gc.Instructor = &trainer;
-        SceneObject& cutScene = BuildParkCamera(world, "CutSceneCamera", &trainer, false);
-        // In front of the trainer, who faces the pool, looking back at it.
-        cutScene.GetTransform().SetLocalPosition({-1.5f, 2.3f, -6.0f});
-        cutScene.GetTransform().SetLocalEulerAngles({11.0f, 14.0f, 0.0f});
+        // The intro camera's poses are given in the figure's own frame (facing +z), so the
+        // mount turns with the figure towards the pool.
+        SceneObject& cutSceneMount = world.CreateObject("CutSceneMount", &trainer);
+        cutSceneMount.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        SceneObject& cutScene = BuildParkCamera(world, "CutSceneCamera", &cutSceneMount, false);
+        // In front of the trainer, looking back at it.
+        cutScene.GetTransform().SetLocalPosition({1.5f, 2.3f, 6.0f});
+        cutScene.GetTransform().SetLocalEulerAngles({11.9f, 194.0f, 0.0f});
         gc.CutSceneCamera = &cutScene;
         SceneObject& celebration = world.CreateObject("Win_Instructor", &trainer);
         SceneObject& cheerCamera = BuildParkCamera(world, "CelebrationCamera", &celebration, false);
@@ -278,9 +282,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         coinSprite.SetActive(false);
 
 
-        SceneObject& instructionBox = Widget(world, hud, "InstructionBox", {0.5f, 0.78f}, {0.0f, 0.0f}, {900.0f, 150.0f});
+        SceneObject& instructionBox = Widget(world, hud, "InstructionBox", {0.5f, 0.86f}, {0.0f, 0.0f}, {1200.0f, 150.0f});
         AddImage(instructionBox, kPanelBlue, false).sprite = "Panel";
-        AddLabel(world, instructionBox, "InstructionText", "", 30.0f);
+        AddLabel(world, instructionBox, "InstructionText", "", 27.0f);
         gc.InstructionText = instructionBox.GetTransform().FindChild("InstructionText") != nullptr
                                  ? &instructionBox.GetTransform().FindChild("InstructionText")->GetObject()
                                  : nullptr;
