@@ -66,6 +66,31 @@ TEST(GamePlayCameras, IntroTrainerViewThenFollowCameraBehindTheDolphinThenCelebr
     EXPECT_EQ(MainCameraName(run.world), "MainCamera");
 }
 
+// How far round behind the dolphin the camera sits: -1 straight behind, +1 in front.
+float CameraBehindness(GamePlayRun& run) {
+    const Transform& dolphin = run.Controller().Player->GetTransform();
+    const glm::vec3 offset = Camera::Main(run.world)->GetObject().GetTransform().Position() - dolphin.Position();
+    glm::vec3 forward = Forward(dolphin.Rotation());
+    return glm::dot(glm::normalize(glm::vec3(offset.x, 0.0f, offset.z)),
+                    glm::normalize(glm::vec3(forward.x, 0.0f, forward.z)));
+}
+
+TEST(GamePlayCameras, LookKeysSwingTheCameraAndSwimmingOnBringsItBehind) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    run.Seconds(5.5);
+    ASSERT_LT(CameraBehindness(run), -0.95f);
+    InputOf(run).PressKey(Key::L);
+    run.Seconds(0.6);
+    InputOf(run).ReleaseKey(Key::L);
+    run.Frames(1);
+    EXPECT_GT(CameraBehindness(run), -0.9f) << "the look keys swing the camera round";
+    InputOf(run).PressKey(Key::W);
+    run.Seconds(2.5);
+    InputOf(run).ReleaseKey(Key::W);
+    EXPECT_LT(CameraBehindness(run), -0.95f) << "swimming on, the camera settles behind the dolphin";
+}
+
 TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {
     GamePlayRun run;
     run.Open(kTutorial);
