@@ -2,7 +2,10 @@
 
 function(dp_warnings target)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+      # g++ 12 at -O3 reports impossible overlaps inside std::string copies (a known false
+      # positive of its -Wrestrict); nothing of ours is behind it.
+      $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
     if(DP_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
