@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/ModelObjects.h"
+#include "game/art/ModelObjects.h"
 #include "app/OrbitMotion.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
@@ -26,6 +26,9 @@ namespace dp::app {
 
 namespace {
 
+using game::ModelMeshes;
+using game::ShareMeshes;
+using game::SpawnModel;
 using game::palette::kNavy;
 
 SceneObject& Put(World& world, const ModelMeshes& model, glm::vec3 at, float headingDegrees, float scale = 1.0f,
