@@ -1,6 +1,9 @@
 #include "game/art/ModelObjects.h"
 
+#include "engine/math/Rotation.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Water.h"
 
 namespace dp::game {
 
@@ -34,6 +37,25 @@ SceneObject& SpawnModel(World& world, const ModelMeshes& model, SceneObject* par
         made.push_back(&object);
     }
     return root;
+}
+
+void SpawnParkLightAndWater(World& world, const RenderFrame& park) {
+    SceneObject& sunObject = world.CreateObject("Sun");
+    sunObject.GetTransform().SetRotation(LookRotation(park.sun.direction));
+    auto& sun = sunObject.AddComponent<Light>();
+    sun.colour = park.sun.colour;
+    sun.intensity = park.sun.intensity;
+    auto& ambient = world.CreateObject("Ambient").AddComponent<Light>();
+    ambient.type = Light::Type::Ambient;
+    ambient.colour = park.ambient;
+
+    SceneObject& waterObject = world.CreateObject("Water");
+    waterObject.GetTransform().SetPosition({park.water.centre.x, park.water.height, park.water.centre.y});
+    auto& water = waterObject.AddComponent<Water>();
+    water.surface = park.water;
+    water.underwater = park.underwater;
+    water.textureName = "Water";
+    water.textureScrollPerSecond = {0.02f, 0.035f};
 }
 
 }  // namespace dp::game

@@ -9,6 +9,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/RenderFrame.h"
 #include "game/art/Model.h"
 
 namespace dp::game {
@@ -20,5 +21,9 @@ struct ModelMeshes {
 
 ModelMeshes ShareMeshes(Model model);
 SceneObject& SpawnModel(World& world, const ModelMeshes& model, SceneObject* parent = nullptr);
+
+// The park's sun, ambient light and water surface as scene objects, from a frame that
+// ApplyParkEnvironment filled.
+void SpawnParkLightAndWater(World& world, const RenderFrame& park);
 
 }  // namespace dp::game

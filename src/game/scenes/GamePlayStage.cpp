@@ -169,22 +169,7 @@ const GamePlaySounds& SharedGamePlaySounds() {
 
 void BuildParkStage(World& world) {
     const RenderFrame& park = Park();
-    SceneObject& sunObject = world.CreateObject("Sun");
-    sunObject.GetTransform().SetRotation(LookRotation(park.sun.direction));
-    auto& sun = sunObject.AddComponent<Light>();
-    sun.colour = park.sun.colour;
-    sun.intensity = park.sun.intensity;
-    auto& ambient = world.CreateObject("Ambient").AddComponent<Light>();
-    ambient.type = Light::Type::Ambient;
-    ambient.colour = park.ambient;
-
-    SceneObject& waterObject = world.CreateObject("Water");
-    waterObject.GetTransform().SetPosition({park.water.centre.x, park.water.height, park.water.centre.y});
-    auto& water = waterObject.AddComponent<Water>();
-    water.surface = park.water;
-    water.underwater = park.underwater;
-    water.textureName = "Water";
-    water.textureScrollPerSecond = {0.02f, 0.035f};
+    SpawnParkLightAndWater(world, park);
 
     SceneObject& root = world.CreateObject("Park");
     SpawnModel(world, Shared("pool", BuildPool), &root);
