@@ -3,11 +3,6 @@
 // registered as world services, frame pumping, a throw-away data directory and a local HTTP
 // server on 127.0.0.1.
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include <httplib.h>
+#include "support/HttpTestServer.h"
 
 #include "support/TempDir.h"
 #include "engine/core/World.h"
@@ -77,38 +72,8 @@ inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
     return lines;
 }
 
-class TestServer {
-public:
-    httplib::Server server;
+using ::dp::test::FreeLoopbackPort;
+using ::dp::test::TestServer;
 
-    void Start() {
-        port_ = server.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server.listen_after_bind(); });
-        while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    void Stop() {
-        server.stop();
-        if (thread_.joinable()) thread_.join();
-    }
-    ~TestServer() { Stop(); }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
-private:
-    int port_ = 0;
-    std::thread thread_;
-};
-
-// A port nothing listens on: bound once, then released.
-inline int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 }  // namespace dp::game::test

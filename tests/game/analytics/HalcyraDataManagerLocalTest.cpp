@@ -153,7 +153,7 @@ TEST(HalcyraDataManagerLocal, ServerDownAppliesTheEarlierRunsValue) {
         EXPECT_EQ(run1.manager->_ServerGameData, RecordA());
     }
     LogCapture log;
-    Launch run2(s.data.Path(), "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/config");
+    Launch run2(s.data.Path(), "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/config");
     ASSERT_TRUE(run2.RunToEnd());
     EXPECT_EQ(run2.manager->_ServerGameData, RecordA());
     EXPECT_TRUE(log.Texts(LogChannel::Error).empty());

@@ -101,7 +101,7 @@ TEST(EventFile, ClosesOffALineLeftHalfWrittenByACrash) {
 
 TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
     test::TempDir dir;
-    const int port = test::FreePort();
+    const int port = test::FreeLoopbackPort();
     test::Collector collector(port);
     // A damaged line from an earlier crash sits in the file; it is skipped, not sent.
     std::ofstream(dir.Path() / LocalAnalytics::kFileName) << "{\"broken";

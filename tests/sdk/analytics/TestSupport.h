@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <httplib.h>
+
+#include "support/HttpTestServer.h"
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
@@ -72,17 +74,8 @@ inline std::vector<nlohmann::ordered_json> ReadEvents(const std::filesystem::pat
     return events;
 }
 
-inline int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t length = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &length);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+using ::dp::test::FreeLoopbackPort;
+
 
 // Collects posted lines. Start() on a fixed port so a client can be pointed at it while down.
 class Collector {

@@ -135,7 +135,7 @@ TEST_F(LocalRemoteConfigTest, BadFetchesFailAndChangeNothingStored) {
         const char* errorPart;
     };
     const std::vector<Case> cases = {
-        {"server down", "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/config", "onnect"},
+        {"server down", "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/config", "onnect"},
         {"garbage body", server.Url("/garbage"), "not valid JSON"},
         {"array document", server.Url("/array"), "not a JSON object"},
         {"value not text", server.Url("/notext"), "not a string"},
@@ -223,7 +223,7 @@ TEST_F(LocalRemoteConfigTest, ActivationAtStartOfRunUsesEarlierRunsFetch) {
     });
     server.Start();
     const std::string url = server.Url("/config");
-    const std::string down = "http://127.0.0.1:" + std::to_string(test::ClosedPort()) + "/config";
+    const std::string down = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/config";
 
     {  // Run 1, first install: nothing stored; fetches A but quits before activating it.
         auto config = Make(url);
