@@ -47,7 +47,7 @@ function(dp_test target)
   if(NOT labels)
     set(labels unit)
   endif()
-  if("gl" IN_LIST labels OR "device" IN_LIST labels)
+  if("gl" IN_LIST labels OR "device" IN_LIST labels OR "smoke" IN_LIST labels)
     target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/NoLeakCheck.cpp)
   endif()
   # One value per property: gtest_discover_tests cannot pass lists through. The rest of the
