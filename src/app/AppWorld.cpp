@@ -15,6 +15,7 @@
 #include "game/analytics/AnalyticsManagers.h"
 #include "game/art/Textures.h"
 #include "game/gameplay/SoundManager.h"
+#include "game/scenes/GamePlayScene.h"
 
 namespace dp::app {
 
@@ -72,7 +73,8 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     app.services = std::move(*started.services);
 
     RegisterAppScenes(world);
-    app.startScene = options.scene.empty() ? std::string(kShowroomSceneName) : options.scene;
+    // Straight into play until the loading screen and menus exist; --scene picks another.
+    app.startScene = options.scene.empty() ? std::string(game::kGamePlaySceneName) : options.scene;
     return {std::move(app), ""};
 }
 

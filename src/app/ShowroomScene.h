@@ -2,7 +2,7 @@
 // "Showroom": every generated model in the park over the water, a camera circling
 // slowly, fountain droplets, sparkles and fireworks, a small HUD and navigation markers.
 // Built from scene objects and render components like any scene, so it runs the real
-// gathering path. The default scene until the game's own scenes are registered.
+// gathering path. The window smoke test and the window benchmark render it.
 
 #include <string_view>
 

@@ -26,7 +26,7 @@ TEST(HeadlessRun, SameFlagsAndInputGiveByteIdenticalStateDumps) {
         std::vector<std::string> expected;  // found in the dump
     };
     const Case cases[] = {
-        {"showroom", "--frames 60",
+        {"showroom", "--frames 60 --scene Showroom",
          "0.2 key down space\n0.3 key up space\n0.5 touch down 0 600 300\n0.6 touch up 0 600 300\n",
          {"\"scene\": \"Showroom\"", "\"frame\": 60", "\"HUD/CoinPanel/Coins_txt\""}},
         // The keys steer and jump once the intro is over; pausing shows an interstitial.
