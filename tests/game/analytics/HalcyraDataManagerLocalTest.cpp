@@ -82,7 +82,9 @@ struct Launch {
         options.source = std::move(source);
         options.dispatcher = world.MainThread().MakeDispatcher();
         options.log = [](const std::string& line) { Log::Warning(line); };
-        options.defaultFetchTimeout = 2s;
+        // Generous: a loaded machine (sanitizers, parallel tests) must not turn a slow answer
+        // into a timed-out fetch. The down-server cases fail fast on a refused connection.
+        options.defaultFetchTimeout = 30s;
         auto created = sdk::LocalRemoteConfig::Create(options);
         EXPECT_TRUE(created.config) << created.error;
         client = created.config;
@@ -98,7 +100,7 @@ struct Launch {
         client.reset();
     }
     bool RunToEnd() {
-        return test::RunFramesUntil(world, [&] { return remote->activationsDone >= 2; });
+        return test::RunFramesUntil(world, [&] { return remote->activationsDone >= 2; }, 40s);
     }
 };
 
@@ -122,7 +124,7 @@ TEST(HalcyraDataManagerLocal, SecondRunStartsWithTheFirstRunsValueActiveThenAppl
     test::TestServer server;
     server.server.Get("/config", [&](const httplib::Request&, httplib::Response& res) {
         requested = true;
-        const auto end = std::chrono::steady_clock::now() + 5s;
+        const auto end = std::chrono::steady_clock::now() + 20s;
         while (!release && std::chrono::steady_clock::now() < end) std::this_thread::sleep_for(1ms);
         res.set_content(kDocB, "application/json");
     });
