@@ -216,11 +216,10 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         const GamePlaySounds& sounds = SharedGamePlaySounds();
         // Both survive scene loads; when an earlier scene made them, these copies remove
         // themselves on creation. Built here as well so the level plays when it is the
-        // first scene loaded. Consent is gathered by the first menu scene, not here.
+        // first scene loaded — and then its consent flow runs here too, so the mediation SDK
+        // is told the player's real answer rather than nothing.
         BuildSoundManager(world);
-        AdsPackageOptions ads;
-        ads.withConsentManager = false;
-        BuildAdsPackage(world, ads);
+        BuildAdsPackage(world);
 
         SceneObject& controllerObject = world.CreateObject("GameController");
         auto& gc = controllerObject.AddComponent<GameController>();
