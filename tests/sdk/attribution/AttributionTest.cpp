@@ -54,7 +54,7 @@ TEST(LocalAttribution, WritesReportsWithTypesAndExtraFieldsInOrder) {
 
 TEST(LocalAttribution, ReportsReachACollectorThatComesUpLate) {
     test::TempDir dir;
-    test::Collector collector(test::FreePort());
+    test::Collector collector(test::FreeLoopbackPort());
     LocalAttributionOptions options;
     options.dataDirectory = dir.Path();
     options.appToken = "app-token-777";
