@@ -116,14 +116,14 @@ TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {
     EXPECT_TRUE(splashed) << "re-entry throws up a splash";
 
     const float clearAlpha = run.Controller().UnderWater_Panel->Color().a;
-    InputOf(run).PressKey(Key::Q);
+    InputOf(run).PressKey(Key::C);
     run.Seconds(3.0);
     EXPECT_LT(player.GetTransform().Position().y, -2.0f);
     EXPECT_GT(run.Controller().UnderWater_Panel->Color().a, clearAlpha + 0.1f) << "under water the view is tinted";
-    InputOf(run).ReleaseKey(Key::Q);
-    InputOf(run).PressKey(Key::E);
+    InputOf(run).ReleaseKey(Key::C);
+    InputOf(run).PressKey(Key::R);
     run.Seconds(4.0);
-    InputOf(run).ReleaseKey(Key::E);
+    InputOf(run).ReleaseKey(Key::R);
     EXPECT_GT(player.GetTransform().Position().y, -2.0f);
     run.Seconds(1.0);
     EXPECT_NEAR(run.Controller().UnderWater_Panel->Color().a, clearAlpha, 0.05f) << "back at the surface the tint fades";

@@ -69,8 +69,8 @@ ParticleSystem& MakeSplash(World& world, SceneObject& dolphin) {
 }  // namespace
 
 void BindPlayerInput(Input& input) {
-    input.BindButton("Swim Up", {{Key::E}, {GamepadButton::RightShoulder}});
-    input.BindButton("Swim Down", {{Key::Q}, {GamepadButton::LeftShoulder}});
+    input.BindButton("Swim Up", {{Key::R}, {GamepadButton::RightShoulder}});
+    input.BindButton("Swim Down", {{Key::C}, {GamepadButton::LeftShoulder}});
     AxisBinding look;
     look.negativeKeys = {Key::J};
     look.positiveKeys = {Key::L};

@@ -8,7 +8,8 @@
 //
 // Keys and pads (named buttons and axes of the Input):
 //   stick      WASD / arrows / left stick (the Input's "Horizontal" and "Vertical")
-//   "Swim Up"  E, right shoulder          "Swim Down"  Q, left shoulder
+//   "Swim Up"  R, right shoulder          "Swim Down"  C, left shoulder
+//   (the same keys the window shows for the UP and DOWN buttons; E is eat)
 //   "Jump"     Space, south button (the Input's default)
 //   "Look X"   J / L, right stick x       (the mouse drags like a finger on the right half)
 

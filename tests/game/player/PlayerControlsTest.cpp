@@ -74,16 +74,16 @@ TEST(PlayerControls, ButtonsDriveOnlyThePlayerDolphin) {
 TEST(PlayerControls, KeysPressAndReleaseLikeTheButtons) {
     ControlsScene s;
     s.Frames(1, kDt);
-    s.input.PressKey(Key::E);
+    s.input.PressKey(Key::R);
     s.Frames(1, kDt);
     EXPECT_TRUE(s.move->IsMovingUp());
-    s.input.PressKey(Key::Q);
+    s.input.PressKey(Key::C);
     s.Frames(1, kDt);
     EXPECT_TRUE(s.move->IsMovingDown());
-    s.input.ReleaseKey(Key::E);  // up was already given up for down
+    s.input.ReleaseKey(Key::R);  // up was already given up for down
     s.Frames(1, kDt);
     EXPECT_TRUE(s.move->IsMovingDown());
-    s.input.ReleaseKey(Key::Q);
+    s.input.ReleaseKey(Key::C);
     s.Frames(1, kDt);
     EXPECT_FALSE(s.move->IsMovingDown());
     s.input.PressKey(Key::Space);
