@@ -23,40 +23,11 @@
 #include <nlohmann/json.hpp>
 
 #include "support/TempDir.h"
+#include "support/TestQueue.h"
 
 namespace dp::sdk::test {
 
-class TestQueue {
-public:
-    std::function<void(std::function<void()>)> Dispatcher() {
-        return [this](std::function<void()> task) {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(task));
-        };
-    }
-    int Drain() {
-        std::vector<std::function<void()>> tasks;
-        {
-            std::lock_guard lock(mutex_);
-            tasks.swap(tasks_);
-        }
-        for (auto& task : tasks) task();
-        return static_cast<int>(tasks.size());
-    }
-    bool PumpUntil(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            Drain();
-            if (pred()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return pred();
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<std::function<void()>> tasks_;
-};
+using ::dp::test::TestQueue;
 
 using TempDir = ::dp::test::TempDir;
 
