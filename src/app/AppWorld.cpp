@@ -1,6 +1,7 @@
 #include "app/AppWorld.h"
 
-#include "app/ControlBindings.h"
+#include "engine/ui/ControlBindings.h"
+#include "game/scenes/GameControls.h"
 #include "app/MixedAudioBackend.h"
 #include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
@@ -54,7 +55,7 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     if (!script.empty()) world.AddSystem<ScriptRunner>(std::move(script));
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
-    world.AddSystem<ControlBindings>();
+    world.AddSystem<ControlBindings>(game::GameControlBindings());
     world.AddSystem<PhysicsWorld>();
     world.AddSystem<AnimationSystem>();
     const AudioMix mix{settings.masterVolume, settings.musicVolume, settings.effectsVolume};

@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "app/AppWorld.h"
-#include "app/ControlBindings.h"
+#include "engine/ui/ControlBindings.h"
 #include "app/RunEnd.h"
 #include "app/Screenshot.h"
 #include "engine/audio/AudioSystem.h"
@@ -134,7 +134,11 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     const auto frameBudget = settings.frameCap > 0 ? std::chrono::duration<double>(1.0 / settings.frameCap)
                                                    : std::chrono::duration<double>(0.0);
 
-    auto updatePause = [&] { world.SetApplicationPaused(minimised || !focused); };
+    // Separate reasons: focus coming back while an ad is up, or while minimised, resumes nothing.
+    auto updatePause = [&] {
+        world.SetPaused(PauseReason::FocusLost, !focused);
+        world.SetPaused(PauseReason::Minimised, minimised);
+    };
 
     while (!world.QuitRequested() && !RunLimitReached(options, frames, world.GetTime().RealTimeSeconds())) {
         const auto begin = RunStats::Clock::now();

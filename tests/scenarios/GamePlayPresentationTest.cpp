@@ -26,6 +26,7 @@ namespace {
 constexpr int kTutorial = 0;
 constexpr int kFishLevel = 1;
 constexpr int kUnderwaterLevel = 5;
+constexpr int kHoopLevel = 6;
 
 std::string MainCameraName(const World& world) {
     const Camera* camera = Camera::Main(world);
@@ -93,7 +94,7 @@ TEST(GamePlayCameras, LookKeysSwingTheCameraAndSwimmingOnBringsItBehind) {
 
 TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {
     GamePlayRun run;
-    run.Open(kTutorial);
+    run.Open(kHoopLevel);  // every control is on screen from the start
     run.Seconds(5.5);
     SceneObject& player = *run.Controller().Player;
     Transform* modelRoot = Descend(player.GetTransform(), {"DolphinModel", "BodyFront"});

@@ -8,11 +8,13 @@
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/input/Input.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/ControlBindings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsHandler.h"
 #include "game/gameplay/SoundManager.h"
+#include "game/scenes/GameControls.h"
 #include "game/scenes/Scenes.h"
 #include "sdk/ads/AdFormat.h"
 #include "sdk/ads/AdUnitSettings.h"
@@ -39,6 +41,7 @@ GamePlayRun::GamePlayRun() {
     Log::SetStderrEnabled(false);
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
+    world.AddSystem<ControlBindings>(game::GameControlBindings());
     world.AddSystem<PhysicsWorld>();
     world.AddSystem<AudioSystem>(std::make_unique<SilentAudioBackend>());
     world.AddSystem<AnimationSystem>();

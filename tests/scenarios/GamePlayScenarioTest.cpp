@@ -315,6 +315,7 @@ TEST(GamePlayCoins, DoubleCoinsPaysTheRewardOnceMorePerAdvertisement) {
     EXPECT_EQ(run.TextOf("TotalCoins_Text"), "100");
     EXPECT_TRUE(run.Visible("DoubleCoinsRewarded"));
 
+    run.Seconds(1.1);  // the ad's dark background covers the menu for a second of real time
     run.MakeRewardedReady();
     ASSERT_TRUE(run.Press("DoubleCoinsRewarded"));
     run.Frames(1);

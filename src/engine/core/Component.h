@@ -15,7 +15,11 @@
 //                    disabled, or just before destruction. Its routines stop here.
 //   OnDestroy()      at the end of the frame in which Destroy was called, if OnCreate ran.
 //   OnTriggerEnter/Exit(other)  from the physics step (step 2), active objects only.
-//   OnPauseChange(paused)       when the application goes to or returns from the background.
+//   OnPauseChange(paused)       when the application goes to or returns from the background
+//                    (at the start of the first frame after the change, before anything else).
+// While the application is paused no game frame runs: only components that answer
+// RunsWhileApplicationPaused() get Update and LateUpdate (with dt 0), like the ad overlay
+// a phone keeps drawing over a stopped game.
 // An object destroyed before its first Start never gets Start, OnEnable or Update.
 
 #include <functional>
@@ -81,6 +85,8 @@ protected:
     virtual void OnTriggerEnter(SceneObject& /*other*/) {}
     virtual void OnTriggerExit(SceneObject& /*other*/) {}
     virtual void OnPauseChange(bool /*paused*/) {}
+    // True for what the platform itself runs over a paused game (ad and consent sheets).
+    virtual bool RunsWhileApplicationPaused() const { return false; }
 
 private:
     SceneObject* object_ = nullptr;

@@ -23,4 +23,12 @@ void Time::BeginFrame(float unscaledDeltaSeconds) {
     ++frameCount_;
 }
 
+void Time::BeginPausedFrame(float unscaledDeltaSeconds) {
+    if (unscaledDeltaSeconds < 0.0f) unscaledDeltaSeconds = 0.0f;
+    unscaledDeltaSeconds_ = unscaledDeltaSeconds;
+    deltaSeconds_ = 0.0f;
+    realTimeSeconds_ += unscaledDeltaSeconds;
+    ++frameCount_;
+}
+
 }  // namespace dp

@@ -32,6 +32,9 @@ public:
 
     // Called by the world at the start of each frame.
     void BeginFrame(float unscaledDeltaSeconds);
+    // A frame of a paused application: real time (and so the UTC clock) and the frame
+    // count go on, game time stands still.
+    void BeginPausedFrame(float unscaledDeltaSeconds);
 
 private:
     float deltaSeconds_ = 0.0f;

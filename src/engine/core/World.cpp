@@ -514,6 +514,11 @@ void World::RunStarts() {
 }
 
 void World::RunFrame(float unscaledDeltaSeconds) {
+    ApplyPauseChange();
+    if (applicationPaused_) {
+        RunPausedFrame(unscaledDeltaSeconds);
+        return;
+    }
     inFrame_ = true;
     time_.BeginFrame(unscaledDeltaSeconds);
     const float dt = time_.DeltaSeconds();
@@ -555,7 +560,41 @@ void World::RunFrame(float unscaledDeltaSeconds) {
     inFrame_ = false;
 }
 
-void World::SetApplicationPaused(bool paused) {
+void World::RunPausedFrame(float unscaledDeltaSeconds) {
+    inFrame_ = true;
+    time_.BeginPausedFrame(unscaledDeltaSeconds);
+    for (auto& s : systems_) s->OnInput(*this);
+    auto runPausedHooks = [this](bool late) {
+        for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {
+            SceneObject& o = *objects_[i];
+            for (std::size_t j = 0; j < o.components_.size(); ++j) {
+                if (!o.activeInHierarchy_ || o.destroyPending_ || o.heldBack_) break;
+                Component& c = *o.components_[j];
+                if (!c.started_ || !c.enabledHook_ || c.destroyPending_ || !c.RunsWhileApplicationPaused()) continue;
+                if (late) c.LateUpdate(0.0f);
+                else c.Update(0.0f);
+            }
+        }
+    };
+    runPausedHooks(false);
+    runPausedHooks(true);
+    for (auto& s : systems_) s->OnRender(*this);
+    inFrame_ = false;
+}
+
+void World::SetPaused(PauseReason reason, bool paused) {
+    const std::uint32_t bit = 1u << static_cast<unsigned>(reason);
+    if (paused) pauseReasons_.fetch_or(bit);
+    else pauseReasons_.fetch_and(~bit);
+    if (std::this_thread::get_id() == mainThreadId_ && !inFrame_) ApplyPauseChange();
+}
+
+bool World::PausedFor(PauseReason reason) const {
+    return (pauseReasons_.load() & (1u << static_cast<unsigned>(reason))) != 0;
+}
+
+void World::ApplyPauseChange() {
+    const bool paused = pauseReasons_.load() != 0;
     if (paused == applicationPaused_) return;
     applicationPaused_ = paused;
     for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {

@@ -13,13 +13,24 @@
 //   9 end of frame: destructions, then a requested scene load (and its destructions)
 // Objects are visited in creation order; an object made during a frame is first updated
 // in the next one.
+//
+// Application pause: while any pause reason holds, a frame is a paused frame: real time and
+// the UTC clock go on, scaled time stands still, systems get OnInput (input, the widgets of
+// canvases that run while paused, the SDK stand-ins' own clocks, scripted input) and
+// OnRender, and only components that run while paused get Update/LateUpdate. No physics,
+// Start, routine, delayed call or posted main-thread work runs. A change of the paused
+// state takes effect at the start of the next frame (at once when made on the main thread
+// outside a frame): components get OnPauseChange first, then the frame runs as usual, so
+// work an SDK posted while paused lands after the components heard of the resume.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +46,10 @@
 #include "engine/core/Time.h"
 
 namespace dp {
+
+// Why the application is paused. Each is set and cleared on its own; the game runs again
+// when none is left (regaining focus while an ad is up does not resume it).
+enum class PauseReason : std::uint8_t { Background, FocusLost, Minimised, FullScreenAd, ConsentSheet };
 
 class World {
 public:
@@ -124,8 +139,13 @@ public:
 
     // --- the frame -----------------------------------------------------------------
     void RunFrame(float unscaledDeltaSeconds);
+    // Sets or clears one pause reason. Safe from any thread; see "Application pause" above
+    // for when it takes effect.
+    void SetPaused(PauseReason reason, bool paused);
+    bool PausedFor(PauseReason reason) const;
     // The application went to (true) or came back from (false) the background.
-    void SetApplicationPaused(bool paused);
+    void SetApplicationPaused(bool paused) { SetPaused(PauseReason::Background, paused); }
+    // The paused state the components were last told of.
     bool ApplicationPaused() const { return applicationPaused_; }
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
@@ -163,6 +183,8 @@ private:
         SceneBuilder builder;
     };
 
+    void ApplyPauseChange();
+    void RunPausedFrame(float unscaledDeltaSeconds);
     void ResumeDueRoutines();
     void RunDueCalls();
     bool ArmAndCheckFinished(RoutineEntry& entry);
@@ -199,6 +221,8 @@ private:
     std::optional<std::string> pendingSceneName_;
     std::uint64_t nextObjectId_ = 1;
     std::uint64_t nextRoutineId_ = 1;
+    std::atomic<std::uint32_t> pauseReasons_{0};
+    std::thread::id mainThreadId_ = std::this_thread::get_id();
     bool applicationPaused_ = false;
     bool quitRequested_ = false;
     bool inFrame_ = false;

@@ -29,6 +29,9 @@ public:
     float matchWidthOrHeight = 0.0f;
     float scaleFactor = 1.0f;  // ConstantPixelSize only
     int sortOrder = 0;
+    // Takes presses while the application is paused: what the platform draws over a
+    // stopped game (an ad, a consent sheet). Every other canvas is deaf then.
+    bool runsWhileApplicationPaused = false;
 
     glm::vec2 ScreenSize() const;  // pixels
     float ScaleFactor() const;     // pixels per reference unit now

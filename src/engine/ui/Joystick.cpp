@@ -80,6 +80,13 @@ void Joystick::FollowAxes(const Input* input) {
 }
 
 void Joystick::OnEnable() { UiRegistry::For(GetWorld()).AddJoystick(*this); }
+
+// A hidden stick is let go whoever held it: a finger (through the base class) or the keys
+// and pad stick that feed it, which would otherwise keep their last push.
+void Joystick::OnDisable() {
+    Selectable::OnDisable();
+    SetInput({0.0f, 0.0f});
+}
 void Joystick::OnPointerDown(glm::vec2 position) { SetFromPointer(position); }
 void Joystick::OnPointerDrag(glm::vec2 position) { SetFromPointer(position); }
 void Joystick::OnPointerUp(glm::vec2 /*position*/, bool /*inside*/) { SetInput({0.0f, 0.0f}); }

@@ -54,6 +54,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void OnPointerDown(glm::vec2 position) override;
     void OnPointerDrag(glm::vec2 position) override;
     void OnPointerUp(glm::vec2 position, bool inside) override;

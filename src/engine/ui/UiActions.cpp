@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiSystem.h"
 
 namespace dp {
 
@@ -39,6 +40,8 @@ PressResult PressButton(World& world, std::string_view name) {
         result = PressResult::NotInteractable;
     else if (target->IsPressed())
         result = PressResult::Held;
+    else if (!ReachableByTouch(world, *target))
+        result = PressResult::Covered;
     if (result != PressResult::Pressed) {
         Log::Warning("Press '" + std::string(name) + "': " + std::string(PressResultName(result)));
         return result;
@@ -50,6 +53,12 @@ PressResult PressButton(World& world, std::string_view name) {
     return PressResult::Pressed;
 }
 
+bool ReachableByTouch(World& world, const Selectable& target) {
+    const auto* layout = target.GetComponent<RectTransform>();
+    if (layout == nullptr) return false;
+    return HitTestUi(world, layout->ScreenRect().Center()).target == &target;
+}
+
 std::string_view PressResultName(PressResult result) {
     switch (result) {
         case PressResult::Pressed: return "pressed";
@@ -57,6 +66,7 @@ std::string_view PressResultName(PressResult result) {
         case PressResult::NotAWidget: return "no button on it";
         case PressResult::NotInteractable: return "not interactable";
         case PressResult::Held: return "already held";
+        case PressResult::Covered: return "covered (something is over it, or the game is paused)";
     }
     return "";
 }

@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Selectable.h"
@@ -25,8 +26,10 @@ Selectable* HandlerFor(SceneObject& hit) {
 
 UiHit HitTestUi(World& world, glm::vec2 p) {
     SceneObject* top = nullptr;
+    const bool paused = world.ApplicationPaused();
     UiRegistry::For(world).VisitInDrawOrder([&](const UiNode& node) {
         if (!node.rect.Contains(p)) return;
+        if (paused && (node.canvas == nullptr || !node.canvas->runsWhileApplicationPaused)) return;
         for (const Graphic* g : node.object->GetComponents<Graphic>())
             if (g->raycastTarget && g->Enabled()) {
                 top = node.object;
@@ -46,6 +49,7 @@ void UiSystem::OnInput(World& world) {
     if (input == nullptr) return;
     input->EnsureFrame(world);
     RoutePointers(world, *input);
+    if (world.ApplicationPaused()) return;
     for (Joystick* j : UiRegistry::For(world).ActiveJoysticks()) j->FollowAxes(input);
 }
 

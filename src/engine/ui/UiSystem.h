@@ -12,6 +12,8 @@
 //   press: nothing below it is pressed. Panels over the game block input to what they
 //   cover, as players expect.
 // A release counts as inside when the topmost widget under it is the one pressed.
+// While the application is paused only canvases that run while paused are there, and
+// the keyboard axes reach no joystick.
 
 #include <glm/vec2.hpp>
 #include <unordered_map>

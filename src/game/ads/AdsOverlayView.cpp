@@ -43,7 +43,12 @@ glm::vec2 AnchorPoint(const sdk::ScreenAnchor& anchor) {
 void AdsOverlayView::OnCreate() {
     World& world = GetWorld();
     SceneObject& root = GetObject();
-    if (root.GetComponent<Canvas>() == nullptr) root.AddComponent<Canvas>().sortOrder = kCanvasOrder;
+    Canvas* canvas = root.GetComponent<Canvas>();
+    if (canvas == nullptr) {
+        canvas = &root.AddComponent<Canvas>();
+        canvas->sortOrder = kCanvasOrder;
+    }
+    canvas->runsWhileApplicationPaused = true;  // the sheet is up while the game stands still
 
     // Banner and rectangle slots first, so the full-screen ad draws over them.
     for (int i = 0; i < kViewSlots; ++i) {

@@ -21,6 +21,7 @@ public:
     static constexpr int kViewSlots = 4;
 
     std::string ComponentName() const override { return "AdsOverlayView"; }
+    bool RunsWhileApplicationPaused() const override { return true; }
 
     // The player pressed the close button / the ad. Return whether an SDK took it.
     bool PressClose();

@@ -56,7 +56,12 @@ void SetLabel(SceneObject* button, const std::string& value) {
 void ConsentFormView::OnCreate() {
     World& world = GetWorld();
     SceneObject& root = GetObject();
-    if (root.GetComponent<Canvas>() == nullptr) root.AddComponent<Canvas>().sortOrder = kCanvasOrder;
+    Canvas* canvas = root.GetComponent<Canvas>();
+    if (canvas == nullptr) {
+        canvas = &root.AddComponent<Canvas>();
+        canvas->sortOrder = kCanvasOrder;
+    }
+    canvas->runsWhileApplicationPaused = true;  // the sheet is up while the game stands still
 
     SceneObject& dim = world.CreateObject("ConsentPanel", &root);
     dim.AddComponent<RectTransform>().Stretch();
@@ -101,6 +106,9 @@ void ConsentFormView::LateUpdate(float /*dt*/) {
     if (!panel_) return;
     const sdk::LocalConsentSdk* consent = LocalConsent(GetWorld());
     const auto form = consent ? consent->VisibleForm() : std::nullopt;
+    // The sheet covers the game as the platform's own dialog would: play stands still
+    // under it and goes on once it is answered.
+    GetWorld().SetPaused(PauseReason::ConsentSheet, form.has_value());
     if (!form) {
         if (panel_->ActiveSelf()) panel_->SetActive(false);
         return;
@@ -110,6 +118,11 @@ void ConsentFormView::LateUpdate(float /*dt*/) {
     if (Text* body = body_ ? body_->GetComponent<Text>() : nullptr) body->text = form->body;
     SetLabel(accept_.Get(), form->acceptLabel);
     SetLabel(decline_.Get(), form->declineLabel);
+}
+
+void ConsentFormView::OnDisable() {
+    // Gone with its view, the sheet must not hold the game paused.
+    GetWorld().SetPaused(PauseReason::ConsentSheet, false);
 }
 
 }  // namespace dp::game

@@ -18,10 +18,12 @@ public:
     bool Accept();
     bool Decline();
     std::string ComponentName() const override { return "ConsentFormView"; }
+    bool RunsWhileApplicationPaused() const override { return true; }
 
 protected:
     void OnCreate() override;
     void LateUpdate(float dt) override;
+    void OnDisable() override;
 
 private:
     Ref<SceneObject> panel_;

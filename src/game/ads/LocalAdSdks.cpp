@@ -9,8 +9,8 @@ sdk::AdSdkHost MakeAdSdkHost(World& world) {
     sdk::AdSdkHost host;
     host.dispatcher = world.MainThread().MakeDispatcher();
     World* w = &world;
-    host.onAppBackground = [w] { w->SetApplicationPaused(true); };
-    host.onAppForeground = [w] { w->SetApplicationPaused(false); };
+    host.onAppBackground = [w] { w->SetPaused(PauseReason::FullScreenAd, true); };
+    host.onAppForeground = [w] { w->SetPaused(PauseReason::FullScreenAd, false); };
     host.log = [](sdk::SdkLogLevel level, std::string_view text) {
         switch (level) {
             case sdk::SdkLogLevel::Info: Log::Info(text); break;

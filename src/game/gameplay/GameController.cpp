@@ -18,6 +18,7 @@
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/player/PlayerTriggers.h"
+#include "engine/render/HudNavigation.h"
 #include "sdk/analytics/PlatformAnalytics.h"
 
 namespace dp::game {
@@ -99,6 +100,8 @@ void GameController::Start() {
             Player = dolphin;
         }
     }
+    if (SceneObject* canvas = HUD_NavigationCanvas.Get())
+        if (auto* navigation = canvas->GetComponent<HudNavigation>()) navigation->player = Player;
 
     PlayerTriggersComp = world.FindObjectOfType<PlayerTriggers>();
 

@@ -22,11 +22,15 @@ void CameraAutoAlign::Start() {
     const KeyValueStore* store = GetWorld().Service<KeyValueStore>();
     const int i = store != nullptr ? store->GetInt("Selected", 0) : 0;
     const GameController* gc = GameController::instance.Get();
-    // An index outside the list binds nothing, like a missing dolphin, instead of reading
-    // past the end.
-    SceneObject* c = nullptr;
-    if (gc != nullptr && i >= 0 && i < static_cast<int>(gc->Characters.size()))
-        c = gc->Characters[static_cast<std::size_t>(i)].Get();
+    // The dolphin that plays: the controller's player once it is set, else the stored
+    // choice, where a choice the scene does not have plays dolphin 0, as the controller
+    // does.
+    SceneObject* c = gc != nullptr ? gc->Player.Get() : nullptr;
+    if (c == nullptr && gc != nullptr && !gc->Characters.empty()) {
+        const bool inRange = i >= 0 && i < static_cast<int>(gc->Characters.size()) &&
+                             gc->Characters[static_cast<std::size_t>(i)];
+        c = gc->Characters[inRange ? static_cast<std::size_t>(i) : 0].Get();
+    }
     dolphin = c != nullptr ? Ref<DolphinMovement>(c->GetComponent<DolphinMovement>()) : Ref<DolphinMovement>();
     FreeLookRig* rig = freeLook.Get();
     if (c == nullptr || rig == nullptr) return;

@@ -10,7 +10,6 @@
 #include "game/player/CameraAutoAlign.h"
 #include "game/player/CameraKeyControls.h"
 #include "game/player/DolphinAnimation.h"
-#include "game/player/DolphinKeyControls.h"
 #include "game/player/DolphinMovement.h"
 
 namespace dp::game {
@@ -69,8 +68,6 @@ ParticleSystem& MakeSplash(World& world, SceneObject& dolphin) {
 }  // namespace
 
 void BindPlayerInput(Input& input) {
-    input.BindButton("Swim Up", {{Key::R}, {GamepadButton::RightShoulder}});
-    input.BindButton("Swim Down", {{Key::C}, {GamepadButton::LeftShoulder}});
     AxisBinding look;
     look.negativeKeys = {Key::J};
     look.positiveKeys = {Key::L};
@@ -89,7 +86,6 @@ DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls
     move.cameraTransform = controls.viewCamera;
     if (!move.BubbleParticles) move.BubbleParticles = MakeBubbles(world, dolphin);
     if (!move.SplashParticles) move.SplashParticles = MakeSplash(world, dolphin);
-    GetOrAdd<DolphinKeyControls>(dolphin);
 
     const Ref<DolphinMovement> target(move);
     const std::string name = dolphin.Name();

@@ -6,12 +6,10 @@
 // Every dolphin may share the same buttons: only the game controller's Player acts.
 // AttachPlayerControls also runs BindPlayerInput when the world has an Input.
 //
-// Keys and pads (named buttons and axes of the Input):
-//   stick      WASD / arrows / left stick (the Input's "Horizontal" and "Vertical")
-//   "Swim Up"  R, right shoulder          "Swim Down"  C, left shoulder
-//   (the same keys the window shows for the UP and DOWN buttons; E is eat)
-//   "Jump"     Space, south button (the Input's default)
-//   "Look X"   J / L, right stick x       (the mouse drags like a finger on the right half)
+// Keys and pads: the stick follows WASD / arrows / the left stick (the Input's
+// "Horizontal" and "Vertical") through the on-screen joystick; "Look X" (J / L, right
+// stick x) swings the follow camera like a drag on the right half. The buttons' keys are
+// rows of the game's control table and press the widgets themselves, never the dolphin.
 
 #include <string>
 
@@ -40,11 +38,10 @@ struct PlayerControls {
     std::string modelMountPath;
 };
 
-// Binds the named buttons and axes above (replacing earlier bindings of those names).
+// Binds the named axes above (replacing earlier bindings of those names).
 void BindPlayerInput(Input& input);
 
-// Adds (or reuses) the dolphin's swim controller and key controls, points them at the
-// widgets and camera, adds the bubble and splash effects when it has none, and binds the
+// Adds (or reuses) the dolphin's swim controller, points it at the widgets and camera, adds the bubble and splash effects when it has none, and binds the
 // buttons. Returns the swim controller.
 DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls& controls);
 

@@ -21,6 +21,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/player/PlayerTriggers.h"
+#include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/TutorialControlWatch.h"
@@ -164,6 +165,8 @@ Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index) {
     return level;
 }
 
+constexpr float kWaterSurfaceY = 0.0f;  // the park's water (see the park model)
+
 SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord& record, const Ref<SceneObject>& particles,
                           const Ref<SceneObject>& coinSprite, PlayerControls controls) {
     SceneObject& dolphin = world.CreateObject("Dolphin_" + record.name, &parent);
@@ -174,7 +177,8 @@ SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord
     collider.radius = 0.8f;
     controls.model = &AddDolphinModel(world, dolphin, record.colourScheme);
     controls.modelMountPath = kDolphinModelMount;
-    AttachPlayerControls(dolphin, controls);
+    // Rising stops at the surface: leaving the water is the jump's alone.
+    AttachPlayerControls(dolphin, controls).upperLimitY = kWaterSurfaceY;
     auto& triggers = dolphin.AddComponent<PlayerTriggers>();
     triggers.ThisPlayer = &dolphin;
     triggers.TaskParticles = particles;

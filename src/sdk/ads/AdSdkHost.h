@@ -21,7 +21,9 @@ struct AdSdkHost {
     MainThreadDispatcher dispatcher;
     // A full-screen ad covers the app the way a phone's ad activity does: the host hears
     // "going to the background" when it opens and "back in the foreground" when it closes.
-    // Both arrive through the dispatcher, in order with the ad's own notifications.
+    // Both are called directly, on the thread that opened or closed the ad (the one calling
+    // Show or Update), not through the dispatcher: a host that stops its loop while the ad
+    // is up holds its dispatched work until it is back.
     std::function<void()> onAppBackground;
     std::function<void()> onAppForeground;
     // Diagnostics. Ad-unit ids and keys are never written here.

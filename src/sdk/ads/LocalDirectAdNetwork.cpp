@@ -206,9 +206,8 @@ private:
                 if (self->showing_ == ad) self->showing_.reset();
             }
             self->OnMain([ad] { ad->Events().closed.Invoke(); });
-            self->OnMain([host = self->host] {
-                if (host.onAppForeground) host.onAppForeground();
-            });
+            // Straight to the host: its main-thread queue waits while the game is paused.
+            if (self->host.onAppForeground) self->host.onAppForeground();
         };
         if (!simulator.BeginFullScreen(std::move(show))) {
             Log(SdkLogLevel::Warning, "direct: " + FormatName(format) + " show refused: another ad is showing");
@@ -223,9 +222,7 @@ private:
             showing_ = ad;
         }
         Log(SdkLogLevel::Info, "direct: showing " + FormatName(format) + " from " + ad->NetworkName());
-        OnMain([host = host] {
-            if (host.onAppBackground) host.onAppBackground();
-        });
+        if (host.onAppBackground) host.onAppBackground();
         OnMain([ad] {
             ad->Events().opened.Invoke();
             ad->Events().impression.Invoke();

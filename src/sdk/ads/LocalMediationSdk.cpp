@@ -138,9 +138,8 @@ public:
                 if (!self) return;
                 self->Log(SdkLogLevel::Info, "mediation: " + FormatName(format) + " closed");
                 self->OnMain([format, adUnitId, info](Core& core) { core.EventsFor(format).hidden.Invoke(adUnitId, info); });
-                self->OnMain([](Core& core) {
-                    if (core.host.onAppForeground) core.host.onAppForeground();
-                });
+                // Straight to the host: its main-thread queue waits while the game is paused.
+                if (self->host.onAppForeground) self->host.onAppForeground();
             };
             if (!simulator.BeginFullScreen(std::move(show))) {
                 Log(SdkLogLevel::Warning, "mediation: " + FormatName(format) + " show refused: another ad is showing");
@@ -152,9 +151,7 @@ public:
             showingInfo_ = info;
         }
         Log(SdkLogLevel::Info, "mediation: showing " + FormatName(format) + " from " + info.networkName);
-        OnMain([](Core& core) {
-            if (core.host.onAppBackground) core.host.onAppBackground();
-        });
+        if (host.onAppBackground) host.onAppBackground();
         OnMain([format, adUnitId, info](Core& core) {
             core.EventsFor(format).displayed.Invoke(adUnitId, info);
             core.EventsFor(format).revenuePaid.Invoke(adUnitId, info);

@@ -91,9 +91,9 @@ TEST(Button, PressButtonByNameTakesTheClickPath) {
     Button& hidden = s.MakeButton("Pause_btn", canvas.GetObject(), 0, 0, 10, 10);
     hidden.GetObject().SetActive(false);
     Button& pause = s.MakeButton("Pause_btn", canvas.GetObject(), 0, 0, 10, 10);
-    Button& off = s.MakeButton("Retry_btn", canvas.GetObject(), 0, 0, 10, 10);
+    Button& off = s.MakeButton("Retry_btn", canvas.GetObject(), 100, 0, 10, 10);
     off.SetInteractable(false);
-    s.MakeWidget("Panel", canvas.GetObject(), 0, 0, 10, 10);
+    s.MakeWidget("Panel", canvas.GetObject(), 200, 0, 10, 10);
     Recorder r;
     r.Listen(hidden, "hidden");
     r.Listen(pause, "pause");
@@ -106,6 +106,36 @@ TEST(Button, PressButtonByNameTakesTheClickPath) {
     EXPECT_EQ(PressButton(s.world, "Home_btn"), PressResult::NotFound);
     EXPECT_EQ(r.events, (std::vector<std::string>{"pause press", "pause release", "pause click"}));
     EXPECT_TRUE(log.Contains(LogChannel::Warning, "Press 'Home_btn': no active object by that name"));
+}
+
+// A press by name is a finger on the widget: whatever a finger would hit instead takes it.
+TEST(Button, PressButtonByNameReachesOnlyWhatAFingerCould) {
+    UiScene s;
+    Canvas& game = s.MakeCanvas();
+    Button& jump = s.MakeButton("Jump", game.GetObject(), 0, 0, 100, 100);
+    Recorder r;
+    r.Listen(jump, "jump");
+
+    Canvas& menu = s.MakeCanvas();
+    menu.sortOrder = 10;
+    SceneObject& dim = s.MakeWidget("Dim", menu.GetObject(), 0, 0, 400, 400);
+    EXPECT_EQ(PressButton(s.world, "Jump"), PressResult::Covered) << "a menu panel lies over it";
+    dim.SetActive(false);
+    EXPECT_EQ(PressButton(s.world, "Jump"), PressResult::Pressed);
+
+    Canvas& sheet = s.MakeCanvas();
+    sheet.sortOrder = 20;
+    sheet.runsWhileApplicationPaused = true;
+    Button& close = s.MakeButton("AdClose_btn", sheet.GetObject(), 300, 300, 50, 50);
+    r.Listen(close, "close");
+    s.world.SetApplicationPaused(true);
+    EXPECT_EQ(PressButton(s.world, "Jump"), PressResult::Covered) << "nothing of the game takes input while paused";
+    EXPECT_EQ(PressButton(s.world, "AdClose_btn"), PressResult::Pressed) << "the platform's sheet still does";
+    s.world.SetApplicationPaused(false);
+    EXPECT_EQ(PressButton(s.world, "Jump"), PressResult::Pressed);
+    EXPECT_EQ(r.events, (std::vector<std::string>{"jump press", "jump release", "jump click", "close press",
+                                                  "close release", "close click", "jump press", "jump release",
+                                                  "jump click"}));
 }
 
 TEST(HitTest, TopmostActiveWidgetTakesThePress) {

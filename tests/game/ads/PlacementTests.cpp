@@ -5,6 +5,7 @@
 
 #include "AdsTestSupport.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiActions.h"
@@ -56,7 +57,9 @@ TEST_F(PlacementTest, IntPanelWithAnEmptyUnitWarnsAndStartsLoading) {
 
 TEST_F(PlacementTest, ButtonClickAsksTheFacadeAndAnObjectWithoutAButtonDoesNothing) {
     Switches().isInterstialAdShow = true;
-    SceneObject& withButton = world.CreateObject("Next_btn");
+    SceneObject& canvas = world.CreateObject("MenuCanvas");
+    canvas.AddComponent<Canvas>();
+    SceneObject& withButton = world.CreateObject("Next_btn", &canvas);
     withButton.AddComponent<RectTransform>();
     withButton.AddComponent<Image>();
     withButton.AddComponent<Button>();

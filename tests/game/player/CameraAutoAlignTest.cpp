@@ -47,19 +47,22 @@ TEST(CameraAutoAlign, BindsTheSelectedDolphinOnTheFirstFrame) {
     for (FreeLookRig::OrbitCamera* c : s.rig->OrbitCameras(FreeLookRig::kMiddleOrbit))
         EXPECT_EQ(c->lookAt.Get(), s.dolphin);
 
+    // A dolphin without a swim controller is followed but not aligned behind; a stored
+    // choice the scene lacks follows dolphin 0, the one the controller plays instead.
     struct Case {
         int selected;
-        SceneObject* follows;
+        bool followsFirst;
     };
-    const Case cases[] = {{1, nullptr}, {7, nullptr}, {-1, nullptr}};
+    const Case cases[] = {{1, false}, {7, true}, {-1, true}};
     for (const Case& c : cases) {
         CameraScene t;
         SceneObject& other = t.world.CreateObject("PlainDolphin");
         t.gc->Characters.push_back(&other);
         t.store->SetInt("Selected", c.selected);
+        t.gc->Player = nullptr;  // before the controller has chosen: the stored choice decides
         t.Frames(1);
-        EXPECT_EQ(t.align->dolphin.Get(), nullptr) << c.selected;
-        EXPECT_EQ(t.rig->Follow(), c.selected == 1 ? &other : nullptr) << c.selected;
+        EXPECT_EQ(t.align->dolphin.Get(), c.followsFirst ? t.move : nullptr) << c.selected;
+        EXPECT_EQ(t.rig->Follow(), c.followsFirst ? t.dolphin : &other) << c.selected;
     }
 }
 

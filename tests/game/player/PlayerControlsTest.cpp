@@ -71,26 +71,6 @@ TEST(PlayerControls, ButtonsDriveOnlyThePlayerDolphin) {
     EXPECT_FALSE(s.otherMove->IsJumping());
 }
 
-TEST(PlayerControls, KeysPressAndReleaseLikeTheButtons) {
-    ControlsScene s;
-    s.Frames(1, kDt);
-    s.input.PressKey(Key::R);
-    s.Frames(1, kDt);
-    EXPECT_TRUE(s.move->IsMovingUp());
-    s.input.PressKey(Key::C);
-    s.Frames(1, kDt);
-    EXPECT_TRUE(s.move->IsMovingDown());
-    s.input.ReleaseKey(Key::R);  // up was already given up for down
-    s.Frames(1, kDt);
-    EXPECT_TRUE(s.move->IsMovingDown());
-    s.input.ReleaseKey(Key::C);
-    s.Frames(1, kDt);
-    EXPECT_FALSE(s.move->IsMovingDown());
-    s.input.PressKey(Key::Space);
-    s.Frames(1, kDt);
-    EXPECT_TRUE(s.move->IsJumping());
-}
-
 TEST(PlayerControls, JumpReentryPlaysTheWiredSplashAndDivingShowsBubbles) {
     ControlsScene s;
     ASSERT_TRUE(s.move->SplashParticles);

@@ -172,7 +172,8 @@ TEST_F(LocalDirectAdNetworkTest, ShowOpensOverTheAppPaysAndClosesBack) {
     Frame(5);
     ASSERT_TRUE(sdk->PressClose());
     Frame(0.25);
-    EXPECT_EQ(Sequence(), (std::vector<std::string>{"background", "opened", "closed", "foreground"}));
+    // Back in the foreground first, then the ad's own closed notice on the main thread.
+    EXPECT_EQ(Sequence(), (std::vector<std::string>{"background", "opened", "foreground", "closed"}));
     ASSERT_EQ(paid.size(), 1u);
     EXPECT_EQ(paid[0].currencyCode, "USD");
     EXPECT_EQ(paid[0].precision, DirectAdValuePrecision::Estimated);

@@ -250,13 +250,16 @@ TEST_F(LocalMediationSdkTest, FullScreenShowSendsTheAppToTheBackgroundAndBack) {
     Frame(1);
     sequence.clear();
     sdk->ShowInterstitial(kInter);
-    EXPECT_TRUE(sequence.empty()) << "notifications must wait for the main thread";
+    // The platform covers the app at once; the ad's own notifications wait for the main thread.
+    EXPECT_EQ(sequence, (std::vector<std::string>{"background"}));
     Frame(0.25);
     EXPECT_EQ(sequence, (std::vector<std::string>{"background", "displayed"}));
     Frame(5);
     sdk->PressClose();
+    EXPECT_EQ(sequence, (std::vector<std::string>{"background", "displayed", "foreground"}))
+        << "the app is back before it hears that the ad was hidden";
     queue.Drain();
-    EXPECT_EQ(sequence, (std::vector<std::string>{"background", "displayed", "hidden", "foreground"}));
+    EXPECT_EQ(sequence, (std::vector<std::string>{"background", "displayed", "foreground", "hidden"}));
     EXPECT_FALSE(sdk->IsInterstitialReady(kInter)) << "a shown ad is used up";
 }
 

@@ -1,13 +1,14 @@
-#include "app/ControlBindings.h"
+#include "engine/ui/ControlBindings.h"
 
 #include <algorithm>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UiActions.h"
 
-namespace dp::app {
+namespace dp {
 
 namespace {
 
@@ -18,23 +19,16 @@ const RectTransform* OnScreen(const World& world, const std::string& name) {
     return object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
 }
 
-}  // namespace
+// A quiet check before pressing: a key for a control that is not there now is normal
+// play, not a warning.
+bool Pressable(World& world, const std::string& name) {
+    const SceneObject* object = world.Find(name);
+    const Selectable* target = object != nullptr ? object->GetComponent<Selectable>() : nullptr;
+    return target != nullptr && target->Interactable() && target->IsActiveAndEnabled() && !target->IsPressed() &&
+           ReachableByTouch(world, *target);
+}
 
-ControlBindings::ControlBindings()
-    : ControlBindings(std::vector<ControlBinding>{
-          {"Pause_btn", {Key::Escape, Key::P}, {GamepadButton::Start}, false, "Esc / P / Start", "pause"},
-          {"Resume_btn", {Key::Escape, Key::P}, {GamepadButton::Start}, false, "Esc / P / Start", "resume"},
-          {"Jump", {Key::Space}, {GamepadButton::South}, false, "Space / A", "jump"},
-          {"Eat", {Key::E}, {GamepadButton::West}, false, "E / X", "eat"},
-          {"Shoot", {Key::F}, {GamepadButton::East}, false, "F / B", "shoot"},
-          {"OnUpPressed", {Key::R}, {GamepadButton::RightShoulder}, true, "R / RB", "rise"},
-          {"OnDownPressed", {Key::C}, {GamepadButton::LeftShoulder}, true, "C / LB", "dive"},
-          {"NextLevel_btn", {Key::Enter, Key::N}, {GamepadButton::South}, false, "Enter / N / A", "next level"},
-          {"RevivePlayer", {Key::V}, {GamepadButton::North}, false, "V / Y", "revive"},
-          {"DoubleCoinsRewarded", {Key::Num2}, {GamepadButton::North}, false, "2 / Y", "double coins"},
-          {"Retry_btn", {Key::T}, {GamepadButton::West}, false, "T / X", "retry"},
-          {"Home_btn", {Key::H}, {GamepadButton::Back}, false, "H / Back", "home"},
-      }) {}
+}  // namespace
 
 void ControlBindings::OnInput(World& world) {
     Input* input = world.GetSystem<Input>();
@@ -57,10 +51,13 @@ void ControlBindings::OnInput(World& world) {
         return false;
     };
 
-    // Releases first, so a hold let go and pressed again in one frame still counts.
+    // Releases first, so a hold let go and pressed again in one frame still counts. A hold
+    // whose widget has gone (hidden, or the game paused under it) is let go as well, so
+    // nothing stays pressed behind a menu.
     for (std::size_t i = 0; i < bindings_.size(); ++i) {
-        if (heldFinger_[i] < 0 || isHeld(bindings_[i])) continue;
+        if (heldFinger_[i] < 0) continue;
         const RectTransform* rect = OnScreen(world, bindings_[i].objectName);
+        if (isHeld(bindings_[i]) && rect != nullptr && !world.ApplicationPaused()) continue;
         input->Push(TouchEvent{heldFinger_[i], TouchAction::Up, rect ? rect->ScreenRect().Center() : glm::vec2(0.0f)});
         heldFinger_[i] = -1;
     }
@@ -80,9 +77,12 @@ void ControlBindings::OnInput(World& world) {
         const RectTransform* rect = OnScreen(world, b.objectName);
         if (rect == nullptr) continue;
         if (b.hold) {
+            // The finger goes where the widget is: only when it would land on the widget.
+            const Selectable* target = rect->GetComponent<Selectable>();
+            if (target == nullptr || !target->Interactable() || !ReachableByTouch(world, *target)) continue;
             heldFinger_[i] = kFirstBindingFinger + static_cast<int>(i);
             input->Push(TouchEvent{heldFinger_[i], TouchAction::Down, rect->ScreenRect().Center()});
-        } else if (PressButton(world, b.objectName) != PressResult::Pressed) {
+        } else if (!Pressable(world, b.objectName) || PressButton(world, b.objectName) != PressResult::Pressed) {
             continue;
         }
         for (Key k : b.keys)
@@ -99,4 +99,4 @@ std::vector<std::string> ControlBindings::HelpLines(const World& world) const {
     return lines;
 }
 
-}  // namespace dp::app
+}  // namespace dp

@@ -1,8 +1,10 @@
 #pragma once
-// Keyboard and game-controller keys for the on-screen controls. Each binding names the
-// widget's object; a key reaches only a binding whose widget is on screen now, and the
-// first such binding takes it (so Escape pauses, and a second Escape resumes). "Click"
-// controls are pressed like a tap; "hold" controls stay pressed while the key is down.
+// Keyboard and game-controller keys for the on-screen controls: the only way a key or a
+// pad button reaches the game. Each binding names the widget's object; a key reaches only
+// a binding whose widget a finger could press now (shown, interactable, nothing over it,
+// the game not paused), and the first such binding takes it (so Escape pauses, and a
+// second Escape resumes). "Click" controls are pressed like a tap; "hold" controls stay
+// pressed while the key is down, and let go when the key is or the widget goes.
 // The swim stick needs none: the widgets feed the keyboard and stick axes to it.
 // Runs in frame step 1 after the Input has settled the frame.
 
@@ -13,7 +15,7 @@
 #include "engine/input/InputTypes.h"
 #include "engine/input/Key.h"
 
-namespace dp::app {
+namespace dp {
 
 struct ControlBinding {
     std::string objectName;
@@ -26,7 +28,6 @@ struct ControlBinding {
 
 class ControlBindings : public EngineSystem {
 public:
-    ControlBindings();  // the game's default table
     explicit ControlBindings(std::vector<ControlBinding> bindings) : bindings_(std::move(bindings)) {}
 
     void OnInput(World& world) override;
@@ -39,4 +40,4 @@ private:
     std::vector<int> heldFinger_;  // per binding, -1 when not held
 };
 
-}  // namespace dp::app
+}  // namespace dp
