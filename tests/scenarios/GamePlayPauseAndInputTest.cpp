@@ -78,6 +78,9 @@ TEST(GamePlayPause, ReviveBehindAnAdTakesEffectOnlyOnceTheAdHasClosed) {
     EXPECT_TRUE(run.Visible("Gameplay_Panel"));
     EXPECT_FLOAT_EQ(run.world.GetTime().TimeScale(), 1.0f);
     EXPECT_NEAR(run.Controller().HealthBar->Value(), 0.5f, 0.01f);
+    EXPECT_FALSE(run.Visible("cameraCanvas")) << "the menu's backdrop would cover the play controls";
+    TapKey(run, Key::Space);
+    EXPECT_TRUE(Swimmer(run).IsJumping()) << "the play controls answer again";
     run.Seconds(5.0);
     EXPECT_FALSE(run.Visible("GameOverMenu")) << "half health lasts ten seconds, not zero";
     EXPECT_GT(run.Controller().HealthBar->Value(), 0.2f);

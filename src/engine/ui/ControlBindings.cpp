@@ -92,10 +92,10 @@ void ControlBindings::OnInput(World& world) {
     }
 }
 
-std::vector<std::string> ControlBindings::HelpLines(const World& world) const {
+std::vector<std::string> ControlBindings::HelpLines(World& world) const {
     std::vector<std::string> lines;
     for (const ControlBinding& b : bindings_)
-        if (OnScreen(world, b.objectName) != nullptr) lines.push_back(b.label + ": " + b.action);
+        if (Pressable(world, b.objectName)) lines.push_back(b.label + ": " + b.action);
     return lines;
 }
 

@@ -31,8 +31,8 @@ public:
     explicit ControlBindings(std::vector<ControlBinding> bindings) : bindings_(std::move(bindings)) {}
 
     void OnInput(World& world) override;
-    // "Space / A: jump" for every binding whose widget is on screen, in table order.
-    std::vector<std::string> HelpLines(const World& world) const;
+    // "Space / A: jump" for every binding a key would press now, in table order.
+    std::vector<std::string> HelpLines(World& world) const;
     const std::vector<ControlBinding>& Bindings() const { return bindings_; }
 
 private:

@@ -382,6 +382,9 @@ void GameController::RevivePlayer() {
         SetActive(gc.Revive_btn, false);
         if (gc.HealthBar) gc.HealthBar->SetValue(0.5f);
         SetActive(gc.GameOverMenu, false);
+        // The menus' dimmed backdrop goes with the menu: left up, it would cover the play
+        // panel and swallow every touch for the rest of the level.
+        SetActive(gc.cameraCanvas, false);
         SetActive(gc.Gameplay_Panel, true);
         gc.GetWorld().GetTime().SetTimeScale(1.0f);
         gc.RectBanner(false);
