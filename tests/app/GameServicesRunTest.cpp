@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppProcess.h"
+#include "support/SourceDir.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ TEST(GameServicesRun, AdProfileAndDataRootErrorsGiveOneLineAndExitTwo) {
 TEST(GameServicesRun, DataRootFlagAndProfileFlagTakeEffect) {
     // A copy of the ad data with a profile only it has: found through --data-root.
     TempDir dir("dataroot");
-    const std::filesystem::path source = std::getenv("DP_SOURCE_DIR") ? std::getenv("DP_SOURCE_DIR") : "";
-    ASSERT_FALSE(source.empty()) << "DP_SOURCE_DIR is not set";
+    const std::filesystem::path source = ::dp::test::SourceDir();
+    ASSERT_FALSE(source.empty());
     std::filesystem::create_directories(dir.path / "root" / "ads");
     std::filesystem::copy(source / "data" / "ads", dir.path / "root" / "ads");
     std::filesystem::copy_file(source / "data" / "ads" / "nofill.json", dir.path / "root" / "ads" / "dry.json");
@@ -115,8 +116,8 @@ TEST(GameServicesRun, HelpAndTheUnknownSceneErrorListTheScenes) {
 
 TEST(GameServicesRun, RemoteRecordComesFromTheConfiguredSourceAndNoSourceIsQuiet) {
     TempDir dir("remote");
-    const std::filesystem::path source = std::getenv("DP_SOURCE_DIR") ? std::getenv("DP_SOURCE_DIR") : "";
-    ASSERT_FALSE(source.empty()) << "DP_SOURCE_DIR is not set";
+    const std::filesystem::path source = ::dp::test::SourceDir();
+    ASSERT_FALSE(source.empty());
     Write(dir.path / "s.toml",
           "[services]\nremote_config = \"" + (source / "data" / "remoteconfig" / "remote-config.json").string() + "\"\n");
     // The manager asks two seconds after it is activated: five seconds cover it.
