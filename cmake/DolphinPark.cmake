@@ -42,6 +42,8 @@ function(dp_test target)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  # Test programs run directly (not through CTest) still find the game's data.
+  target_compile_definitions(${target} PRIVATE DP_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   dp_warnings(${target})
   set(labels ${ARG_LABELS})
   if(NOT labels)

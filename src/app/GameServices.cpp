@@ -87,6 +87,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     remote.dataDirectory = options.dataDirectory / "remote-config";
     remote.source = options.remoteConfigSource;
     remote.dispatcher = services.work->MakeDispatcher(world.MainThread());
+    remote.clock = clock;  // the manager fetches from the main thread
     const bool noSource = options.remoteConfigSource.empty();
     // Without a source every fetch fails at once, by design: the switch record keeps its
     // built-in defaults, and a line per failed fetch would only be noise.

@@ -3,6 +3,9 @@
 //   { "scene": ..., "frame": ..., "timeScale": ..., "paused": ...,
 //     "objects": [ "Canvas/PauseMenu/Resume_btn", ... ],   active objects, hierarchy paths,
 //                                                          depth first in creation order
+//     "positions": { "Dolphin": [x, y, z], ... },          world position of each of them,
+//                                                          in millimetres; a repeated path
+//                                                          gets "#2", "#3", ...
 //     "store": { "key": value, ... } }                     the key-value store, sorted by key
 // Nothing machine- or run-dependent goes in (no clock readings, no paths, no addresses),
 // so the same flags and inputs give byte-identical files.

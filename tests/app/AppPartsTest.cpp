@@ -4,8 +4,10 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "app/StateDump.h"
 #include "app/RunStats.h"
 #include "app/ScriptRunner.h"
 #include "app/ScriptedInputFile.h"
@@ -177,6 +179,27 @@ TEST(RunStats, NearestRankPercentile) {
     EXPECT_DOUBLE_EQ(RunStats::Percentile(samples, 0.5), 100.0);
     EXPECT_DOUBLE_EQ(RunStats::Percentile({7.0}, 0.99), 7.0);
     EXPECT_DOUBLE_EQ(RunStats::Percentile({}, 0.99), 0.0);
+}
+
+TEST(StateDump, PositionsAreWorldPositionsOfActiveObjectsInMillimetres) {
+    World world;
+    SceneObject& pool = world.CreateObject("Pool");
+    pool.GetTransform().SetPosition({10.0f, -2.0f, 0.0f});
+    SceneObject& buoy = world.CreateObject("Buoy");
+    buoy.GetTransform().SetParent(&pool.GetTransform());
+    buoy.GetTransform().SetLocalPosition({1.23456f, 2.0004f, -0.0004f});
+    SceneObject& twin = world.CreateObject("Buoy");
+    twin.GetTransform().SetParent(&pool.GetTransform());
+    twin.GetTransform().SetLocalPosition({0.0f, 0.0f, 5.0f});
+    world.CreateObject("Hidden").SetActive(false);
+
+    const auto dump = nlohmann::json::parse(DumpState(world, nullptr));
+    const nlohmann::json expected = {{"Pool", {10.0, -2.0, 0.0}},
+                                     {"Pool/Buoy", {11.235, 0.0, 0.0}},
+                                     {"Pool/Buoy#2", {10.0, -2.0, 5.0}}};
+    EXPECT_EQ(dump.at("positions"), expected) << dump.dump(2);
+    EXPECT_EQ(dump.at("objects").size(), 3u);
+    EXPECT_EQ(DumpState(world, nullptr).find("-0.0"), std::string::npos) << "no negative zero";
 }
 
 }  // namespace

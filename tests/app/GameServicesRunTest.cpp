@@ -2,6 +2,9 @@
 // directory, the ad profile and data folder choices, the scenes a run can start in, and
 // the remote record read from the configured source.
 #include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppProcess.h"
+#include "support/SourceDir.h"
 
 namespace {
 
@@ -86,8 +90,8 @@ TEST(GameServicesRun, AdProfileAndDataRootErrorsGiveOneLineAndExitTwo) {
 TEST(GameServicesRun, DataRootFlagAndProfileFlagTakeEffect) {
     // A copy of the ad data with a profile only it has: found through --data-root.
     TempDir dir("dataroot");
-    const std::filesystem::path source = std::getenv("DP_SOURCE_DIR") ? std::getenv("DP_SOURCE_DIR") : "";
-    ASSERT_FALSE(source.empty()) << "DP_SOURCE_DIR is not set";
+    const std::filesystem::path source = ::dp::test::SourceDir();
+    ASSERT_FALSE(source.empty());
     std::filesystem::create_directories(dir.path / "root" / "ads");
     std::filesystem::copy(source / "data" / "ads", dir.path / "root" / "ads");
     std::filesystem::copy_file(source / "data" / "ads" / "nofill.json", dir.path / "root" / "ads" / "dry.json");
@@ -115,8 +119,8 @@ TEST(GameServicesRun, HelpAndTheUnknownSceneErrorListTheScenes) {
 
 TEST(GameServicesRun, RemoteRecordComesFromTheConfiguredSourceAndNoSourceIsQuiet) {
     TempDir dir("remote");
-    const std::filesystem::path source = std::getenv("DP_SOURCE_DIR") ? std::getenv("DP_SOURCE_DIR") : "";
-    ASSERT_FALSE(source.empty()) << "DP_SOURCE_DIR is not set";
+    const std::filesystem::path source = ::dp::test::SourceDir();
+    ASSERT_FALSE(source.empty());
     Write(dir.path / "s.toml",
           "[services]\nremote_config = \"" + (source / "data" / "remoteconfig" / "remote-config.json").string() + "\"\n");
     // The manager asks two seconds after it is activated: five seconds cover it.
@@ -133,6 +137,42 @@ TEST(GameServicesRun, RemoteRecordComesFromTheConfiguredSourceAndNoSourceIsQuiet
     ASSERT_EQ(without.exitCode, 0) << without.err;
     EXPECT_EQ(ReadText(dir.path / "b" / "dolphin-park.log").find("remote config"), std::string::npos)
         << ReadText(dir.path / "b" / "dolphin-park.log");
+}
+
+}  // namespace
+
+namespace {
+
+// Every file under `root` by its path relative to it, with its bytes.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[std::filesystem::relative(entry.path(), root).string()] = ReadText(entry.path());
+    return files;
+}
+
+TEST(GameServicesRun, IdenticalRunsLeaveIdenticalDataFolders) {
+    TempDir dir("twins");
+    Write(dir.path / "s.toml", "[services]\nremote_config = \"" +
+                                   (::dp::test::SourceDir() / "data" / "remoteconfig" / "remote-config.json").string() +
+                                   "\"\n");
+    std::map<std::string, std::string> folders[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto data = dir.path / ("run" + std::to_string(i));
+        const auto run = RunDolphinPark("--headless --frames 300 --fixed-dt 0.05 --settings " +
+                                            (dir.path / "s.toml").string() + " --data-dir " + data.string(),
+                                        dir.path);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        folders[i] = FolderContents(data);
+        // Machine time moves on between the runs; nothing the runs write may follow it.
+        if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(folders[0].count("remote-config/remoteconfig-active.json")) << "the remote record was fetched";
+    for (const auto& [name, bytes] : folders[0]) {
+        ASSERT_TRUE(folders[1].count(name)) << name;
+        EXPECT_EQ(bytes, folders[1].at(name)) << name;
+    }
+    EXPECT_EQ(folders[0].size(), folders[1].size());
 }
 
 }  // namespace

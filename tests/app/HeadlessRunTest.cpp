@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "AppProcess.h"
 
@@ -57,6 +58,16 @@ TEST(HeadlessRun, SameFlagsAndInputGiveByteIdenticalStateDumps) {
         // Event times follow the run's clock, so the event files repeat too.
         EXPECT_EQ(events[0], events[1]) << c.name;
         for (const std::string& text : c.expected) EXPECT_NE(dumps[0].find(text), std::string::npos) << c.name << ": " << text;
+        // Every listed object has its world position.
+        const auto parsed = nlohmann::json::parse(dumps[0]);
+        for (const auto& path : parsed.at("objects"))
+            EXPECT_TRUE(parsed.at("positions").contains(path.get<std::string>())) << c.name << ": " << path;
+        if (c.name == "gameplay") {
+            // The dolphin starts at (0, 0, -6) and swam forward with the stick.
+            const auto& dolphin = parsed.at("positions").at("Characters/Dolphin_Splash");
+            ASSERT_EQ(dolphin.size(), 3u);
+            EXPECT_GT(dolphin[2].get<double>(), -5.0) << dolphin;
+        }
     }
 }
 

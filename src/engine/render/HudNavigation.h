@@ -3,7 +3,8 @@
 // enabled NavigationIndicator. An objective on screen gets a marker over it; one off screen
 // (or behind the camera) gets an arrow at the screen edge, on the line from the screen
 // centre towards it, turned to point at it. Indicators on the player itself are skipped.
-// The overlay is drawn as 2D commands over the widgets, seen through the active view.
+// The overlay is drawn as 2D commands at its canvas's place in the widget order (over every
+// widget when it is on no canvas), seen through the active view.
 
 #include <functional>
 #include <string>

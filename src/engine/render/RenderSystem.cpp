@@ -1,5 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -8,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Water.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace dp {
@@ -144,18 +148,36 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
     }
 
     GatherUi(world, frame);
-
-    for (const HudNavigation* hud : world.FindObjectsOfType<HudNavigation>()) {
-        if (!hud->Enabled()) continue;
-        hud->Draw(frame.camera, width_, height_, frame.ui, [this](const std::string& n) { return TextureNamed(n); });
-    }
     for (const Overlay& overlay : overlays_) overlay(frame.ui, width_, height_);
 }
 
 void RenderSystem::GatherUi(World& world, RenderFrame& frame) {
     const UiDrawList list = BuildUiDrawList(world);
     const float screenHeight = static_cast<float>(height_);
+
+    // A navigation overlay on a canvas draws at that canvas's place in the order, so menus,
+    // dialogs and full-screen ads on higher canvases cover its markers. One on no canvas
+    // draws over every widget.
+    struct PendingHud {
+        int order;
+        const HudNavigation* hud;
+    };
+    std::vector<PendingHud> huds;
+    for (const HudNavigation* hud : world.FindObjectsOfType<HudNavigation>()) {
+        if (!hud->Enabled()) continue;
+        const Canvas* canvas = RootCanvasOf(hud->GetObject());
+        huds.push_back({canvas != nullptr ? canvas->sortOrder : std::numeric_limits<int>::max(), hud});
+    }
+    std::stable_sort(huds.begin(), huds.end(), [](const PendingHud& a, const PendingHud& b) { return a.order < b.order; });
+    std::size_t nextHud = 0;
+    auto drawHudsUpTo = [&](long long order) {
+        for (; nextHud < huds.size() && huds[nextHud].order <= order; ++nextHud)
+            huds[nextHud].hud->Draw(frame.camera, width_, height_, frame.ui,
+                                    [this](const std::string& n) { return TextureNamed(n); });
+    };
+
     for (const UiDrawCommand& cmd : list.commands) {
+        drawHudsUpTo(static_cast<long long>(cmd.sortOrder) - 1);
         // Widgets lay out with the origin at the bottom-left; the 2D layer's is the top-left.
         const glm::vec2 size = cmd.rect.Size();
         const glm::vec2 topLeft(cmd.rect.min.x, screenHeight - cmd.rect.max.y);
@@ -182,6 +204,7 @@ void RenderSystem::GatherUi(World& world, RenderFrame& frame) {
                                                           : topLeft.y + size.y - textHeight;
         frame.ui.AddText(text);
     }
+    drawHudsUpTo(std::numeric_limits<long long>::max());
 }
 
 }  // namespace dp

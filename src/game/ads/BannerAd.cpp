@@ -95,7 +95,9 @@ void BannerAd::AdLoaded() {
 
 void BannerAd::AdFailedtoLoad(const sdk::DirectAdError& /*error*/) {
     AdLoadedSuccessfully = false;
-    if (AdCount < static_cast<int>(AdUnitID.size()) - 1) {
+    // After a hide nobody waits for this slot: trying the next id would put up a banner
+    // no screen asked for and leave the unit "loading", so the next show would be ignored.
+    if (!AdHideCalled && AdCount < static_cast<int>(AdUnitID.size()) - 1) {
         ++AdCount;
         LoadAd();
         return;

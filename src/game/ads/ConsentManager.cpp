@@ -8,21 +8,21 @@
 
 namespace dp::game {
 
-bool ConsentManager::IsConsentGiven(sdk::ConsentStatus status) {
-    return status == sdk::ConsentStatus::Obtained || status == sdk::ConsentStatus::NotRequired;
+bool ConsentManager::IsConsentGiven(sdk::ConsentStatus status, std::optional<sdk::ConsentChoice> choice) {
+    if (status == sdk::ConsentStatus::NotRequired) return true;
+    return status == sdk::ConsentStatus::Obtained && choice == sdk::ConsentChoice::Accepted;
 }
 
 bool ConsentManager::ConsentGivenNow(const World& world) {
     const sdk::ConsentSdk* sdk = world.Service<sdk::ConsentSdk>();
-    return sdk != nullptr && IsConsentGiven(sdk->GetConsentStatus());
+    return sdk != nullptr && IsConsentGiven(sdk->GetConsentStatus(), sdk->GetConsentChoice());
 }
 
 void ConsentManager::OnCreate() { handOver_ = MainThreadHandOver(GetWorld()); }
 
 sdk::ConsentSdk* ConsentManager::Sdk() const { return GetWorld().Service<sdk::ConsentSdk>(); }
 
-void ConsentManager::PublishConsent() const {
-    const bool given = ConsentGivenNow(GetWorld());
+void ConsentManager::PublishConsent(bool given) const {
     if (MaxAdsManagerWrapper* mediation = MaxAdsManagerWrapper::Instance.Get()) mediation->SetUserConsent(given);
 }
 
@@ -42,10 +42,12 @@ void ConsentManager::Start() {
 
 void ConsentManager::OnConsentInfoUpdated(std::optional<sdk::ConsentError> error) {
     if (error) {
+        // Without current information the answer on file may no longer hold.
+        PublishConsent(false);
         Log::Error(sdk::DescribeConsentError(*error));
         return;
     }
-    PublishConsent();
+    PublishConsent(ConsentGivenNow(GetWorld()));
     sdk::ConsentSdk* sdk = Sdk();
     if (sdk == nullptr || !sdk->IsConsentFormAvailable()) return;
     LoadConsentForm();
@@ -83,7 +85,7 @@ void ConsentManager::OnLoadConsentForm(std::shared_ptr<sdk::ConsentForm> form, s
 
 void ConsentManager::OnShowForm(std::optional<sdk::ConsentError> error) {
     // The player may have answered even when the dismissal reports an error.
-    PublishConsent();
+    PublishConsent(ConsentGivenNow(GetWorld()));
     if (error) {
         Log::Error(sdk::DescribeConsentError(*error));
         return;

@@ -5,9 +5,9 @@
 // fresh one, shown again only while the status is still "required". The first error ends
 // the flow for this run (one error line); ads are not held back by it.
 //
-// Each time the consent state may have changed (information refreshed, form dismissed) the
-// mediation manager is told whether consent is given, so the mediation SDK hears the
-// answer the player actually gave.
+// Each time the consent state may have changed (information refreshed or failed to refresh,
+// form dismissed) the mediation manager is told whether consent is given, so the mediation
+// SDK hears the answer the player actually gave.
 
 #include <memory>
 #include <optional>
@@ -21,8 +21,9 @@ namespace dp::game {
 
 class ConsentManager : public Component {
 public:
-    // Consent counts as given only when it was obtained or is not required.
-    static bool IsConsentGiven(sdk::ConsentStatus status);
+    // Consent counts as given only when the player accepted or consent is not required;
+    // a decline, no answer yet or an unknown state is consent withheld.
+    static bool IsConsentGiven(sdk::ConsentStatus status, std::optional<sdk::ConsentChoice> choice);
     // What the registered consent service says now; false without one.
     static bool ConsentGivenNow(const World& world);
 
@@ -40,7 +41,7 @@ protected:
 
 private:
     sdk::ConsentSdk* Sdk() const;
-    void PublishConsent() const;
+    void PublishConsent(bool given) const;
 
     std::shared_ptr<sdk::ConsentForm> _consentForm;
     MainThreadHandOver handOver_;

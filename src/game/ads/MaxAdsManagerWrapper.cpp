@@ -69,8 +69,9 @@ void MaxAdsManagerWrapper::DelayStart() { initialize(false); }
 void MaxAdsManagerWrapper::initialize(bool /*agree*/) {
     sdk::MediationSdk* sdk = FindSdkService<sdk::MediationSdk>(GetWorld(), ComponentName());
     if (sdk == nullptr) return;
-    // The consent flow may not have an answer yet; it tells the manager again when it does.
-    userConsent_ = ConsentManager::ConsentGivenNow(GetWorld());
+    // What the consent flow has told us holds; before it has spoken, what the consent service
+    // says now (the flow tells the manager again when that changes).
+    if (!consentHeard_) userConsent_ = ConsentManager::ConsentGivenNow(GetWorld());
     sdk->SetHasUserConsent(userConsent_);
     sdkToldConsent_ = true;
     if (initializedToken_ == 0) {
@@ -92,6 +93,7 @@ void MaxAdsManagerWrapper::initialize(bool /*agree*/) {
 void MaxAdsManagerWrapper::SetUserConsent(bool given) {
     const bool changed = given != userConsent_;
     userConsent_ = given;
+    consentHeard_ = true;
     if (!sdkToldConsent_ || !changed) return;
     if (sdk::MediationSdk* sdk = Sdk()) sdk->SetHasUserConsent(given);
 }

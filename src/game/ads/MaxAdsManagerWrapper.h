@@ -92,6 +92,7 @@ private:
     MainThreadHandOver handOver_;
     bool sdkToldConsent_ = false;  // initialize has passed a consent state to the SDK
     bool userConsent_ = false;
+    bool consentHeard_ = false;  // the consent flow has passed on an answer
     bool notificationsSubscribed_ = false;
     int initializedToken_ = 0;
     int rewardToken_ = 0;

@@ -20,6 +20,8 @@ public:
     virtual void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCompletion completion) = 0;
     // Current after a successful update; before one, what the last run stored (or Unknown).
     virtual ConsentStatus GetConsentStatus() const = 0;
+    // The answer behind an "obtained" status; none before the player has answered.
+    virtual std::optional<ConsentChoice> GetConsentChoice() const = 0;
     virtual bool IsConsentFormAvailable() const = 0;
     // True once consent was obtained or is not required.
     virtual bool CanRequestAds() const = 0;

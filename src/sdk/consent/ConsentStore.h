@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace dp::sdk {
+#include "sdk/consent/ConsentTypes.h"
 
-enum class ConsentChoice { Accepted, Declined };
+namespace dp::sdk {
 
 class ConsentStore {
 public:

@@ -11,6 +11,10 @@ namespace dp::sdk {
 
 enum class ConsentStatus { Unknown = 0, NotRequired = 1, Required = 2, Obtained = 3 };
 
+// The player's answer on the form. "Obtained" only says an answer was given; this says
+// which one, so a decline is never passed on as consent.
+enum class ConsentChoice { Accepted, Declined };
+
 enum class PrivacyOptionsRequirementStatus { Unknown = 0, NotRequired = 1, Required = 2 };
 
 // Pretends the player is in (or out of) the region that requires consent, for testing.

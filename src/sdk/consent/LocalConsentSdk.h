@@ -52,6 +52,7 @@ public:
 
     void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCompletion completion) override;
     ConsentStatus GetConsentStatus() const override;
+    std::optional<ConsentChoice> GetConsentChoice() const override { return StoredChoice(); }
     bool IsConsentFormAvailable() const override;
     bool CanRequestAds() const override;
     PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const override;

@@ -16,6 +16,11 @@ ConsentStatus ScriptedConsentSdk::GetConsentStatus() const {
     return status_;
 }
 
+std::optional<ConsentChoice> ScriptedConsentSdk::GetConsentChoice() const {
+    std::lock_guard lock(mutex_);
+    return choice_;
+}
+
 bool ScriptedConsentSdk::IsConsentFormAvailable() const {
     std::lock_guard lock(mutex_);
     return formAvailable_;
@@ -41,11 +46,17 @@ void ScriptedConsentSdk::Reset() {
     std::lock_guard lock(mutex_);
     ++resets_;
     status_ = ConsentStatus::Unknown;
+    choice_.reset();
 }
 
 void ScriptedConsentSdk::SetStatus(ConsentStatus status) {
     std::lock_guard lock(mutex_);
     status_ = status;
+}
+
+void ScriptedConsentSdk::SetChoice(std::optional<ConsentChoice> choice) {
+    std::lock_guard lock(mutex_);
+    choice_ = choice;
 }
 
 void ScriptedConsentSdk::SetFormAvailable(bool available) {
@@ -131,6 +142,15 @@ bool ScriptedConsentSdk::CompleteShow(std::optional<ConsentStatus> newStatus, st
     }
     if (completion) completion(std::move(error));
     return true;
+}
+
+bool ScriptedConsentSdk::CompleteShowWithAnswer(ConsentChoice choice) {
+    {
+        std::lock_guard lock(mutex_);
+        if (pendingShows_.empty()) return false;
+        choice_ = choice;
+    }
+    return CompleteShow(ConsentStatus::Obtained);
 }
 
 }  // namespace dp::sdk

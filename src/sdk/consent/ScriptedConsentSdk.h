@@ -17,6 +17,7 @@ class ScriptedConsentSdk final : public ConsentSdk {
 public:
     void RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCompletion completion) override;
     ConsentStatus GetConsentStatus() const override;
+    std::optional<ConsentChoice> GetConsentChoice() const override;
     bool IsConsentFormAvailable() const override;
     bool CanRequestAds() const override;
     PrivacyOptionsRequirementStatus GetPrivacyOptionsRequirementStatus() const override;
@@ -25,6 +26,7 @@ public:
 
     // Script.
     void SetStatus(ConsentStatus status);
+    void SetChoice(std::optional<ConsentChoice> choice);
     void SetFormAvailable(bool available);
     void SetPrivacyOptionsRequirement(PrivacyOptionsRequirementStatus status);
 
@@ -40,10 +42,13 @@ public:
     // The player dismissed the form; `newStatus` is the status the answer leaves behind.
     bool CompleteShow(std::optional<ConsentStatus> newStatus = std::nullopt,
                       std::optional<ConsentError> error = std::nullopt);
+    // The player answered: status "obtained" with this choice.
+    bool CompleteShowWithAnswer(ConsentChoice choice);
 
 private:
     mutable std::mutex mutex_;
     ConsentStatus status_ = ConsentStatus::Unknown;
+    std::optional<ConsentChoice> choice_;
     bool formAvailable_ = false;
     PrivacyOptionsRequirementStatus privacy_ = PrivacyOptionsRequirementStatus::Unknown;
     std::vector<ConsentRequestParameters> updateRequests_;

@@ -75,7 +75,10 @@ RemoteConfigSettings LocalRemoteConfig::ConfigSettings() const {
 
 RemoteConfigTask LocalRemoteConfig::Fetch(std::chrono::milliseconds cacheExpiration,
                                           RemoteConfigContinuation onMainThread) {
-    return Enqueue([this, cacheExpiration](RemoteConfigOperation& op) { DoFetch(cacheExpiration, op); },
+    // The fetch is timed when it is asked for, on the caller's thread, so the clock need not
+    // be safe to read from the worker (the game's clock belongs to its main thread).
+    const std::int64_t askedAtMs = NowMs();
+    return Enqueue([this, cacheExpiration, askedAtMs](RemoteConfigOperation& op) { DoFetch(cacheExpiration, askedAtMs, op); },
                    std::move(onMainThread));
 }
 
@@ -136,10 +139,11 @@ void LocalRemoteConfig::Finish(Job& job) {
     }
 }
 
-void LocalRemoteConfig::DoFetch(std::chrono::milliseconds cacheExpiration, RemoteConfigOperation& operation) {
+void LocalRemoteConfig::DoFetch(std::chrono::milliseconds cacheExpiration, std::int64_t askedAtMs,
+                                RemoteConfigOperation& operation) {
     if (cacheExpiration.count() > 0) {
         std::lock_guard lock(stateMutex_);
-        if (fetched_ && NowMs() - fetched_->fetchedAtMs < cacheExpiration.count()) {
+        if (fetched_ && askedAtMs - fetched_->fetchedAtMs < cacheExpiration.count()) {
             operation.Complete(OperationOutcome::Succeeded);
             return;
         }
@@ -157,7 +161,7 @@ void LocalRemoteConfig::DoFetch(std::chrono::milliseconds cacheExpiration, Remot
         operation.Complete(OperationOutcome::Failed, parsed.error);
         return;
     }
-    StoredValues fresh{std::move(parsed.values), NowMs()};
+    StoredValues fresh{std::move(parsed.values), askedAtMs};
     if (!store_.SaveFetched(fresh, &error)) {
         Report("remote config: " + error);
         operation.Complete(OperationOutcome::Failed, error);

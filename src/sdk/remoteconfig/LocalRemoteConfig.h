@@ -33,7 +33,8 @@ struct LocalRemoteConfigOptions {
     std::chrono::milliseconds defaultFetchTimeout{std::chrono::seconds(10)};
     JsonReadLimits limits;          // for the fetched document
     std::string caCertificateFile;  // https only; empty: the system's trusted roots
-    std::function<std::chrono::system_clock::time_point()> clock;  // empty: system clock
+    // Stamps fetched values; read on the thread that calls Fetch. Empty: the system clock.
+    std::function<std::chrono::system_clock::time_point()> clock;
 };
 
 class LocalRemoteConfig final : public RemoteConfig {
@@ -71,7 +72,7 @@ private:
     RemoteConfigTask Enqueue(std::function<void(RemoteConfigOperation&)> work, RemoteConfigContinuation continuation);
     void RunWorker();
     void Finish(Job& job);
-    void DoFetch(std::chrono::milliseconds cacheExpiration, RemoteConfigOperation& operation);
+    void DoFetch(std::chrono::milliseconds cacheExpiration, std::int64_t askedAtMs, RemoteConfigOperation& operation);
     void DoActivate(RemoteConfigOperation& operation);
     bool DownloadDocument(std::string* body, std::string* error);
     bool DownloadHttp(std::string* body, std::string* error);

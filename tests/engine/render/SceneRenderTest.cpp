@@ -1,6 +1,7 @@
 // The scene side of rendering: which camera is the view, what a frame gathers, mesh and
 // texture caching, particle timing, the HUD overlay and the widget layer's coordinates.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -354,6 +355,39 @@ TEST(HudNavigation, DisabledIndicatorsAndThePlayerAreLeftOut) {
     s.hud.SetEnabled(false);
     s.world.RunFrame(0.016f);
     EXPECT_TRUE(s.render.LastFrame().ui.Items().empty());
+}
+
+TEST(HudNavigation, DrawsAtItsCanvasPlaceSoHigherCanvasesCoverIt) {
+    // Where the marker goes relative to a full-screen panel on a canvas of order 5.
+    const struct {
+        const char* what;
+        std::optional<int> hudCanvasOrder;  // none: on no canvas
+        bool drawnBeforePanel;
+    } cases[] = {{"below the menu canvas", 1, true}, {"above it", 20, false}, {"on no canvas", std::nullopt, false}};
+    for (const auto& c : cases) {
+        HudScene s;
+        s.Objective("Ahead", {0, 0, 10});
+        if (c.hudCanvasOrder) {
+            SceneObject& hudObject = s.hud.GetObject();
+            hudObject.AddComponent<Canvas>().sortOrder = *c.hudCanvasOrder;
+            hudObject.AddComponent<RectTransform>().Stretch();
+        }
+        SceneObject& menu = s.world.CreateObject("Menu");
+        menu.AddComponent<Canvas>().sortOrder = 5;
+        SceneObject& panel = s.world.CreateObject("Panel", &menu);
+        panel.AddComponent<RectTransform>().Stretch();
+        panel.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.9f};
+        s.world.RunFrame(0.016f);
+
+        const auto& items = s.render.LastFrame().ui.Items();
+        ASSERT_EQ(items.size(), 2u) << c.what;
+        auto isPanel = [](const UiLayerItem& item) {
+            const auto* rect = std::get_if<UiLayerRect>(&item.shape);
+            return rect != nullptr && rect->size.x >= 1279.0f && rect->size.y >= 719.0f;
+        };
+        EXPECT_EQ(isPanel(items[1]), c.drawnBeforePanel) << c.what;
+        EXPECT_EQ(isPanel(items[0]), !c.drawnBeforePanel) << c.what;
+    }
 }
 
 }  // namespace

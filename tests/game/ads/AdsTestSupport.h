@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TempDir.h"
+#include "support/SourceDir.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsHandler.h"
@@ -46,10 +47,7 @@ inline sdk::AdUnitSettings TestUnits() {
     return units;
 }
 
-inline std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("DP_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
+inline std::filesystem::path SourceDir() { return ::dp::test::SourceDir(); }
 
 using TempDir = ::dp::test::TempDir;
 

@@ -1,10 +1,15 @@
 // The consent flow: refresh, load, show while required, reload after each dismissal, stop
 // at the first error; and the consent state the mediation SDK is told.
 
+#include <fstream>
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "AdsTestSupport.h"
 #include "game/ads/ConsentManager.h"
+#include "sdk/consent/LocalConsentSdk.h"
 
 namespace dp::game::test {
 namespace {
@@ -107,28 +112,100 @@ TEST_F(ConsentTest, MediationIsToldTheConsentTheFlowHasAndAgainWhenItChanges) {
     EXPECT_EQ(ConsentFlags(), std::vector<std::string>{"false"});
     EXPECT_FALSE(mediation->HasUserConsent());
 
-    consent->CompleteShow(sdk::ConsentStatus::Obtained);
+    consent->CompleteShowWithAnswer(sdk::ConsentChoice::Accepted);
     EXPECT_EQ(ConsentFlags(), (std::vector<std::string>{"false", "true"}));
     EXPECT_TRUE(mediation->HasUserConsent());
     consent->CompleteLoad();
     EXPECT_EQ(ConsentFlags().size(), 2u) << "told only when it changes";
 }
 
-TEST_F(ConsentTest, ConsentCountsAsGivenOnlyWhenObtainedOrNotRequired) {
+TEST_F(ConsentTest, ConsentCountsAsGivenOnlyWhenAcceptedOrNotRequired) {
+    using sdk::ConsentChoice;
+    using sdk::ConsentStatus;
     const struct {
-        sdk::ConsentStatus status;
+        ConsentStatus status;
+        std::optional<ConsentChoice> choice;
         bool given;
-    } cases[] = {{sdk::ConsentStatus::Unknown, false},
-                 {sdk::ConsentStatus::NotRequired, true},
-                 {sdk::ConsentStatus::Required, false},
-                 {sdk::ConsentStatus::Obtained, true}};
+    } cases[] = {{ConsentStatus::Unknown, std::nullopt, false},
+                 {ConsentStatus::NotRequired, std::nullopt, true},
+                 {ConsentStatus::Required, std::nullopt, false},
+                 {ConsentStatus::Obtained, ConsentChoice::Accepted, true},
+                 {ConsentStatus::Obtained, ConsentChoice::Declined, false},
+                 {ConsentStatus::Obtained, std::nullopt, false}};
     for (const auto& c : cases) {
-        EXPECT_EQ(ConsentManager::IsConsentGiven(c.status), c.given) << sdk::ConsentStatusName(c.status);
+        const std::string name = std::string(sdk::ConsentStatusName(c.status)) + " / " +
+                                 (c.choice ? (*c.choice == ConsentChoice::Accepted ? "accepted" : "declined") : "none");
+        EXPECT_EQ(ConsentManager::IsConsentGiven(c.status, c.choice), c.given) << name;
         consent->SetStatus(c.status);
-        EXPECT_EQ(ConsentManager::ConsentGivenNow(world), c.given);
+        consent->SetChoice(c.choice);
+        EXPECT_EQ(ConsentManager::ConsentGivenNow(world), c.given) << name;
     }
     World bare;
     EXPECT_FALSE(ConsentManager::ConsentGivenNow(bare)) << "no consent service: no consent";
+}
+
+TEST_F(ConsentTest, AFailedUpdateWithholdsConsentEvenWithAnAcceptanceOnFile) {
+    consent->SetStatus(sdk::ConsentStatus::Obtained);
+    consent->SetChoice(sdk::ConsentChoice::Accepted);
+    StartFlow();
+    consent->CompleteUpdate(sdk::ConsentError{2, "offline"});
+    InitializeMediation();
+    EXPECT_EQ(ConsentFlags(), std::vector<std::string>{"false"});
+    EXPECT_TRUE(Max().InitSucceded);
+}
+
+// The local consent service end to end: the player declines on the real form, and the
+// mediation SDK never hears consent, in this run or the next one that reads the answer.
+class LocalConsentTest : public ConsentTest {
+protected:
+    void ProvideServices() override {
+        ConsentTest::ProvideServices();
+        sdk::LocalConsentSettings settings;
+        settings.dataDirectory = dir.Path();
+        settings.region = "EEA";
+        local = std::make_shared<sdk::LocalConsentSdk>(settings, world.MainThread().MakeDispatcher());
+        world.Provide<sdk::ConsentSdk>(local);
+    }
+    TempDir dir;
+    std::shared_ptr<sdk::LocalConsentSdk> local;
+};
+
+TEST_F(LocalConsentTest, ADeclineReachesMediationAsWithheld) {
+    BuildPackage({true, false});
+    Frames(3);
+    ASSERT_TRUE(local->VisibleForm().has_value());
+    InitializeMediation();  // before any answer
+    EXPECT_EQ(ConsentFlags(), std::vector<std::string>{"false"});
+    ASSERT_TRUE(local->Decline());
+    Frames(3);
+    EXPECT_FALSE(local->VisibleForm().has_value());
+    EXPECT_EQ(local->GetConsentStatus(), sdk::ConsentStatus::Obtained);
+    EXPECT_EQ(local->GetConsentChoice(), sdk::ConsentChoice::Declined);
+    EXPECT_EQ(ConsentFlags(), std::vector<std::string>{"false"});
+    EXPECT_FALSE(mediation->HasUserConsent());
+}
+
+TEST_F(LocalConsentTest, AnAnswerOnFileIsPassedOnAsItWasGiven) {
+    // Files as the game has always written them.
+    const struct {
+        const char* text;
+        bool given;
+    } cases[] = {{"{\n  \"choice\": \"accepted\",\n  \"version\": 1\n}\n", true},
+                 {"{\n  \"choice\": \"declined\",\n  \"version\": 1\n}\n", false}};
+    for (const auto& c : cases) {
+        std::ofstream(dir.Path() / "consent.json") << c.text;
+        World run;
+        sdk::LocalConsentSettings settings;
+        settings.dataDirectory = dir.Path();
+        settings.region = "EEA";
+        auto sdk = std::make_shared<sdk::LocalConsentSdk>(settings, run.MainThread().MakeDispatcher());
+        run.Provide<sdk::ConsentSdk>(sdk);
+        EXPECT_EQ(ConsentManager::ConsentGivenNow(run), c.given) << c.text;
+        run.CreateObject("ConsentManager").AddComponent<ConsentManager>();
+        for (int i = 0; i < 3; ++i) run.RunFrame(0.1f);
+        EXPECT_FALSE(sdk->VisibleForm().has_value()) << "not asked again";
+        EXPECT_EQ(ConsentManager::ConsentGivenNow(run), c.given) << c.text;
+    }
 }
 
 }  // namespace

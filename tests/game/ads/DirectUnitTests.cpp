@@ -240,6 +240,41 @@ TEST_F(DirectUnitTest, HideWhileLoadingDestroysTheViewAndNothingShowsLater) {
     EXPECT_EQ(direct->CreatedViews().size(), 1u);
 }
 
+TEST_F(DirectUnitTest, ALoadThatEndsAfterAHideStartsNothingAndTheNextShowShowsTheAd) {
+    const struct {
+        const char* name;
+        bool rect;
+        bool lateFailure;  // otherwise a late success
+    } cases[] = {{"banner, late failure", false, true},
+                 {"rectangle, late failure", true, true},
+                 {"rectangle, late success", true, false}};
+    for (const auto& c : cases) {
+        BannerAd& unit = c.rect ? *Wrapper()._rectBanner : *Wrapper()._banner;
+        auto show = [&] { c.rect ? Wrapper().ShowRectBanner(4) : Wrapper().ShowBanner(1); };
+        const std::size_t before = direct->CreatedViews().size();
+        show();
+        auto view = direct->CreatedViews().back();
+        c.rect ? Wrapper().HideRectBanner() : Wrapper().HideBanner();
+        if (c.lateFailure) {
+            view->Events().loadFailed.Invoke(sdk::DirectAdError{3, "No fill", "test"});
+        } else {
+            view->Events().loaded.Invoke();
+        }
+        Frames(1);
+        EXPECT_EQ(direct->CreatedViews().size(), before + 1) << c.name << ": no new view after the hide";
+        EXPECT_FALSE(unit.AdLoading) << c.name;
+
+        show();  // the panel opens again
+        ASSERT_EQ(direct->CreatedViews().size(), before + 2) << c.name;
+        auto reopened = direct->CreatedViews().back();
+        EXPECT_EQ(reopened->AdUnitId(), c.rect ? "mrec-A" : "banner-A") << c.name;
+        reopened->Events().loaded.Invoke();
+        Frames(1);
+        EXPECT_TRUE(direct->IsVisible(*reopened)) << c.name;
+        c.rect ? Wrapper().HideRectBanner() : Wrapper().HideBanner();
+    }
+}
+
 TEST_F(DirectUnitTest, BannerThatFailsEveryIdGoesIdle) {
     Wrapper().ShowBanner(0);
     direct->CreatedViews().back()->Events().loadFailed.Invoke(sdk::DirectAdError{3, "No fill", "test"});

@@ -14,6 +14,7 @@
 #include "game/analytics/AnalyticsTestSupport.h"
 #include "game/analytics/HalcyraDataManager.h"
 #include "sdk/remoteconfig/LocalRemoteConfig.h"
+#include "support/SourceDir.h"
 
 namespace dp::game {
 namespace {
@@ -188,10 +189,8 @@ TEST(HalcyraDataManagerLocal, GarbageFromTheServerLeavesTheSceneRecord) {
 }
 
 TEST(HalcyraDataManagerLocal, ShippedExampleDocumentApplies) {
-    const char* source = std::getenv("DP_SOURCE_DIR");
-    ASSERT_NE(source, nullptr) << "DP_SOURCE_DIR names the source tree";
     Servers s;
-    Launch run(s.data.Path(), (std::filesystem::path(source) / "data/remoteconfig/remote-config.json").string());
+    Launch run(s.data.Path(), (::dp::test::SourceDir() / "data/remoteconfig/remote-config.json").string());
     ASSERT_TRUE(run.RunToEnd());
     ServerGameData expected;
     expected.isAdmobEnable = true;

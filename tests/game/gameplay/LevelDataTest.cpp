@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include "support/SourceDir.h"
 
 namespace dp::game {
 namespace {
@@ -36,9 +37,7 @@ TEST(LevelData, TheShippedLevelsCoverEveryTaskKindWithTheTutorialFirst) {
 }
 
 TEST(LevelData, TheCompiledCopyMatchesTheDataFile) {
-    const char* root = std::getenv("DP_SOURCE_DIR");
-    if (root == nullptr) GTEST_SKIP() << "DP_SOURCE_DIR is not set";
-    std::ifstream file(std::string(root) + "/data/levels/levels.json");
+    std::ifstream file(::dp::test::SourceDir() / "data/levels/levels.json");
     ASSERT_TRUE(file);
     std::stringstream text;
     text << file.rdbuf();

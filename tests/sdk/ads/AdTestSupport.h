@@ -15,6 +15,7 @@
 
 #include "sdk/ads/AdProfile.h"
 #include "sdk/ads/AdSdkHost.h"
+#include "support/SourceDir.h"
 
 namespace dp::sdk::test {
 
@@ -90,11 +91,7 @@ inline AdProfile ProfileFrom(const nlohmann::json& json) {
 
 inline AdProfile FixtureProfile() { return ProfileFrom(FixtureProfileJson()); }
 
-// The source tree, from DP_SOURCE_DIR (CTest sets it); empty when unset.
-inline std::filesystem::path SourceDir() {
-    const char* dir = std::getenv("DP_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::path();
-}
+inline std::filesystem::path SourceDir() { return ::dp::test::SourceDir(); }
 
 // Ticks in quarter seconds, which add up exactly in binary floating point.
 template <typename Sdk>

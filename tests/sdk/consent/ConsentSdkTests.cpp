@@ -77,11 +77,13 @@ TEST(LocalConsentSdk, AnswerIsKeptSoTheNextRunDoesNotAsk) {
         EXPECT_EQ(flow.shows, 1);
         EXPECT_TRUE(flow.errors.empty());
         EXPECT_EQ(sdk.GetConsentStatus(), ConsentStatus::Obtained);
+        EXPECT_EQ(sdk.GetConsentChoice(), ConsentChoice::Declined) << "the answer, not only that there is one";
         EXPECT_TRUE(sdk.CanRequestAds());
     }
     LocalConsentSdk second(Settings(dir.Path(), "EEA"));
     EXPECT_EQ(second.GetConsentStatus(), ConsentStatus::Obtained) << "known before any update";
     EXPECT_EQ(second.StoredChoice(), ConsentChoice::Declined);
+    EXPECT_EQ(second.GetConsentChoice(), ConsentChoice::Declined);
     ConsentFlow flow{second};
     flow.Start();
     for (int i = 0; i < 3; ++i) second.Update();

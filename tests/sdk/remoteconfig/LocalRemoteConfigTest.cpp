@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "sdk/remoteconfig/TestSupport.h"
+#include "support/SourceDir.h"
 
 namespace dp::sdk {
 namespace {
@@ -344,8 +345,7 @@ namespace {
 // The example document in the repository is what a local run serves from a file: it must
 // pass the same checks as a download and carry a switch record the game can parse.
 TEST(RemoteConfigExampleDocument, IsAValidDocumentWithAnAdsDataRecord) {
-    const char* sourceDir = std::getenv("DP_SOURCE_DIR");
-    ASSERT_NE(sourceDir, nullptr) << "run through CTest, which sets DP_SOURCE_DIR";
+    const std::filesystem::path sourceDir = ::dp::test::SourceDir();
     test::TempDir dir;
     test::TestQueue queue;
     LocalRemoteConfigOptions options;
