@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -50,31 +51,55 @@ std::string UtcStamp() {
     return text;
 }
 
-// Renames file (and its WAL and shared-memory companions, which belong to it) to a name
-// that does not exist yet. Returns the new name of the main file, or empty on failure.
-std::filesystem::path MoveAside(const std::filesystem::path& file, std::string* error) {
+// A name beside file that does not exist yet, for itself or its companions.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
     namespace fs = std::filesystem;
     std::string base = file.string() + ".corrupt-" + UtcStamp();
     fs::path target = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec); ++n) {
+    for (int n = 2; fs::exists(target, ec) || fs::exists(target.string() + "-wal", ec) ||
+                    fs::exists(target.string() + "-shm", ec);
+         ++n) {
         target = base + "-" + std::to_string(n);
     }
-    fs::rename(file, target, ec);
-    if (ec) {
-        *error = "cannot move damaged key-value store '" + file.string() + "' aside: " + ec.message();
-        return {};
-    }
+    return target;
+}
+
+// Renames the WAL and shared-memory companions of file to those of target. Returns the
+// names they were moved to; on failure sets *error and returns empty.
+std::vector<std::filesystem::path> MoveCompanions(const std::filesystem::path& file, const std::filesystem::path& target,
+                                                  std::string* error, bool* ok) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> moved;
+    *ok = true;
+    std::error_code ec;
     for (const char* companion : {"-wal", "-shm"}) {
         fs::path from = file.string() + companion;
         if (!fs::exists(from, ec)) continue;
-        fs::rename(from, target.string() + companion, ec);
+        fs::path to = target.string() + companion;
+        fs::rename(from, to, ec);
         if (ec) {
             *error = "cannot move '" + from.string() + "' aside: " + ec.message();
-            return {};
+            *ok = false;
+            return moved;
         }
+        moved.push_back(to);
     }
-    return target;
+    return moved;
+}
+
+// Renames file (and its WAL and shared-memory companions, which belong to it) to target.
+// Returns false and sets *error on failure.
+bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& target, std::string* error) {
+    std::error_code ec;
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+        *error = "cannot move damaged key-value store '" + file.string() + "' aside: " + ec.message();
+        return false;
+    }
+    bool ok = true;
+    MoveCompanions(file, target, error, &ok);
+    return ok;
 }
 
 // A non-empty file that does not start with SQLite's magic is not ours. Checked before
@@ -88,6 +113,20 @@ bool LacksSqliteHeader(const std::filesystem::path& file) {
     char header[sizeof kMagic] = {};
     in.read(header, sizeof header);
     return !in || std::memcmp(header, kMagic, sizeof kMagic) != 0;
+}
+
+// Whether the file on disk, read without its log, ever held a schema (its schema cookie or
+// user version was set). A log that leaves such a file with no tables does not belong to it.
+bool FileOnDiskHadSchema(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[64] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!in) return false;
+    auto word = [&](int at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    return word(40) != 0 || word(60) != 0;
 }
 
 class Statement {
@@ -201,17 +240,42 @@ std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& 
 std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::path& file, std::string* error) {
     std::string ignored;
     std::string& message = error != nullptr ? *error : ignored;
+    std::error_code ec;
+    const bool hadLog = std::filesystem::exists(file.string() + "-wal", ec);
+    const bool hadShared = std::filesystem::exists(file.string() + "-shm", ec);
     Attempt first = TryOpen(file, false);
     if (first.outcome == OpenOutcome::Opened) return std::move(first.store);
     if (first.outcome == OpenOutcome::Failed) {
         message = "cannot open key-value store '" + file.string() + "': " + first.message;
         return nullptr;
     }
+    // The companions our look at the file created hold nothing of the player's.
+    if (!hadLog) std::filesystem::remove(file.string() + "-wal", ec);
+    if (!hadShared) std::filesystem::remove(file.string() + "-shm", ec);
 
-    std::filesystem::path movedTo = MoveAside(file, &message);
-    if (movedTo.empty()) return nullptr;
-    Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to '" +
-               movedTo.string() + "' and started a fresh store");
+    const std::filesystem::path target = AsideName(file);
+    if (hadLog && !LacksSqliteHeader(file)) {
+        // The log beside a sound file may be what does not belong (left from another copy of
+        // the save, or another program's): try the file on its own before giving it up.
+        bool moved = true;
+        const std::vector<std::filesystem::path> companions = MoveCompanions(file, target, &message, &moved);
+        if (!moved) return nullptr;
+        Attempt alone = TryOpen(file, false);
+        if (alone.outcome == OpenOutcome::Opened) {
+            Log::Error("Key-value store '" + file.string() + "' does not open with its log (" + first.message +
+                       "); moved the log to '" + companions.front().string() + "' and kept the store");
+            return std::move(alone.store);
+        }
+        if (alone.outcome == OpenOutcome::Failed) {
+            message = "cannot open key-value store '" + file.string() + "': " + alone.message;
+            return nullptr;
+        }
+    }
+    if (!MoveAside(file, target, &message)) return nullptr;
+    std::string what = "'" + target.string() + "'";
+    if (std::filesystem::exists(target.string() + "-wal", ec)) what += " (with its log)";
+    Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what +
+               " and started a fresh store");
 
     Attempt fresh = TryOpen(file, false);
     if (fresh.outcome != OpenOutcome::Opened) {
@@ -248,6 +312,9 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 1000);
+    // Closing the last connection checkpoints the log into the file: a file found damaged
+    // below must be set aside as it was, not with a foreign log written into it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     KeyValueStore& store = *attempt.store;
     // Everything that only reads comes first, so that a file found damaged or foreign is
@@ -278,6 +345,20 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
         Statement probe;
         rc = probe.Prepare(db, kUpsert);
         if (rc != SQLITE_OK) return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc);
+    } else {
+        // Only a new file may lack the table: one that holds other tables, or that we had
+        // already stamped, lost its saves and must not be quietly made anew.
+        Statement schema;
+        rc = schema.Prepare(db, "SELECT (SELECT count(*) FROM sqlite_schema), (SELECT user_version FROM pragma_user_version)");
+        if (rc == SQLITE_OK) rc = sqlite3_step(schema.get());
+        if (rc != SQLITE_ROW) return fail(rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+        if (sqlite3_column_int64(schema.get(), 0) != 0 || sqlite3_column_int64(schema.get(), 1) != 0 ||
+            (!inMemory && FileOnDiskHadSchema(file))) {
+            attempt.outcome = OpenOutcome::Damaged;
+            attempt.message = "the file holds no saves table";
+            attempt.store.reset();
+            return attempt;
+        }
     }
 
     // WAL: each commit is one append to the log, and a killed process leaves at worst an
@@ -325,6 +406,7 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
     }
     if (rc != SQLITE_DONE) return fail(rc);
 
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.outcome = OpenOutcome::Opened;
     return attempt;
 }

@@ -38,6 +38,7 @@ sdk::LoadResult<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOp
     consent.region = options.consentRegion;
     consent.offline = options.consentOffline;
     sdks.consent = std::make_shared<sdk::LocalConsentSdk>(consent, world.MainThread().MakeDispatcher());
+    if (const std::string problem = sdks.consent->StorageProblem(); !problem.empty()) Log::Error("consent: " + problem);
     sdks.units = std::make_shared<sdk::AdUnitSettings>(std::move(units).value());
 
     world.Provide<sdk::MediationSdk>(sdks.mediation);

@@ -203,12 +203,12 @@ void BuildGamePlayScene(World& world) {
     std::string error;
     auto levels = ParseLevelData(BuiltInLevelsJson(), &error);
     if (!levels) {
-        Log::Error("GamePlay: the level data cannot be used: " + error);
+        Log::Error("GamePlay: data/levels/levels.json cannot be used: " + error);
         levels.emplace();
     }
     auto dolphins = ParseDolphinData(BuiltInDolphinsJson(), &error);
     if (!dolphins) {
-        Log::Error("GamePlay: the dolphin data cannot be used: " + error);
+        Log::Error("GamePlay: data/dolphins/dolphins.json cannot be used: " + error);
         dolphins.emplace();
     }
     BuildGamePlayScene(world, *levels, *dolphins);

@@ -1,18 +1,39 @@
 #include "game/scenes/LevelData.h"
 
+#include <cmath>
+
 namespace dp::game {
 
 namespace {
 
 using nlohmann::json;
 
+// Positions in the park are metres; anything beyond this is a typo, and a double beyond a
+// float's range does not even convert.
+constexpr double kMaxCoordinate = 100000.0;
+
 bool ReadVec3(const json& value, glm::vec3& out) {
     if (!value.is_array() || value.size() != 3) return false;
     for (std::size_t i = 0; i < 3; ++i) {
         if (!value[i].is_number()) return false;
-        out[static_cast<int>(i)] = value[i].get<float>();
+        const double v = value[i].get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > kMaxCoordinate) return false;
+        out[static_cast<int>(i)] = static_cast<float>(v);
     }
     return true;
+}
+
+// A whole number within [low, high]; false for any other type or value.
+bool ReadWhole(const json& value, long long low, long long high, long long& out) {
+    if (value.is_number_unsigned()) {
+        if (value.get<unsigned long long>() > static_cast<unsigned long long>(high)) return false;
+        out = static_cast<long long>(value.get<unsigned long long>());
+    } else if (value.is_number_integer()) {
+        out = value.get<long long>();
+    } else {
+        return false;
+    }
+    return out >= low && out <= high;
 }
 
 bool Fail(std::string* error, std::string text) {
@@ -30,11 +51,14 @@ bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::stri
         entry["taskDescription"].get<std::string>().empty())
         return Fail(error, named + ": missing \"taskDescription\"");
     out.taskDescription = entry["taskDescription"].get<std::string>();
-    if (!entry.contains("taskCount") || !entry["taskCount"].is_number_integer() || entry["taskCount"].get<long long>() < 1 ||
-        entry["taskCount"].get<long long>() > 1000)
+    long long taskCount = 0;
+    if (!entry.contains("taskCount") || !ReadWhole(entry["taskCount"], 1, 1000, taskCount))
         return Fail(error, named + ": \"taskCount\" must be a whole number from 1 to 1000");
-    out.taskCount = entry["taskCount"].get<std::int32_t>();
-    out.kind = entry.value("kind", std::string{});
+    out.taskCount = static_cast<std::int32_t>(taskCount);
+    if (entry.contains("kind")) {
+        if (!entry["kind"].is_string()) return Fail(error, named + ": \"kind\" must be text");
+        out.kind = entry["kind"].get<std::string>();
+    }
     if (entry.contains("underwater")) {
         if (!entry["underwater"].is_boolean()) return Fail(error, named + ": \"underwater\" must be true or false");
         out.underwater = entry["underwater"].get<bool>();
@@ -42,19 +66,19 @@ bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::stri
     for (const char* key : {"playerSpawn", "instructorSpawn"}) {
         if (!entry.contains(key)) continue;
         glm::vec3& target = std::string_view(key) == "playerSpawn" ? out.playerSpawn : out.instructorSpawn;
-        if (!ReadVec3(entry[key], target)) return Fail(error, named + ": \"" + key + "\" must be [x, y, z]");
+        if (!ReadVec3(entry[key], target)) return Fail(error, named + ": \"" + key + "\" must be [x, y, z] within 100000 m");
     }
     if (entry.contains("tasks")) {
-        if (!entry["tasks"].is_array()) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z]");
+        if (!entry["tasks"].is_array()) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z] within 100000 m");
         for (const json& t : entry["tasks"]) {
             glm::vec3 p{0.0f};
-            if (!ReadVec3(t, p)) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z]");
+            if (!ReadVec3(t, p)) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z] within 100000 m");
             out.tasks.push_back(p);
         }
     }
     if (entry.contains("destination")) {
         glm::vec3 p{0.0f};
-        if (!ReadVec3(entry["destination"], p)) return Fail(error, named + ": \"destination\" must be [x, y, z]");
+        if (!ReadVec3(entry["destination"], p)) return Fail(error, named + ": \"destination\" must be [x, y, z] within 100000 m");
         out.destination = p;
     }
     if (entry.contains("actors")) {
@@ -65,7 +89,7 @@ bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::stri
                 return Fail(error, named + ": every actor needs a \"type\"");
             actor.type = a["type"].get<std::string>();
             if (a.contains("position") && !ReadVec3(a["position"], actor.position))
-                return Fail(error, named + ": actor \"" + actor.type + "\" position must be [x, y, z]");
+                return Fail(error, named + ": actor \"" + actor.type + "\" position must be [x, y, z] within 100000 m");
             actor.extra = a;
             out.actors.push_back(std::move(actor));
         }
@@ -119,13 +143,18 @@ std::optional<std::vector<DolphinRecord>> ParseDolphinData(std::string_view text
         }
         DolphinRecord rec;
         rec.name = d["name"].get<std::string>();
-        if (!d.contains("price") || !d["price"].is_number_integer() || d["price"].get<long long>() < 0 ||
-            d["price"].get<long long>() > 1000000000) {
+        long long price = 0;
+        if (!d.contains("price") || !ReadWhole(d["price"], 0, 1000000000, price)) {
             Fail(error, where + " (" + rec.name + "): \"price\" must be a whole number of coins, 0 or more");
             return std::nullopt;
         }
-        rec.price = d["price"].get<std::int32_t>();
-        rec.colourScheme = d.value("colourScheme", static_cast<int>(i));
+        rec.price = static_cast<std::int32_t>(price);
+        long long scheme = static_cast<long long>(i);
+        if (d.contains("colourScheme") && !ReadWhole(d["colourScheme"], 0, 1000, scheme)) {
+            Fail(error, where + " (" + rec.name + "): \"colourScheme\" must be a whole number from 0 to 1000");
+            return std::nullopt;
+        }
+        rec.colourScheme = static_cast<int>(scheme);
         out.push_back(std::move(rec));
     }
     if (out.empty()) {

@@ -1,6 +1,9 @@
 #include "sdk/ads/AdProfile.h"
 
+#include <cmath>
+#include <cstdint>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -18,9 +21,15 @@ struct ProfileError {
 
 [[noreturn]] void Fail(const std::string& where, const std::string& what) { throw ProfileError{where + ": " + what}; }
 
+// Times, prices and probabilities: nothing sensible is beyond this, and larger values would
+// overflow when turned into durations.
+constexpr double kMaxNumber = 1e9;
+
 double ReadNumber(const json& node, const std::string& where) {
     if (!node.is_number()) Fail(where, "expected a number");
-    return node.get<double>();
+    const double value = node.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > kMaxNumber) Fail(where, "number out of range");
+    return value;
 }
 
 double ReadProbability(const json& node, const std::string& where) {
@@ -41,8 +50,13 @@ AdLatencyRange ReadLatency(const json& node, const std::string& where) {
 AdErrorSpec ReadError(const json& node, const std::string& where) {
     if (!node.is_object() || !node.contains("code") || !node["code"].is_number_integer())
         Fail(where, "expected {\"code\": int, \"message\": text}");
+    const json& code = node["code"];
+    if (code.is_number_unsigned() ? code.get<std::uint64_t>() > std::numeric_limits<int>::max()
+                                  : code.get<std::int64_t>() < std::numeric_limits<int>::min() ||
+                                        code.get<std::int64_t>() > std::numeric_limits<int>::max())
+        Fail(where + ".code", "number out of range");
     AdErrorSpec error;
-    error.code = node["code"].get<int>();
+    error.code = static_cast<int>(code.get<std::int64_t>());
     if (node.contains("message")) {
         if (!node["message"].is_string()) Fail(where + ".message", "expected text");
         error.message = node["message"].get<std::string>();
@@ -70,7 +84,10 @@ std::array<T, kAdFormatCount> ReadPerFormat(const json& node, const std::string&
 AdProfile ParseOrThrow(const json& root, const std::string& source) {
     if (!root.is_object()) Fail(source, "expected a JSON object");
     AdProfile profile;
-    profile.name = root.value("name", std::string());
+    if (root.contains("name")) {
+        if (!root["name"].is_string()) Fail(source + ": name", "expected text");
+        profile.name = root["name"].get<std::string>();
+    }
     if (root.contains("seed")) {
         if (!root["seed"].is_number_unsigned()) Fail(source + ": seed", "expected a non-negative integer");
         profile.seed = root["seed"].get<std::uint64_t>();

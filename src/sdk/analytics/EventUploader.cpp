@@ -146,17 +146,44 @@ void EventUploader::SaveOffset(std::uint64_t offset) const {
 }
 
 std::uint64_t EventUploader::LoadOffset() const {
-    std::ifstream in(offsetFile_);
-    std::string text;
-    if (!in || !std::getline(in, text)) return 0;
+    std::error_code ec;
+    if (!std::filesystem::exists(offsetFile_, ec)) return 0;
+    std::string why;
     std::uint64_t offset = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), offset);
-    if (ec != std::errc() || end != text.data() + text.size()) return 0;
-    std::error_code sizeError;
-    const auto size = std::filesystem::file_size(eventFile_, sizeError);
-    // An offset past the end means the event file was replaced: send the new one whole.
-    if (sizeError || offset > size) return 0;
-    return offset;
+    std::ifstream in(offsetFile_, std::ios::binary);
+    char text[32] = {};
+    in.read(text, sizeof text - 1);
+    const std::size_t got = static_cast<std::size_t>(in.gcount());
+    std::size_t length = got;
+    if (length > 0 && text[length - 1] == '\n') --length;
+    auto [end, parseError] = std::from_chars(text, text + length, offset);
+    const auto size = std::filesystem::file_size(eventFile_, ec);
+    if (got == 0 || parseError != std::errc() || end != text + length) {
+        why = "is not a byte offset";
+    } else if (ec || offset > size) {
+        // The event file was replaced (or is gone): send the new one whole.
+        return 0;
+    } else if (offset > 0 && !StartsLine(offset)) {
+        why = "points into the middle of an event";
+    }
+    if (why.empty()) return offset;
+    // Sending again from the start can only duplicate events, which the collector drops by
+    // id; a wrong offset could skip some.
+    std::filesystem::path aside = offsetFile_;
+    aside += ".damaged";
+    std::filesystem::rename(offsetFile_, aside, ec);
+    if (options_.log) {
+        options_.log(offsetFile_.filename().string() + " " + why + "; set aside as " + aside.filename().string() +
+                     ", sending the events again");
+    }
+    return 0;
+}
+
+bool EventUploader::StartsLine(std::uint64_t offset) const {
+    std::ifstream in(eventFile_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset - 1));
+    char before = 0;
+    return in.get(before) && before == '\n';
 }
 
 }  // namespace dp::sdk

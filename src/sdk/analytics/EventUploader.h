@@ -50,7 +50,9 @@ private:
     Batch ReadBatch(std::uint64_t offset) const;
     bool Post(const std::string& body, std::string* error) const;
     void SaveOffset(std::uint64_t offset) const;
+    // A damaged offset file is set aside (renamed "<file>.sent.damaged") and logged.
     std::uint64_t LoadOffset() const;
+    bool StartsLine(std::uint64_t offset) const;
 
     std::filesystem::path eventFile_;
     std::filesystem::path offsetFile_;

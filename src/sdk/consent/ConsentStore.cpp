@@ -57,16 +57,35 @@ ConsentStore::ConsentStore(std::filesystem::path dataDirectory) : path_(std::mov
 ConsentStore::ReadResult ConsentStore::Read() const {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return {};
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) return {std::nullopt, path_.string() + ": cannot be opened"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    const auto root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_discarded() || !root.is_object()) return {std::nullopt, path_.string() + ": not valid JSON"};
-    const std::string choice = root.value("choice", std::string());
-    if (choice == "accepted") return {ConsentChoice::Accepted, {}};
-    if (choice == "declined") return {ConsentChoice::Declined, {}};
-    return {std::nullopt, path_.string() + ": unknown choice"};
+    std::string why;
+    if (std::filesystem::is_directory(path_, ec)) {
+        why = "not a file";
+    } else if (const auto size = std::filesystem::file_size(path_, ec); ec || size > kMaxFileBytes) {
+        why = ec ? "cannot be read" : "too large";
+    }
+    if (why.empty()) {
+        std::ifstream in(path_, std::ios::binary);
+        if (!in) return {std::nullopt, path_.string() + ": cannot be opened"};
+        std::ostringstream text;
+        text << in.rdbuf();
+        const auto root = nlohmann::json::parse(text.str(), nullptr, false);
+        if (root.is_discarded() || !root.is_object()) {
+            why = "not valid JSON";
+        } else {
+            const auto found = root.find("choice");
+            const std::string choice = found != root.end() && found->is_string() ? found->get<std::string>() : std::string();
+            if (choice == "accepted") return {ConsentChoice::Accepted, {}};
+            if (choice == "declined") return {ConsentChoice::Declined, {}};
+            why = "unknown choice";
+        }
+    }
+    // Keep the damaged file for a look, out of the way of the next answer.
+    std::filesystem::path aside = path_;
+    aside += ".damaged";
+    std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(path_, aside, ec);
+    if (ec) return {std::nullopt, path_.string() + ": " + why + "; cannot set it aside: " + ec.message()};
+    return {std::nullopt, path_.string() + ": " + why + "; set aside as " + aside.filename().string()};
 }
 
 std::string ConsentStore::Write(ConsentChoice choice) const {

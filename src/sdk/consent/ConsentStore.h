@@ -3,6 +3,7 @@
 // to a temporary file that is synced and renamed over the old one, so a crash leaves
 // either the old answer or the new one, never half a file.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,9 +18,14 @@ public:
 
     const std::filesystem::path& FilePath() const { return path_; }
 
+    // A consent answer is a few bytes; anything much larger is damage.
+    static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
+
     struct ReadResult {
         std::optional<ConsentChoice> choice;  // none when there is no file or it is unreadable
-        std::string problem;                  // why a present file was not usable; empty otherwise
+        // Why a present file was not usable (it is then renamed to "consent.json.damaged");
+        // empty otherwise.
+        std::string problem;
     };
     ReadResult Read() const;
     // Returns an empty string on success, otherwise what went wrong.

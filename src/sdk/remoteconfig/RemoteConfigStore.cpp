@@ -56,10 +56,30 @@ bool RemoteConfigStore::SaveActive(const StoredValues& values, std::string* erro
     return Save(kActiveFileName, values, error);
 }
 
+// A damaged record is kept beside the good ones for a look; the next save starts afresh.
+static std::string SetAside(const std::filesystem::path& path, const std::string& why) {
+    std::filesystem::path aside = path;
+    aside += ".damaged";
+    std::error_code ec;
+    std::filesystem::remove_all(aside, ec);
+    std::filesystem::rename(path, aside, ec);
+    if (ec) return path.filename().string() + " " + why + "; cannot set it aside: " + ec.message();
+    return path.filename().string() + " " + why + "; set aside as " + aside.filename().string();
+}
+
 std::optional<StoredValues> RemoteConfigStore::Load(const char* fileName, std::string* error) const {
     const std::filesystem::path path = directory_ / fileName;
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    constexpr std::uintmax_t kMaxBytes = 64 * 1024 * 1024;
+    if (std::filesystem::is_directory(path, ec)) {
+        SetError(error, SetAside(path, "is not a file"));
+        return std::nullopt;
+    }
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
+        SetError(error, SetAside(path, "is damaged: larger than " + std::to_string(kMaxBytes) + " bytes"));
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         SetError(error, std::string(fileName) + " cannot be opened");
@@ -69,11 +89,11 @@ std::optional<StoredValues> RemoteConfigStore::Load(const char* fileName, std::s
     text << in.rdbuf();
     // Our own file, but read with the same caps: a damaged disk is outside input too.
     JsonReadLimits limits;
-    limits.maxBytes = 64 * 1024 * 1024;
+    limits.maxBytes = kMaxBytes;
     JsonReadResult json = ReadRemoteJson(text.str(), limits);
     if (!json.ok || !json.value.is_object() || !json.value.contains("values") ||
         !json.value["values"].is_object()) {
-        SetError(error, std::string(fileName) + " is damaged" + (json.ok ? "" : ": " + json.error));
+        SetError(error, SetAside(path, "is damaged" + (json.ok ? std::string() : ": " + json.error)));
         return std::nullopt;
     }
     StoredValues stored;
@@ -82,7 +102,7 @@ std::optional<StoredValues> RemoteConfigStore::Load(const char* fileName, std::s
     }
     for (const auto& [key, value] : json.value["values"].items()) {
         if (!value.is_string()) {
-            SetError(error, std::string(fileName) + " is damaged: a value is not text");
+            SetError(error, SetAside(path, "is damaged: a value is not text"));
             return std::nullopt;
         }
         stored.values.emplace(key, value.get<std::string>());

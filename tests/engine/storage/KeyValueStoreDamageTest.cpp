@@ -141,6 +141,123 @@ TEST(KeyValueStoreDamage, StaleLogOfADamagedFileMovesWithIt) {
     EXPECT_TRUE(store->SetInt("x", 1));
 }
 
+// A save with a few keys, closed cleanly (no log left beside it).
+void MakeGoodSave(const fs::path& dir) {
+    auto store = KeyValueStore::Open(dir, nullptr);
+    ASSERT_NE(store, nullptr);
+    store->SetInt("Total Coins", 500);
+    store->SetInt("Level", 7);
+    ASSERT_TRUE(store->Save());
+}
+
+// Runs sql on a database in WAL mode and returns the log it leaves (closing without a
+// checkpoint, as a killed process would).
+std::string LogOf(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    EXPECT_EQ(sqlite3_exec(db, ("PRAGMA journal_mode = WAL; " + sql).c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    std::string log = ReadAll(file.string() + "-wal");
+    EXPECT_FALSE(log.empty());
+    return log;
+}
+
+TEST(KeyValueStoreDamage, LogThatDoesNotBelongToAGoodSaveIsSetAsideAndTheSaveKept) {
+    struct Case {
+        const char* name;
+        std::string sql;   // run on a scratch database whose log then lands beside the save
+    };
+    const std::vector<Case> cases{
+        {"another program's log", "CREATE TABLE other (x); INSERT INTO other VALUES (1)"},
+        {"a log that empties the schema", "CREATE TABLE t (x); DROP TABLE t"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        TempDir scratch;
+        MakeGoodSave(dir.Path());
+        const fs::path file = dir.Path() / "progress.db";
+        const std::string save = ReadAll(file);
+        const std::string log = LogOf(scratch.Path() / "other.db", c.sql);
+        WriteAll(file.string() + "-wal", log);
+
+        LogCapture capture;
+        std::string error;
+        auto store = KeyValueStore::Open(dir.Path(), &error);
+        ASSERT_NE(store, nullptr) << c.name << ": " << error;
+        EXPECT_EQ(store->GetInt("Total Coins"), 500) << c.name << ": the saves are kept";
+        EXPECT_EQ(store->GetInt("Level"), 7) << c.name;
+        EXPECT_EQ(ReadAll(file), save) << c.name << ": the save file is not written over";
+        const auto errors = capture.Texts(LogChannel::Error);
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_THAT(errors[0], ::testing::HasSubstr("moved the log to"));
+        const auto moved = MovedAside(dir.Path());
+        ASSERT_EQ(moved.size(), 1u) << c.name;
+        EXPECT_THAT(moved[0].filename().string(), ::testing::EndsWith("-wal"));
+        EXPECT_EQ(ReadAll(moved[0]), log) << c.name << ": the log is kept byte for byte";
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(moved[0].string()));
+        store.reset();
+        EXPECT_EQ(KeyValueStore::Open(dir.Path(), nullptr)->GetInt("Total Coins"), 500) << c.name;
+    }
+}
+
+TEST(KeyValueStoreDamage, LogLeftByAKilledRunStillCounts) {
+    TempDir dir;
+    MakeGoodSave(dir.Path());
+    LogOf(dir.Path() / "progress.db", "UPDATE entries SET value = 900 WHERE key = 'Total Coins'");
+    LogCapture capture;
+    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("Total Coins"), 900);
+    EXPECT_TRUE(capture.Texts(LogChannel::Error).empty());
+    EXPECT_TRUE(MovedAside(dir.Path()).empty());
+}
+
+TEST(KeyValueStoreDamage, SaveWithoutItsTableIsDamageNotANewStore) {
+    struct Case {
+        const char* name;
+        std::string sql;
+    };
+    const std::vector<Case> cases{
+        {"another program's tables", "CREATE TABLE scores (name, points); INSERT INTO scores VALUES ('a', 1)"},
+        {"our save with its table gone", "DROP TABLE entries"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path file = dir.Path() / "progress.db";
+        if (std::string(c.name).starts_with("our")) MakeGoodSave(dir.Path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        SCOPED_TRACE(c.name);
+        ExpectMovedAsideAndFresh(dir.Path(), ReadAll(file));
+    }
+}
+
+TEST(KeyValueStoreDamage, TruncatedOrReheadedSaveIsMovedAside) {
+    for (const char* damage : {"truncated", "wrong header"}) {
+        TempDir dir;
+        {
+            auto store = KeyValueStore::Open(dir.Path(), nullptr);
+            ASSERT_NE(store, nullptr);
+            for (int i = 0; i < 500; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
+            ASSERT_TRUE(store->Save());
+        }
+        const fs::path file = dir.Path() / "progress.db";
+        std::string bytes = ReadAll(file);
+        if (std::string(damage) == "truncated") {
+            bytes.resize(bytes.size() / 2);
+        } else {
+            bytes.replace(0, 16, "NotSQLite form 3");
+        }
+        WriteAll(file, bytes);
+        SCOPED_TRACE(damage);
+        ExpectMovedAsideAndFresh(dir.Path(), bytes);
+    }
+}
+
 // Runs Open as a user without write access to dir (dropping root in a child if needed)
 // and returns the error it gave, or "opened" when it wrongly succeeded.
 std::string OpenWithoutWriteAccess(const fs::path& dir) {

@@ -59,15 +59,52 @@ TEST(LevelData, BadEntriesAreRejectedNamingTheLevel) {
         {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1.5}]})",
          "level 0 (A): \"taskCount\" must be a whole number from 1 to 1000"},
         {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "tasks": [[1, 2]]}]})",
-         "level 0 (A): \"tasks\" must be a list of [x, y, z]"},
+         "level 0 (A): \"tasks\" must be a list of [x, y, z] within 100000 m"},
         {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "actors": [{"position": [0,0,0]}]}]})",
          "level 0 (A): every actor needs a \"type\""},
+        // Wrong types in optional keys and numbers beyond any sensible (or convertible) value.
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "kind": 7}]})",
+         "level 0 (A): \"kind\" must be text"},
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 18446744073709551615}]})",
+         "level 0 (A): \"taskCount\" must be a whole number from 1 to 1000"},
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": -9223372036854775808}]})",
+         "level 0 (A): \"taskCount\" must be a whole number from 1 to 1000"},
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "playerSpawn": [1e300, 0, 0]}]})",
+         "level 0 (A): \"playerSpawn\" must be [x, y, z] within 100000 m"},
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "destination": [0, "up", 0]}]})",
+         "level 0 (A): \"destination\" must be [x, y, z] within 100000 m"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ParseLevelData(c.json, &error)) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
     }
+}
+
+TEST(DolphinData, WrongTypesAndHugeNumbersAreRefusedNamingTheKey) {
+    const struct {
+        const char* json;
+        const char* error;
+    } cases[] = {
+        {R"({"dolphins": [{"name": "A", "price": 0, "colourScheme": "blue"}]})",
+         "dolphin 0 (A): \"colourScheme\" must be a whole number from 0 to 1000"},
+        {R"({"dolphins": [{"name": "A", "price": 0, "colourScheme": 1e20}]})",
+         "dolphin 0 (A): \"colourScheme\" must be a whole number from 0 to 1000"},
+        {R"({"dolphins": [{"name": "A", "price": 18446744073709551615}]})",
+         "dolphin 0 (A): \"price\" must be a whole number of coins, 0 or more"},
+        {R"({"dolphins": [{"name": "A", "price": 2.5}]})", "dolphin 0 (A): \"price\" must be a whole number of coins, 0 or more"},
+        {R"({"dolphins": [{"name": 5, "price": 1}]})", "dolphin 0: missing \"name\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseDolphinData(c.json, &error)) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+    }
+    std::string error;
+    const auto ok = ParseDolphinData(R"({"dolphins": [{"name": "A", "price": 1000000000, "colourScheme": 3}]})", &error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ((*ok)[0].price, 1000000000);
+    EXPECT_EQ((*ok)[0].colourScheme, 3);
 }
 
 TEST(LevelData, ActorsKeepTheirWholeEntryForTheirBuilders) {

@@ -60,6 +60,10 @@ TEST(AdData, BadProfilesAreRefusedNamingTheEntry) {
         {"no networks", [](nlohmann::json& j) { j.erase("networks"); }, "networks"},
         {"banner countdown", [](nlohmann::json& j) { j["full_screen"]["banner"] = {{"countdown_seconds", 1}, {"close_after_seconds", 1}}; }, "full_screen.banner"},
         {"override fill", [](nlohmann::json& j) { j["ad_unit_overrides"]["broken-id"]["fill"] = -1; }, "ad_unit_overrides"},
+        {"name not text", [](nlohmann::json& j) { j["name"] = 12; }, "fixture: name"},
+        {"latency beyond any duration", [](nlohmann::json& j) { j["latency_ms"]["max"] = 1e300; }, "latency_ms.max"},
+        {"countdown beyond any duration", [](nlohmann::json& j) { j["full_screen"]["interstitial"]["countdown_seconds"] = 1e300; }, "countdown_seconds"},
+        {"error code beyond an int", [](nlohmann::json& j) { j["load_errors"][0]["code"] = 1ll << 40; }, "load_errors[0].code"},
     };
     for (const auto& c : cases) {
         nlohmann::json json = FixtureProfileJson();

@@ -155,6 +155,39 @@ TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
     EXPECT_EQ(nlohmann::json::parse(collector.Lines().back())["name"], "next_run");
 }
 
+TEST(EventUpload, DamagedSentOffsetIsSetAsideAndTheFileSentAgain) {
+    const std::string first = R"({"service":"a","kind":"custom","name":"one"})";
+    const std::string second = R"({"service":"a","kind":"custom","name":"two"})";
+    // Not a number, empty, trailing junk, and a number that points into the first event.
+    for (const std::string offset : {"abc\n", "", "12x\n", "5\n", "-1\n"}) {
+        test::TempDir dir;
+        std::ofstream(dir.Path() / LocalAnalytics::kFileName) << first << "\n" << second << "\n";
+        const auto offsetFile = dir.Path() / (std::string(LocalAnalytics::kFileName) + ".sent");
+        std::ofstream(offsetFile) << offset;
+        test::Collector collector(test::FreeLoopbackPort());
+        ASSERT_TRUE(collector.Start());
+        LocalAnalyticsOptions options;
+        options.dataDirectory = dir.Path();
+        options.collectorUrl = collector.Url();
+        options.upload.retryInterval = 20ms;
+        std::vector<std::string> logLines;
+        std::mutex logMutex;
+        options.log = [&](const std::string& line) {
+            std::lock_guard lock(logMutex);
+            logLines.push_back(line);
+        };
+        {
+            auto analytics = LocalAnalytics::Create(options).analytics;
+            ASSERT_TRUE(analytics);
+            ASSERT_TRUE(analytics->WaitUntilUploaded(5s)) << offset;
+        }
+        EXPECT_EQ(collector.Lines(), (std::vector<std::string>{first, second})) << "nothing skipped for \"" << offset << "\"";
+        std::lock_guard lock(logMutex);
+        ASSERT_EQ(logLines.size(), 1u) << offset;
+        EXPECT_NE(logLines[0].find("set aside as " + offsetFile.filename().string() + ".damaged"), std::string::npos) << logLines[0];
+    }
+}
+
 TEST(EventUpload, ServerErrorIsRetriedNotCountedAsSent) {
     test::TempDir dir;
     std::atomic<int> attempts{0};

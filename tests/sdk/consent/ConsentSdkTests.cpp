@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <thread>
 #include <vector>
@@ -216,6 +217,25 @@ TEST(LocalConsentSdk, DamagedOrUnwritableStorageIsReported) {
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(result->code, LocalConsentSdk::kErrorStorage);
     EXPECT_EQ(sdk.GetConsentStatus(), ConsentStatus::Obtained);
+}
+
+TEST(LocalConsentSdk, StoredAnswerOfTheWrongShapeIsSetAsideAndAskedAgain) {
+    const std::vector<std::string> damaged{
+        "{\"version\": 1, \"choice\": 3}", "{\"choice\": null}", "{\"choice\": [\"accepted\"]}",
+        "[\"accepted\"]", "{\"choice\": \"maybe\"}", "{\"version\": 1, \"cho", std::string(100000, ' ')};
+    for (const std::string& text : damaged) {
+        TempDir dir;
+        std::ofstream(dir.Path() / "consent.json") << text;
+        LocalConsentSdk sdk(Settings(dir.Path(), "EEA"));
+        EXPECT_FALSE(sdk.StoredChoice().has_value()) << text;
+        EXPECT_NE(sdk.StorageProblem().find("set aside as consent.json.damaged"), std::string::npos) << sdk.StorageProblem();
+        EXPECT_FALSE(fs::exists(dir.Path() / "consent.json")) << text;
+        std::ifstream aside(dir.Path() / "consent.json.damaged");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text) << "kept as it was";
+        sdk.RequestConsentInfoUpdate({}, {});
+        sdk.Update();
+        EXPECT_EQ(sdk.GetConsentStatus(), ConsentStatus::Required) << "asked again";
+    }
 }
 
 TEST(LocalConsentSdk, CompletionsGoThroughTheHostDispatcher) {

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 namespace dp::sdk {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using test::TempDir;
 using test::TestQueue;
@@ -281,13 +284,26 @@ TEST_F(LocalRemoteConfigTest, CacheExpirationReusesRecentFetch) {
     EXPECT_EQ(hits.load(), 2);
 }
 
-TEST_F(LocalRemoteConfigTest, DamagedStoredFileIsIgnoredAndReported) {
-    std::ofstream(dir.Path() / RemoteConfigStore::kActiveFileName) << "{\"values\": {\"AdsData\": ";
-    auto config = Make("");
-    EXPECT_EQ(config->GetString("AdsData"), "");
-    std::lock_guard lock(logMutex);
-    ASSERT_EQ(logLines.size(), 1u);
-    EXPECT_NE(logLines[0].find("remoteconfig-active.json is damaged"), std::string::npos);
+TEST_F(LocalRemoteConfigTest, DamagedStoredFileIsSetAsideAndReported) {
+    const std::vector<std::string> damaged{"{\"values\": {\"AdsData\": ", "[]", "{\"values\": 3}",
+                                           "{\"values\": {\"AdsData\": 1}}", "{\"values\": {\"AdsData\": null}}"};
+    for (const char* name : {RemoteConfigStore::kActiveFileName, RemoteConfigStore::kFetchedFileName}) {
+        for (const std::string& text : damaged) {
+            std::ofstream(dir.Path() / name) << text;
+            {
+                auto config = Make("");
+                EXPECT_EQ(config->GetString("AdsData"), "") << text;
+            }
+            std::lock_guard lock(logMutex);
+            ASSERT_EQ(logLines.size(), 1u) << text;
+            EXPECT_NE(logLines[0].find(std::string(name) + " is damaged"), std::string::npos) << logLines[0];
+            EXPECT_NE(logLines[0].find("set aside as " + std::string(name) + ".damaged"), std::string::npos) << logLines[0];
+            EXPECT_FALSE(fs::exists(dir.Path() / name));
+            std::ifstream aside(dir.Path() / (std::string(name) + ".damaged"));
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), text);
+            logLines.clear();
+        }
+    }
 }
 
 TEST_F(LocalRemoteConfigTest, ShutdownDuringFetchJoinsAndCancels) {

@@ -1,11 +1,12 @@
 #include "engine/render/gl/FontAtlas.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 
 #include <stb_truetype.h>
 
+#include "engine/core/FileRead.h"
+#include "engine/core/Log.h"
+#include "engine/render/FontFileCheck.h"
 #include "engine/render/TextMetrics.h"
 #include "engine/render/Utf8.h"
 
@@ -20,16 +21,25 @@ constexpr int kAtlasHeight = 512;
 
 FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeight) {
     FontAtlasResult result;
-    std::ifstream file(ttfPath, std::ios::binary);
-    if (!file) {
-        result.error = "cannot open font file " + ttfPath;
+    FileReadResult file = ReadFileBounded(ttfPath, kMaxFontFileBytes);
+    if (!file.ok) {
+        result.error = "cannot use font file: " + file.error;
         return result;
     }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> bytes(file.bytes.begin(), file.bytes.end());
+    // stb_truetype trusts every offset in the file: walk what baking reads before it does.
+    FontBakeLimits limits;
+    limits.pixelHeight = bakePixelHeight;
+    limits.atlasWidth = kAtlasWidth;
+    limits.atlasHeight = kAtlasHeight;
+    limits.first = kFirst;
+    limits.last = kLast;
+    if (const std::string bad = CheckFontFile(bytes, limits); !bad.empty()) {
+        result.error = "not a usable TrueType font: " + ttfPath + ": " + bad;
+        return result;
+    }
     stbtt_fontinfo info;
-    // stb_truetype trusts the file's tables; refuse anything that does not even parse.
-    if (bytes.size() < 12 || stbtt_GetFontOffsetForIndex(bytes.data(), 0) < 0 ||
-        stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0)) == 0) {
+    if (stbtt_InitFont(&info, bytes.data(), 0) == 0) {
         result.error = "not a TrueType font: " + ttfPath;
         return result;
     }
@@ -71,6 +81,13 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
     }
     result.atlas = std::move(atlas);
     return result;
+}
+
+FontAtlasResult FontAtlas::LoadOrDefault(const std::string& ttfPath, float bakePixelHeight) {
+    FontAtlasResult chosen = Load(ttfPath, bakePixelHeight);
+    if (chosen.atlas || ttfPath == kDefaultFontPath) return chosen;
+    Log::Error(chosen.error + "; using the default font");
+    return Load(kDefaultFontPath, bakePixelHeight);
 }
 
 const FontAtlas::Glyph& FontAtlas::GlyphFor(char32_t code) const {

@@ -34,7 +34,10 @@ struct FontAtlasResult {
 
 class FontAtlas {
 public:
+    // A missing, oversized or damaged font is refused with the reason, never handed to the parser.
     static FontAtlasResult Load(const std::string& ttfPath, float bakePixelHeight = 48.0f);
+    // Load, falling back to the default font with one error line when the chosen one is refused.
+    static FontAtlasResult LoadOrDefault(const std::string& ttfPath, float bakePixelHeight = 48.0f);
 
     const ImageData& Image() const { return image_; }
     // Pixel width of the longest line and height of all lines (line pitch 1.2 x size).

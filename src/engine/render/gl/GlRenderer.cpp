@@ -88,7 +88,7 @@ std::string GlRenderer::Initialise() {
         *source.target = std::move(built.program);
     }
 
-    FontAtlasResult font = FontAtlas::Load(settings_.fontPath);
+    FontAtlasResult font = FontAtlas::LoadOrDefault(settings_.fontPath);
     if (!font.atlas) return font.error;
     font_ = std::move(font.atlas);
 

@@ -1,0 +1,25 @@
+#pragma once
+// Reads a whole file the game was pointed at, refusing what it could not sensibly hold: a
+// directory, a device that never ends (/dev/zero) or a file beyond a size bound. The error is
+// one line naming the file, ready for the log or the command line.
+
+#include <cstddef>
+#include <string>
+
+namespace dp {
+
+struct FileReadResult {
+    bool ok = false;
+    std::string bytes;
+    std::string error;   // set when !ok
+};
+
+FileReadResult ReadFileBounded(const std::string& path, std::size_t maxBytes);
+
+// Size bounds of the files the game reads.
+inline constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;
+inline constexpr std::size_t kMaxInputScriptBytes = 16u << 20;
+inline constexpr std::size_t kMaxDataFileBytes = 4u << 20;      // level, dolphin, ad profile data
+inline constexpr std::size_t kMaxStoredRecordBytes = 4u << 20;  // consent, remote records, offsets
+
+}  // namespace dp

@@ -1,0 +1,52 @@
+// Baking needs no GL context: these run without a display.
+
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/gl/FontAtlas.h"
+#include "support/TempDir.h"
+#include "support/TestFont.h"
+
+namespace dp {
+namespace {
+
+std::string Write(const test::TempDir& dir, const std::string& name, const std::vector<unsigned char>& bytes) {
+    const std::string path = (dir.Path() / name).string();
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path;
+}
+
+TEST(FontAtlas, BakesAFontThatPassesTheCheck) {
+    test::TempDir dir;
+    const FontAtlasResult loaded = FontAtlas::Load(Write(dir, "good.ttf", test::BuildTestFont().bytes));
+    ASSERT_TRUE(loaded.atlas) << loaded.error;
+    // 600 of 1000 units advance at a 48 px bake, drawn at 20 px.
+    EXPECT_NEAR(loaded.atlas->Measure("AB", 20.0f).x, 2 * 600.0f * 20.0f / 1000.0f, 0.5f);
+}
+
+TEST(FontAtlas, DamagedOrUnreadableFontFallsBackToTheDefaultWithOneErrorLine) {
+    test::TempDir dir;
+    test::TestFont cyclic = test::BuildTestFont();
+    cyclic.Put16(cyclic.compositeGlyph + 12, 2);   // 'A' made of itself: unbounded recursion in the parser
+    test::TestFont truncated = test::BuildTestFont();
+    truncated.bytes.resize(truncated.bytes.size() / 2);
+    const std::string cases[] = {Write(dir, "cyclic.ttf", cyclic.bytes), Write(dir, "short.ttf", truncated.bytes),
+                                 dir.Path().string(), (dir.Path() / "missing.ttf").string()};
+    for (const std::string& path : cases) {
+        EXPECT_FALSE(FontAtlas::Load(path).atlas) << path;
+        LogCapture log;
+        const FontAtlasResult loaded = FontAtlas::LoadOrDefault(path);
+        if (!std::ifstream(kDefaultFontPath)) GTEST_SKIP() << "no default font installed";
+        ASSERT_TRUE(loaded.atlas) << loaded.error;
+        const std::vector<std::string> errors = log.Texts(LogChannel::Error);
+        ASSERT_EQ(errors.size(), 1u) << path;
+        EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("using the default font"), std::string::npos) << errors[0];
+    }
+}
+
+}  // namespace
+}  // namespace dp
