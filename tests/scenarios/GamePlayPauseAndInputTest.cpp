@@ -87,46 +87,38 @@ TEST(GamePlayPause, ReviveBehindAnAdTakesEffectOnlyOnceTheAdHasClosed) {
 }
 
 TEST(GamePlayKeys, KeysDoNothingWhereTheirControlIsNotOnScreen) {
-    {
-        SCOPED_TRACE("intro");
-        GamePlayRun run;
-        run.Open(kHoopLevel);
-        run.Seconds(1.0);
+    // Jump and dive keys, where their buttons are not to be pressed.
+    auto tryJumpAndDive = [](GamePlayRun& run) {
         TapKey(run, Key::Space);
         InputOf(run).PressKey(Key::C);
         run.Seconds(1.0);
-        InputOf(run).ReleaseKey(Key::C);
-        EXPECT_FALSE(Swimmer(run).IsJumping());
-        EXPECT_NEAR(Height(run), 0.0f, 1e-4f);
-    }
-    {
-        SCOPED_TRACE("pause menu");
-        GamePlayRun run;
-        run.Open(kHoopLevel);
-        run.Seconds(5.2);
-        ASSERT_TRUE(run.Press("Pause_btn"));
-        run.Frames(1);
-        TapKey(run, Key::Space);
-        InputOf(run).PressKey(Key::C);
-        run.Frames(5);
         EXPECT_FALSE(Swimmer(run).IsJumping());
         EXPECT_FALSE(Swimmer(run).IsMovingDown());
-        TapKey(run, Key::Escape);  // the same key resumes, through the resume button
-        EXPECT_FALSE(run.Visible("PauseMenu"));
-        EXPECT_FALSE(Swimmer(run).IsMovingDown()) << "a key held since the menu is no press on the button";
-        InputOf(run).ReleaseKey(Key::C);
-    }
-    {
-        SCOPED_TRACE("tutorial before the dive and jump steps");
-        GamePlayRun run;
-        run.Open(kTutorial);
-        run.Seconds(5.5);
-        TapKey(run, Key::Space);
-        InputOf(run).PressKey(Key::C);
-        run.Seconds(1.0);
-        InputOf(run).ReleaseKey(Key::C);
-        EXPECT_FALSE(Swimmer(run).IsJumping());
         EXPECT_NEAR(Height(run), 0.0f, 1e-4f);
+    };
+    struct Case {
+        const char* where;
+        int level;
+        double seconds;
+        bool pause;
+    };
+    for (const Case& c : {Case{"intro", kHoopLevel, 1.0, false}, Case{"pause menu", kHoopLevel, 5.2, true},
+                          Case{"tutorial before the dive and jump steps", kTutorial, 5.5, false}}) {
+        SCOPED_TRACE(c.where);
+        GamePlayRun run;
+        run.Open(c.level);
+        run.Seconds(c.seconds);
+        if (c.pause) {
+            ASSERT_TRUE(run.Press("Pause_btn"));
+        }
+        tryJumpAndDive(run);
+        if (c.pause) {
+            TapKey(run, Key::Escape);  // the same key resumes, through the resume button
+            EXPECT_FALSE(run.Visible("PauseMenu"));
+            run.Frames(5);
+            EXPECT_FALSE(Swimmer(run).IsMovingDown()) << "a key held since the menu is no press on the button";
+        }
+        InputOf(run).ReleaseKey(Key::C);
     }
 }
 
