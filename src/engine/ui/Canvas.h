@@ -35,6 +35,8 @@ public:
 
     glm::vec2 ScreenSize() const;  // pixels
     float ScaleFactor() const;     // pixels per reference unit now
+    // What ScaleWithScreenSize gives on a screen of this size, for layouts made ahead.
+    static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
     UiRect ScreenRect() const { return UiRect{{0.0f, 0.0f}, ScreenSize()}; }
 
     std::string ComponentName() const override { return "Canvas"; }

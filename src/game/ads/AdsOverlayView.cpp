@@ -40,6 +40,11 @@ glm::vec2 AnchorPoint(const sdk::ScreenAnchor& anchor) {
 
 }  // namespace
 
+UiRect AdsOverlayView::BottomLeftMediumRectangle(glm::vec2 screenPixels) {
+    const float scale = Canvas::ScaleFor(screenPixels, {kReferenceWidth, kReferenceHeight}, 0.0f);
+    return UiRect{{0.0f, 0.0f}, glm::vec2(300.0f, 250.0f) * scale};
+}
+
 void AdsOverlayView::OnCreate() {
     World& world = GetWorld();
     SceneObject& root = GetObject();
@@ -47,6 +52,8 @@ void AdsOverlayView::OnCreate() {
     if (canvas == nullptr) {
         canvas = &root.AddComponent<Canvas>();
         canvas->sortOrder = kCanvasOrder;
+        canvas->referenceResolution = {kReferenceWidth, kReferenceHeight};
+        canvas->matchWidthOrHeight = 0.0f;
     }
     canvas->runsWhileApplicationPaused = true;  // the sheet is up while the game stands still
 

@@ -12,6 +12,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiRect.h"
 
 namespace dp::game {
 
@@ -19,6 +20,12 @@ class AdsOverlayView : public Component {
 public:
     static constexpr int kCanvasOrder = 1000;
     static constexpr int kViewSlots = 4;
+    // Density-independent pixels are the overlay canvas's units: it follows the screen width.
+    static constexpr float kReferenceWidth = 1280.0f;
+    static constexpr float kReferenceHeight = 720.0f;
+    // Screen pixels (origin bottom-left) of the medium rectangle (300 x 250) that the game
+    // asks for at the bottom-left corner, so screens can keep their buttons clear of it.
+    static UiRect BottomLeftMediumRectangle(glm::vec2 screenPixels);
 
     std::string ComponentName() const override { return "AdsOverlayView"; }
     bool RunsWhileApplicationPaused() const override { return true; }

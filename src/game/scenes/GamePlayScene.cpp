@@ -24,6 +24,7 @@
 #include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
 #include "game/scenes/GamePlayStage.h"
+#include "game/scenes/MenuLayout.h"
 #include "game/scenes/TutorialControlWatch.h"
 
 namespace dp::game {
@@ -41,6 +42,10 @@ const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
 const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
 const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
+
+// The pointing-hand icon's fingertip, from the icon's centre, at this size.
+constexpr float kHandSize = 80.0f;
+const vec2 kHandFingertip{-0.1f * kHandSize, 0.425f * kHandSize};
 
 SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
     SceneObject& object = world.CreateObject(name, &parent);
@@ -76,6 +81,18 @@ Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const
     return label;
 }
 
+// A label in a box of its own, so its size is known and it cannot spill over its neighbours.
+Text& AddBoxedLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+                    vec2 position, vec2 size, vec4 colour = kWhite) {
+    SceneObject& box = Widget(world, parent, name, {0.5f, 0.5f}, position, size);
+    auto& label = box.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = TextAlignment::MiddleCenter;
+    label.color = colour;
+    return label;
+}
+
 SceneObject& Canvas(World& world, const std::string& name, int sortOrder) {
     SceneObject& object = world.CreateObject(name);
     auto& canvas = object.AddComponent<dp::Canvas>();
@@ -98,8 +115,8 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
 // Binds a button's click to a controller operation, found at click time so the button
 // never holds a controller of an earlier scene.
 // The keyboard key of an on-screen control, in a small dark tag under it.
-void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset) {
-    SceneObject& tag = Widget(world, control, control.Name() + "_key", {0.5f, 0.5f}, offset, {24.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
+void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset, vec2 anchor = {0.5f, 0.5f}) {
+    SceneObject& tag = Widget(world, control, control.Name() + "_key", anchor, offset, {24.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
     AddImage(tag, {0.05f, 0.12f, 0.25f, 0.75f}, false).sprite = "Panel";
     AddLabel(world, tag, control.Name() + "_key_label", keys, 18.0f);
 }
@@ -311,7 +328,8 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 60.0f}, {560.0f, 300.0f});
         AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
         auto& freeLookButton = freeLook.AddComponent<Button>();
-        KeyHint(world, freeLook, "drag to look  /  J L", {-150.0f, 120.0f});
+        // Low in the look area: clear of the tutorial prompt above and the buttons beside it.
+        KeyHint(world, freeLook, "drag to look  /  J L", {140.0f, 40.0f}, {0.0f, 0.0f});
         freeLookButton.onRelease.AddListener(
             [] {
                 if (GameController::instance) GameController::instance->OnTutorialEnd(1);
@@ -373,14 +391,21 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.Task_Base = &taskBase;
         gc.Task_txt = &AddLabel(world, taskBase, "Task_txt", "TASKS : ", 28.0f);
 
-        SceneObject& tutorialBox = Widget(world, hud, "TutorialBox", {0.5f, 0.62f}, {0.0f, 0.0f}, {900.0f, 90.0f});
+        // High on the screen, below the health and task bars, clear of the dolphin the
+        // follow camera keeps near the middle.
+        SceneObject& tutorialBox = Widget(world, hud, "TutorialBox", {0.5f, 1.0f}, {0.0f, -150.0f}, {780.0f, 90.0f});
         AddImage(tutorialBox, kPanelBlue, false).sprite = "Panel";
         tutorialBox.SetActive(false);
         gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
-        const vec2 handPlaces[] = {{330.0f, 330.0f}, {960.0f, 400.0f}, {960.0f, 230.0f}, {960.0f, 370.0f}, {1130.0f, 290.0f}};
-        for (int i = 0; i < 5; ++i) {
-            SceneObject& hand = Widget(world, panel, "Tutorial_Hand_" + std::to_string(i), {0.0f, 0.0f},
-                                       handPlaces[i], {80.0f, 80.0f});
+        // Each hand rides on its control, its fingertip on the control's lower right, so it
+        // points at the control wherever the window size puts it and leaves the label and
+        // the key tag readable.
+        for (std::size_t i = 0; i < gc.Tutorial_Items.size(); ++i) {
+            SceneObject& control = *gc.Tutorial_Items[i];
+            const vec2 controlSize = control.GetComponent<RectTransform>()->sizeDelta;
+            const vec2 fingertip{controlSize.x * 0.25f, -controlSize.y * 0.1f};
+            SceneObject& hand = Widget(world, control, "Tutorial_Hand_" + std::to_string(i), {0.5f, 0.5f},
+                                       fingertip - kHandFingertip, {kHandSize, kHandSize});
             AddImage(hand, kWhite, false).sprite = "IconHand";
             hand.SetActive(i == 0);
             gc.Tutorial_Hands.push_back(&hand);
@@ -400,9 +425,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& menus = Canvas(world, "MenuCanvas", 10);
         auto menu = [&](const std::string& name, const std::string& title) -> SceneObject& {
-            SceneObject& m = Widget(world, menus, name, {0.5f, 0.5f}, {-120.0f, 0.0f}, {640.0f, 560.0f});
+            SceneObject& m = Widget(world, menus, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 560.0f});
             AddImage(m, kPanelBlue).sprite = "Panel";
-            AddLabel(world, m, name + "_title", title, 44.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {0.0f, 200.0f};
+            AddBoxedLabel(world, m, name + "_title", title, 44.0f, {0.0f, 200.0f}, {600.0f, 70.0f});
             m.SetActive(false);
             return m;
         };
@@ -430,12 +455,10 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.pubscaleFail = &SponsoredPanel(world, menus, "pubscaleFail", {1.0f, 0.5f}, {-190.0f, 0.0f});
 
         SceneObject& complete = menu("LevelCompleteMenu", "LEVEL COMPLETE!");
-        AddLabel(world, complete, "CoinsLabel", "COINS EARNED", 24.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {-140.0f, 110.0f};
-        gc.Coins_Text = &AddLabel(world, complete, "Coins_Text", "0", 36.0f, kButtonYellow);
-        gc.Coins_Text->GetObject().GetComponent<RectTransform>()->anchoredPosition = {-140.0f, 60.0f};
-        AddLabel(world, complete, "TotalCoinsLabel", "TOTAL", 24.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {140.0f, 110.0f};
-        gc.TotalCoins_Text = &AddLabel(world, complete, "TotalCoins_Text", "0", 36.0f, kButtonYellow);
-        gc.TotalCoins_Text->GetObject().GetComponent<RectTransform>()->anchoredPosition = {140.0f, 60.0f};
+        AddBoxedLabel(world, complete, "CoinsLabel", "COINS EARNED", 24.0f, {-140.0f, 115.0f}, {260.0f, 40.0f});
+        gc.Coins_Text = &AddBoxedLabel(world, complete, "Coins_Text", "0", 36.0f, {-140.0f, 70.0f}, {260.0f, 50.0f}, kButtonYellow);
+        AddBoxedLabel(world, complete, "TotalCoinsLabel", "TOTAL", 24.0f, {140.0f, 115.0f}, {260.0f, 40.0f});
+        gc.TotalCoins_Text = &AddBoxedLabel(world, complete, "TotalCoins_Text", "0", 36.0f, {140.0f, 70.0f}, {260.0f, 50.0f}, kButtonYellow);
         OnClick(AddButton(world, complete, "DoubleCoinsRewarded", "x2 COINS (watch ad)", {0.5f, 0.5f}, {0.0f, 0.0f},
                           {380.0f, 80.0f}, kButtonYellow),
                 "DoubleCoinsRewarded", [](GameController& c) { c.DoubleCoinsRewarded(); });
@@ -447,13 +470,13 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.NextLevelButton = &next;
         gc.pubscaleWin = &SponsoredPanel(world, menus, "pubscaleWin", {1.0f, 0.5f}, {-190.0f, 0.0f});
 
-        // The sponsored placements belong to their menus: shown with them, hidden with them.
+        // The sponsored placements belong to their menus: shown with them, hidden with them,
+        // laid out beside them.
+        auto& layout = menus.AddComponent<MenuLayout>();
         for (auto [placement, owner] : {std::pair{gc.pubscalePause, &pause}, std::pair{gc.pubscaleFail, &fail},
                                         std::pair{gc.pubscaleWin, &complete}}) {
             placement->GetTransform().SetParent(&owner->GetTransform(), false);
-            placement->GetComponent<RectTransform>()->anchoredPosition = {520.0f, 0.0f};
-            placement->GetComponent<RectTransform>()->anchorMin = {0.5f, 0.5f};
-            placement->GetComponent<RectTransform>()->anchorMax = {0.5f, 0.5f};
+            layout.menus.push_back({owner, placement});
         }
 
         // Where the rate-us panel opens after level index 1; over the completion menu.
