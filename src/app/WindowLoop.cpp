@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "app/AppWorld.h"
-#include "engine/ui/ControlBindings.h"
+#include "app/HelpOverlay.h"
 #include "app/RunEnd.h"
 #include "app/Screenshot.h"
 #include "engine/audio/AudioSystem.h"
@@ -20,6 +20,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
+#include "engine/ui/ControlBindings.h"
 
 namespace dp::app {
 
@@ -32,27 +33,12 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-void DrawHelp(UiLayer& layer, int width, const std::vector<std::string>& lines) {
-    std::vector<std::string> all = lines;
+// The key list of the F1 help: the controls on screen, then the ones that always work.
+std::vector<std::string> HelpText(const ControlBindings& bindings, World& world) {
+    std::vector<std::string> all = bindings.HelpLines(world);
     all.push_back("WASD / arrows / left stick: swim");
     all.push_back("F11 / Alt+Enter: fullscreen    F1: hide help");
-    const float fontSize = 18.0f;
-    const float lineHeight = fontSize * 1.25f;
-    const float boxWidth = 380.0f;
-    const float boxHeight = lineHeight * static_cast<float>(all.size()) + 16.0f;
-    UiLayerRect box;
-    box.position = {static_cast<float>(width) - boxWidth - 16.0f, 96.0f};
-    box.size = {boxWidth, boxHeight};
-    box.colour = {0.05f, 0.1f, 0.2f, 0.55f};
-    box.cornerRadius = 10.0f;
-    layer.AddRect(box);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        UiLayerText text;
-        text.text = all[i];
-        text.fontSize = fontSize;
-        text.position = box.position + glm::vec2(12.0f, 8.0f + lineHeight * static_cast<float>(i));
-        layer.AddText(text);
-    }
+    return all;
 }
 
 }  // namespace
@@ -105,9 +91,13 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     Input& input = *world.GetSystem<Input>();
     RenderSystem& render = *world.GetSystem<RenderSystem>();
     const ControlBindings* bindings = world.GetSystem<ControlBindings>();
-    bool showHelp = true;
-    render.AddOverlay([&](UiLayer& layer, int width, int /*height*/) {
-        if (showHelp && bindings != nullptr) DrawHelp(layer, width, bindings->HelpLines(world));
+    // Hidden until asked for with F1: it would cover the play and menus.
+    bool showHelp = false;
+    const MeasureText measure = [&render](std::string_view text, float size) {
+        return render.GetRenderer().MeasureText(text, size);
+    };
+    render.AddOverlay([&](UiLayer& layer, int width, int height) {
+        if (showHelp && bindings != nullptr) DrawHelp(layer, width, height, HelpText(*bindings, world), measure);
     });
 
     auto syncSize = [&] {
