@@ -8,7 +8,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiActions.h"
+#include "game/ads/AdsOverlayView.h"
 #include "game/ads/AdsPackageGroup.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ads/AdsTestScene.h"
 #include "game/ads/LocalAdSdks.h"
 
@@ -124,6 +127,26 @@ TEST_F(AdsTestSceneTest, RewardedButtonWithNothingLoadedShowsTheNotice) {
     EXPECT_TRUE(Active("NoAds"));
     RunFor(2.1);
     EXPECT_FALSE(Active("NoAds"));
+}
+
+// Screens keep their buttons clear of the rectangle by where the overlay says it draws it.
+TEST_F(AdsTestSceneTest, TheMediumRectangleIsDrawnWhereScreensKeepRoomForIt) {
+    world.AddSystem<Input>();
+    RegisterAdsTestScene(world);
+    ASSERT_TRUE(world.LoadSceneNow(kAdsTestSceneName));
+    ASSERT_TRUE(FramesUntil([&] { return MaxAdsManagerWrapper::Instance && Max().InitSucceded; }));
+    ASSERT_EQ(PressButton(world, "ShowRect"), PressResult::Pressed);
+    ASSERT_TRUE(FramesUntil([&] { return Active("AdView0"); }, 100));
+    for (glm::ivec2 size : {glm::ivec2{1280, 720}, glm::ivec2{800, 600}, glm::ivec2{1920, 1080}}) {
+        world.GetSystem<Input>()->SetScreenSize(size.x, size.y);
+        Frames(1);
+        const UiRect drawn = world.Find("AdView0")->GetComponent<RectTransform>()->ScreenRect();
+        const UiRect kept = AdsOverlayView::BottomLeftMediumRectangle(glm::vec2(size));
+        EXPECT_NEAR(drawn.min.x, kept.min.x, 0.5f) << size.x;
+        EXPECT_NEAR(drawn.min.y, kept.min.y, 0.5f) << size.x;
+        EXPECT_NEAR(drawn.max.x, kept.max.x, 0.5f) << size.x;
+        EXPECT_NEAR(drawn.max.y, kept.max.y, 0.5f) << size.x;
+    }
 }
 
 }  // namespace
