@@ -12,7 +12,10 @@ namespace dp::app {
 
 void RunStats::FrameDone(Clock::time_point frameBegin, Clock::time_point frameEnd) {
     using Ms = std::chrono::duration<double, std::milli>;
-    if (firstFrameMs_ < 0.0) firstFrameMs_ = Ms(frameEnd - start_).count();
+    if (firstFrameMs_ < 0.0) {
+        firstFrameMs_ = Ms(frameEnd - start_).count();
+        firstFrameAtNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(frameEnd.time_since_epoch()).count();
+    }
     frameMs_.push_back(Ms(frameEnd - frameBegin).count());
 }
 
@@ -41,6 +44,7 @@ std::string RunStats::Json() const {
     j["frame_ms_mean"] = round2(mean);
     j["frame_ms_p99"] = round2(Percentile(frameMs_, 0.99));
     j["peak_rss_kb"] = PeakResidentKilobytes();
+    j["first_frame_at_ns"] = firstFrameAtNs_;
     return j.dump();
 }
 
