@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <atomic>
 #include <thread>
 
 #include <SDL.h>
@@ -21,6 +22,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
+#include "game/scenes/GamePlayStage.h"
 
 namespace dp::app {
 
@@ -78,6 +80,16 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         return Fail("no display to open a window on; run with --headless to play without one");
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+
+    // The sounds are made on a worker while the window, the context and the renderer come
+    // up; a clip asked for before the worker got to it is made by whoever asks first.
+    std::atomic<bool> stopSounds{false};
+    std::jthread sounds;
+    if (settings.audioEnabled) sounds = std::jthread([&stopSounds] { game::PrepareGamePlaySounds(stopSounds); });
+    struct StopSounds {
+        std::atomic<bool>& stop;
+        ~StopSounds() { stop = true; }
+    } stopOnReturn{stopSounds};
 
     GlWindowOptions windowOptions;
     windowOptions.width = settings.windowWidth;
