@@ -36,12 +36,15 @@ double FrameTimeHistogram::Percentile(double q) const {
     std::uint64_t total = 0;
     for (std::uint32_t n : buckets_) total += n;
     const double rank = std::max(1.0, std::ceil(std::clamp(q, 0.0, 1.0) * static_cast<double>(total)));
+    // The ends are known exactly.
+    if (rank <= 1.0) return min_;
+    if (rank >= static_cast<double>(total)) return max_;
     std::uint64_t seen = 0;
-    for (std::size_t i = 0; i < kBuckets; ++i) {
+    for (std::size_t i = 0; i + 1 < kBuckets; ++i) {
         seen += buckets_[i];
         if (static_cast<double>(seen) >= rank) return std::clamp(BucketValue(i), min_, max_);
     }
-    return max_;
+    return max_;   // in the open-ended last bucket
 }
 
 void RunStats::FrameDone(Clock::time_point frameBegin, Clock::time_point frameEnd) {

@@ -20,7 +20,7 @@ float RenderScaleController::FrameDone(double frameSeconds) {
     const double budget = options_.frameBudgetSeconds;
     if (!(frameSeconds >= 0.0) || budget <= 0.0) return scale_;
     // One stall (a shader compile, the system swapping) must not throw the scale to the floor.
-    const double sample = std::min(frameSeconds, budget * 4.0);
+    const double sample = std::min(frameSeconds, budget * 2.0);
     lowerSum_ += sample;
     raiseSum_ += sample;
     ++lowerCount_;
