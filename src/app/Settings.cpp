@@ -89,6 +89,7 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
     r.Read("graphics", "api", api);
     r.Read("graphics", "font", s.fontPath);
     r.Read("graphics", "msaa", s.msaaSamples);
+    r.Read("graphics", "min_render_scale", s.minRenderScale);
     r.Read("audio", "enabled", s.audioEnabled);
     r.Read("audio", "master_volume", s.masterVolume);
     r.Read("audio", "music_volume", s.musicVolume);
@@ -101,6 +102,8 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
     if (!r.Error().empty()) return {std::nullopt, r.Error()};
     if (api != "gl" && api != "gles") return {std::nullopt, sourceName + ": graphics.api must be \"gl\" or \"gles\""};
     s.gles = api == "gles";
+    if (s.minRenderScale < 0.5f)
+        return {std::nullopt, sourceName + ": graphics.min_render_scale must be a number from 0.5 to 1"};
     if (s.windowWidth < 320 || s.windowHeight < 240)
         return {std::nullopt, sourceName + ": window.width and window.height must be at least 320 x 240"};
     return {s, ""};

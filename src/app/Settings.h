@@ -2,7 +2,7 @@
 // The settings file (TOML), every key optional; README lists each with its default.
 //
 //   [window]    width, height, fullscreen, vsync, frame_cap
-//   [graphics]  api ("gl" or "gles"), font, msaa
+//   [graphics]  api ("gl" or "gles"), font, msaa, min_render_scale
 //   [audio]     enabled, master_volume, music_volume, effects_volume
 //   [ads]       profile
 //   [services]  remote_config (URL or file path), analytics_collector (URL)
@@ -24,7 +24,8 @@ struct Settings {
     int frameCap = 60;               // frames per second when vsync is off or unavailable; 0: no cap
     bool gles = false;               // OpenGL ES 3.0 context
     std::string fontPath = kDefaultFontPath;
-    int msaaSamples = 4;
+    int msaaSamples = -1;            // unset: off on a software rasteriser, 4 on a GPU
+    float minRenderScale = 0.5f;     // 0.5..1: the 3D scene's resolution may drop this far when frames run late
     bool audioEnabled = true;
     float masterVolume = 1.0f;       // 0..1
     float musicVolume = 0.8f;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <atomic>
 #include <thread>
 
 #include <SDL.h>
@@ -17,10 +18,12 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/sdl/SdlInputAdapter.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/ui/ControlBindings.h"
+#include "game/scenes/GamePlayStage.h"
 
 namespace dp::app {
 
@@ -64,6 +67,16 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
+    // The sounds are made on a worker while the window, the context and the renderer come
+    // up; a clip asked for before the worker got to it is made by whoever asks first.
+    std::atomic<bool> stopSounds{false};
+    std::jthread sounds;
+    if (settings.audioEnabled) sounds = std::jthread([&stopSounds] { game::PrepareGamePlaySounds(stopSounds); });
+    struct StopSounds {
+        std::atomic<bool>& stop;
+        ~StopSounds() { stop = true; }
+    } stopOnReturn{stopSounds};
+
     GlWindowOptions windowOptions;
     windowOptions.width = settings.windowWidth;
     windowOptions.height = settings.windowHeight;
@@ -81,6 +94,11 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     rendererSettings.msaaSamples = settings.msaaSamples;
     GlRendererResult renderer = GlRenderer::Create(rendererSettings);
     if (!renderer.renderer) return Fail("cannot start the renderer: " + renderer.error);
+    GlRenderer& glRenderer = *renderer.renderer;
+    RenderScaleOptions scaleOptions;
+    scaleOptions.minScale = settings.minRenderScale;
+    scaleOptions.frameBudgetSeconds = 1.0 / (settings.frameCap > 0 ? settings.frameCap : 60);
+    RenderScaleController renderScale(scaleOptions);
 
     std::unique_ptr<AudioBackend> audio =
         settings.audioEnabled ? AudioSystem::OpenDevice() : std::make_unique<SilentAudioBackend>();
@@ -172,6 +190,9 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         ++frames;
         if (render.FramesRendered() > renderedBefore) {
             glWindow.SwapBuffers();
+            // The work of this frame, before any cap's sleep: what a lower resolution saves.
+            glRenderer.SetRenderScale(
+                renderScale.FrameDone(std::chrono::duration<double>(RunStats::Clock::now() - begin).count()));
             while (nextShot < shots.size() && shots[nextShot].frame <= frames) {
                 if (!WritePng(shots[nextShot].file, render.GetRenderer().ReadPixels(), &error)) {
                     std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
@@ -191,6 +212,7 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
                      shots[nextShot].file.string().c_str());
         exitCode = 2;
     }
+    stats.SetRenderScale(glRenderer.RenderScale());
     const int finish = FinishRun(options, world, app.store.get());
     if (options.stats) std::printf("%s\n", stats.Json().c_str());
     return exitCode != 0 ? exitCode : finish;

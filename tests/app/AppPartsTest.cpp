@@ -1,5 +1,8 @@
 // The app's own parsers and bookkeeping: scripted input files, settings files, the UTC
 // start instant and screenshot requests, percentiles, and the scripted pause change.
+#include <algorithm>
+#include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -120,10 +123,12 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     EXPECT_EQ(empty.settings->windowWidth, 1280);
     EXPECT_TRUE(empty.settings->vsync);
     EXPECT_FALSE(empty.settings->gles);
+    EXPECT_EQ(empty.settings->msaaSamples, -1) << "unset: the renderer picks by the kind of GPU";
+    EXPECT_FLOAT_EQ(empty.settings->minRenderScale, 0.5f);
 
     auto set = ParseSettings(
         "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\n"
-        "[graphics]\napi = \"gles\"\nmsaa = 0\n[audio]\nenabled = false\nmusic_volume = 0.5\n"
+        "[graphics]\napi = \"gles\"\nmsaa = 0\nmin_render_scale = 0.75\n[audio]\nenabled = false\nmusic_volume = 0.5\n"
         "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n",
         "s.toml");
     ASSERT_TRUE(set.settings) << set.error;
@@ -132,6 +137,7 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     EXPECT_EQ(set.settings->frameCap, 30);
     EXPECT_TRUE(set.settings->gles);
     EXPECT_EQ(set.settings->msaaSamples, 0);
+    EXPECT_FLOAT_EQ(set.settings->minRenderScale, 0.75f);
     EXPECT_FALSE(set.settings->audioEnabled);
     EXPECT_FLOAT_EQ(set.settings->musicVolume, 0.5f);
     EXPECT_EQ(set.settings->adsProfile, "nofill");
@@ -144,6 +150,8 @@ TEST(Settings, DefaultsOverridesAndErrors) {
         {"[audio]\nmaster_volume = 2.0\n", "s.toml: audio.master_volume must be a number from 0 to 1"},
         {"[graphics]\napi = \"vulkan\"\n", "s.toml: graphics.api must be"},
         {"[window]\nwidth = 10\n", "s.toml: window.width and window.height must be at least"},
+        {"[graphics]\nmin_render_scale = 0.25\n", "s.toml: graphics.min_render_scale must be a number from 0.5 to 1"},
+        {"[graphics]\nmin_render_scale = 1.5\n", "s.toml: graphics.min_render_scale must be a number from 0"},
         {"volume = 3\n", "s.toml: unknown key \"volume\""},
         {"[window\n", "s.toml:1:"},
     };
@@ -170,6 +178,38 @@ TEST(Options, UtcInstantsAndScreenshotRequests) {
     EXPECT_EQ(shot->frame, 300);
     for (const char* bad : {"shot.png", "shot.png@", "@3", "shot.png@0", "shot.png@-1", "shot.png@3x"})
         EXPECT_FALSE(ParseScreenshotRequest(bad)) << bad;
+}
+
+// Frame times in fixed space: the p99 from the histogram stays within a bucket (1%) of the
+// exact nearest-rank value over a long, uneven run, and the count, sum and worst are exact.
+TEST(RunStats, HistogramPercentileMatchesTheExactOneWithinABucket) {
+    FrameTimeHistogram histogram;
+    std::vector<double> all;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double u = static_cast<double>(state >> 8) / static_cast<double>(1u << 24);
+        // Mostly 10..20 ms with a tail of stalls up to 400 ms, as a window run has.
+        const double ms = i % 97 == 0 ? 20.0 + u * 380.0 : 10.0 + u * 10.0;
+        histogram.Add(ms);
+        all.push_back(ms);
+    }
+    EXPECT_EQ(histogram.Count(), all.size());
+    for (double q : {0.5, 0.9, 0.99, 0.999}) {
+        const double exact = RunStats::Percentile(all, q);
+        EXPECT_NEAR(histogram.Percentile(q), exact, exact * 0.01) << q;
+    }
+    EXPECT_DOUBLE_EQ(histogram.Max(), *std::max_element(all.begin(), all.end()));
+    EXPECT_NEAR(histogram.Sum(), std::accumulate(all.begin(), all.end(), 0.0), 1e-6 * histogram.Sum());
+
+    FrameTimeHistogram edges;
+    EXPECT_EQ(edges.Percentile(0.99), 0.0) << "empty";
+    edges.Add(0.0);
+    edges.Add(std::nan(""));
+    edges.Add(5e6);   // longer than the last bucket: still counted, reported as itself
+    EXPECT_EQ(edges.Count(), 2u);
+    EXPECT_DOUBLE_EQ(edges.Percentile(1.0), 5e6);
+    EXPECT_DOUBLE_EQ(edges.Percentile(0.0), 0.0);
 }
 
 TEST(RunStats, NearestRankPercentile) {

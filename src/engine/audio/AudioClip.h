@@ -1,8 +1,17 @@
 #pragma once
 // PCM sound data: mono float samples in -1..1 at a fixed sample rate.
 // Clips are synthesised by the game's own code; nothing is loaded from disk.
+//
+// A clip may be lazy: its length is known at once, its samples are made by a function the
+// first time anyone asks for them (Samples or Prepare), on whichever thread asks first;
+// others asking meanwhile wait for that one result. So a run that never plays a sound
+// (headless, a level without under-water music) never pays for making it, and a worker
+// thread can make the clips while the window opens.
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -10,21 +19,51 @@ namespace dp {
 
 class AudioClip {
 public:
+    using Maker = std::function<std::vector<float>()>;
+
     AudioClip() = default;
     AudioClip(std::string name, int sampleRate, std::vector<float> samples)
-        : name_(std::move(name)), sampleRate_(sampleRate), samples_(std::move(samples)) {}
+        : name_(std::move(name)), sampleRate_(sampleRate), sampleCount_(samples.size()),
+          lazy_(std::make_shared<Lazy>()) {
+        lazy_->samples = std::move(samples);
+        std::call_once(lazy_->once, [] {});
+    }
+    // `make` must give `sampleCount` samples; a different count is cut or padded with silence.
+    AudioClip(std::string name, int sampleRate, std::size_t sampleCount, Maker make)
+        : name_(std::move(name)), sampleRate_(sampleRate), sampleCount_(sampleCount), lazy_(std::make_shared<Lazy>()) {
+        lazy_->make = std::move(make);
+    }
 
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
-    const std::vector<float>& Samples() const { return samples_; }
+    std::size_t SampleCount() const { return sampleCount_; }
+    const std::vector<float>& Samples() const {
+        static const std::vector<float> kNone;
+        if (!lazy_) return kNone;
+        std::call_once(lazy_->once, [this] {
+            if (!lazy_->make) return;
+            lazy_->samples = lazy_->make();
+            lazy_->samples.resize(sampleCount_, 0.0f);
+            lazy_->make = nullptr;
+        });
+        return lazy_->samples;
+    }
+    void Prepare() const { (void)Samples(); }
     float LengthSeconds() const {
-        return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / static_cast<float>(sampleRate_) : 0.0f;
+        return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_) : 0.0f;
     }
 
 private:
+    struct Lazy {
+        std::once_flag once;
+        Maker make;
+        std::vector<float> samples;
+    };
+
     std::string name_;
     int sampleRate_ = 44100;
-    std::vector<float> samples_;
+    std::size_t sampleCount_ = 0;
+    std::shared_ptr<Lazy> lazy_;   // shared by copies: the samples are made once
 };
 
 using AudioClipPtr = std::shared_ptr<const AudioClip>;

@@ -4,7 +4,7 @@ namespace dp {
 
 VoiceId SilentAudioBackend::StartVoice(const AudioClipPtr& clip, float volume, bool loop) {
     // Mirror the device: a clip without samples makes no voice.
-    if (!clip || clip->Samples().empty()) return 0;
+    if (!clip || clip->SampleCount() == 0) return 0;
     const VoiceId id = nextId_++;
     voices_[id] = Voice{id, clip, volume, loop};
     ++started_;

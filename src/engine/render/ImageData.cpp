@@ -41,6 +41,32 @@ glm::u8vec4 ToBytes(const glm::vec4& colour) {
     return {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
 }
 
+ImageData HalfSize(const ImageData& image) {
+    if (!CheckImage(image).empty()) return {};
+    ImageData half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+    const auto w = static_cast<std::size_t>(image.width);
+    for (int y = 0; y < half.height; ++y) {
+        const int y0 = std::min(y * 2, image.height - 1);
+        const int y1 = std::min(y * 2 + 1, image.height - 1);
+        for (int x = 0; x < half.width; ++x) {
+            const int x0 = std::min(x * 2, image.width - 1);
+            const int x1 = std::min(x * 2 + 1, image.width - 1);
+            const std::size_t corners[4] = {(static_cast<std::size_t>(y0) * w + static_cast<std::size_t>(x0)) * 4,
+                                            (static_cast<std::size_t>(y0) * w + static_cast<std::size_t>(x1)) * 4,
+                                            (static_cast<std::size_t>(y1) * w + static_cast<std::size_t>(x0)) * 4,
+                                            (static_cast<std::size_t>(y1) * w + static_cast<std::size_t>(x1)) * 4};
+            const std::size_t out = (static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) +
+                                     static_cast<std::size_t>(x)) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const unsigned sum = image.pixels[corners[0] + c] + image.pixels[corners[1] + c] +
+                                     image.pixels[corners[2] + c] + image.pixels[corners[3] + c];
+                half.pixels[out + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
 std::string CheckImage(const ImageData& image) {
     if (image.IsEmpty()) return "image has no pixels";
     const std::size_t expected = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;

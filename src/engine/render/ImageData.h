@@ -28,6 +28,11 @@ struct ImageData {
 // Why an image cannot be uploaded, or an empty string when it can.
 std::string CheckImage(const ImageData& image);
 
+// The next mip level: each pixel the mean of (up to) 2x2 source pixels, sizes halved and
+// rounded down but at least 1. Made on the CPU because a software GL driver compiles a
+// shader of its own for glGenerateMipmap, which costs more than the whole chain here.
+ImageData HalfSize(const ImageData& image);
+
 // Converts a 0..1 colour to bytes, clamping each channel.
 glm::u8vec4 ToBytes(const glm::vec4& colour);
 

@@ -33,14 +33,15 @@ enum class Wave { Sine, Triangle, Square, Saw };
 
 // Band-limited by summing harmonics below Nyquist, so high notes do not alias into hiss.
 // sin(k x) comes from the recurrence s(k + d) = 2 cos(d x) s(k) - s(k - d), stepping d = 2
-// for the odd-only waves: two library calls per sample whatever the harmonic count.
-float Oscillator(Wave wave, float phase, float frequency) {
-    const float first = std::sin(phase);
+// for the odd-only waves, from the sine and cosine of the phase the caller keeps (no
+// library call per sample).
+float Oscillator(Wave wave, float sine, float cosine, float frequency) {
+    const float first = sine;
     if (wave == Wave::Sine) return first;
     const int nyquistLimit = static_cast<int>(kRate * 0.45f / std::max(frequency, 1.0f));
     if (wave == Wave::Saw) {
         const int limit = std::clamp(nyquistLimit, 1, 12);
-        const float twoCos = 2.0f * std::cos(phase);
+        const float twoCos = 2.0f * cosine;
         float previous = 0.0f;
         float current = first;
         float sum = 0.0f;
@@ -54,7 +55,7 @@ float Oscillator(Wave wave, float phase, float frequency) {
     }
     const bool triangle = wave == Wave::Triangle;
     const int limit = std::clamp(nyquistLimit, 1, triangle ? 9 : 15);
-    const float twoCos2 = 2.0f * std::cos(2.0f * phase);
+    const float twoCos2 = 2.0f * (cosine * cosine - sine * sine);   // 2 cos 2x
     float previous = -first;   // sin(-x)
     float current = first;     // sin(x)
     float sum = 0.0f;
@@ -86,6 +87,40 @@ struct Track {
     }
 };
 
+// A point going round the unit circle: the sine and cosine of a phase advanced by a
+// rotation each sample, so a note costs multiplications instead of sin and cos per
+// sample. The rotation is set again when the frequency moves (every few samples for
+// glides and vibrato) and the length kept at 1 against rounding.
+class Phasor {
+public:
+    void SetStep(float radians) {
+        stepCos_ = std::cos(radians);
+        stepSin_ = std::sin(radians);
+    }
+    void Advance() {
+        const float c = cos_ * stepCos_ - sin_ * stepSin_;
+        sin_ = sin_ * stepCos_ + cos_ * stepSin_;
+        cos_ = c;
+        if (++sinceNormalised_ == 256) {
+            const float length = std::sqrt(cos_ * cos_ + sin_ * sin_);
+            cos_ /= length;
+            sin_ /= length;
+            sinceNormalised_ = 0;
+        }
+    }
+    float Sin() const { return sin_; }
+    float Cos() const { return cos_; }
+
+private:
+    float cos_ = 1.0f;
+    float sin_ = 0.0f;
+    float stepCos_ = 1.0f;
+    float stepSin_ = 0.0f;
+    int sinceNormalised_ = 0;
+};
+
+constexpr long kRetuneSamples = 16;   // how often a sliding frequency sets its rotation again
+
 struct Note {
     float start;       // seconds
     float length;      // seconds the note sounds, then it releases
@@ -110,17 +145,24 @@ void Play(Track& track, const Note& n) {
     const float vibratoDepth = n.vibrato * 0.05776f;   // semitones to a frequency ratio, ln 2 / 12
     const float attackSamples = std::max(n.attack, 1e-4f) * kRate;
     const float releaseSamples = std::max(n.release, 1e-4f) * kRate;
+    const bool sliding = glideStep != 1.0f || vibratoDepth > 0.0f;
     float decay = 1.0f;
     float frequency = n.frequency;
-    float phase = 0.0f;
+    Phasor tone;
+    Phasor vibrato;
+    vibrato.SetStep(kTwoPi * 5.5f / kRate);
+    float now = frequency;
+    tone.SetStep(kTwoPi * now / kRate);
     for (long i = 0; i < count; ++i) {
         float envelope = std::min(static_cast<float>(i) / attackSamples, 1.0f) * decay;
         if (i > held) envelope *= std::max(0.0f, 1.0f - static_cast<float>(i - held) / releaseSamples);
-        float now = frequency;
-        if (vibratoDepth > 0.0f) now *= 1.0f + vibratoDepth * std::sin(kTwoPi * 5.5f * static_cast<float>(i) / kRate);
-        phase += kTwoPi * now / kRate;
-        if (phase > kTwoPi) phase -= kTwoPi;
-        track.Add(first + i, Oscillator(n.wave, phase, now) * envelope * n.volume);
+        if (sliding && i % kRetuneSamples == 0) {
+            now = frequency * (vibratoDepth > 0.0f ? 1.0f + vibratoDepth * vibrato.Sin() : 1.0f);
+            tone.SetStep(kTwoPi * now / kRate);
+        }
+        tone.Advance();
+        vibrato.Advance();
+        track.Add(first + i, Oscillator(n.wave, tone.Sin(), tone.Cos(), now) * envelope * n.volume);
         decay *= decayStep;
         frequency *= glideStep;
     }
@@ -132,14 +174,20 @@ void PlayNoise(Track& track, Noise& noise, float start, float length, float volu
     const long first = static_cast<long>(std::lround(start * kRate));
     const long count = static_cast<long>(length * kRate);
     float low = 0.0f;
+    float a = 0.0f;
+    float fade = 1.0f;
+    const float fadeStep = std::exp(-1.0f / (decay * kRate));
     for (long i = 0; i < count; ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const float cutoff = fromHz + (toHz - fromHz) * (t / length);
-        const float a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+        if (i % kRetuneSamples == 0) {
+            const float cutoff = fromHz + (toHz - fromHz) * (t / length);
+            a = 1.0f - std::exp(-kTwoPi * cutoff / kRate);
+        }
         const float x = noise.Next();
         low += a * (x - low);
         const float sample = highPass ? x - low : low;
-        const float envelope = std::min(t / 0.002f, 1.0f) * std::exp(-t / decay) * std::min(1.0f, (length - t) / 0.01f);
+        const float envelope = std::min(t / 0.002f, 1.0f) * fade * std::min(1.0f, (length - t) / 0.01f);
+        fade *= fadeStep;
         track.Add(first + i, sample * envelope * volume);
     }
 }
@@ -197,7 +245,7 @@ AudioClip Finish(const char* name, Track& track, float peak, bool loop) {
     return AudioClip(name, kSoundSampleRate, std::move(track.samples));
 }
 
-Track Effect(float seconds) { return Track{std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f), false}; }
+Track Effect(float seconds) { return Track{std::vector<float>(EffectSamples(seconds), 0.0f), false}; }
 
 Track Loop(const MusicLoopShape& shape) {
     return Track{std::vector<float>(static_cast<std::size_t>(shape.Samples()), 0.0f), true};
@@ -310,13 +358,13 @@ AudioClip UnderwaterMusic() {
 }
 
 AudioClip ButtonClickSound() {
-    Track track = Effect(0.08f);
+    Track track = Effect(kButtonClickSeconds);
     Play(track, {0.0f, 0.03f, 1400.0f, 0.6f, Wave::Sine, 0.001f, 0.02f, 0.02f, 900.0f});
     return Finish("ButtonClick", track, 0.6f, false);
 }
 
 AudioClip WaterSplashSound() {
-    Track track = Effect(0.9f);
+    Track track = Effect(kWaterSplashSeconds);
     Noise noise(4004);
     PlayNoise(track, noise, 0.0f, 0.85f, 0.9f, 4000.0f, 600.0f, 0.22f);
     for (int k = 0; k < 9; ++k) {
@@ -328,7 +376,7 @@ AudioClip WaterSplashSound() {
 }
 
 AudioClip EatSound() {
-    Track track = Effect(0.35f);
+    Track track = Effect(kEatSeconds);
     Noise noise(5005);
     for (float at : {0.0f, 0.16f}) {
         PlayNoise(track, noise, at, 0.09f, 0.6f, 1800.0f, 500.0f, 0.04f);
@@ -338,7 +386,7 @@ AudioClip EatSound() {
 }
 
 AudioClip DamageSound() {
-    Track track = Effect(0.45f);
+    Track track = Effect(kDamageSeconds);
     Noise noise(6006);
     Play(track, {0.0f, 0.35f, 330.0f, 0.6f, Wave::Saw, 0.003f, 0.3f, 0.08f, 110.0f, 0.6f});
     PlayNoise(track, noise, 0.0f, 0.15f, 0.4f, 2500.0f, 800.0f, 0.05f);
@@ -346,7 +394,7 @@ AudioClip DamageSound() {
 }
 
 AudioClip BallKickSound() {
-    Track track = Effect(0.3f);
+    Track track = Effect(kBallKickSeconds);
     Noise noise(7007);
     Kick(track, 0.0f, 0.9f);
     PlayNoise(track, noise, 0.0f, 0.03f, 0.5f, 5000.0f, 3000.0f, 0.01f);
@@ -354,7 +402,7 @@ AudioClip BallKickSound() {
 }
 
 AudioClip BowlingSound() {
-    Track track = Effect(1.6f);
+    Track track = Effect(kBowlingSeconds);
     Noise noise(8008);
     PlayNoise(track, noise, 0.0f, 0.6f, 0.35f, 250.0f, 400.0f, 0.5f);   // the roll
     // Pins: hollow wooden clacks in a tumbling cluster.
@@ -369,7 +417,7 @@ AudioClip BowlingSound() {
 }
 
 AudioClip HealSound() {
-    Track track = Effect(0.95f);
+    Track track = Effect(kHealSeconds);
     const int notes[] = {72, 76, 79, 84, 88};
     for (int i = 0; i < 5; ++i) {
         Play(track, {0.09f * static_cast<float>(i), 0.3f, NoteFrequency(notes[i]), 0.35f, Wave::Sine, 0.01f, 0.4f, 0.3f,
@@ -380,14 +428,14 @@ AudioClip HealSound() {
 }
 
 AudioClip CoinSound() {
-    Track track = Effect(0.4f);
+    Track track = Effect(kCoinSeconds);
     Play(track, {0.0f, 0.07f, NoteFrequency(83), 0.45f, Wave::Square, 0.002f, 0.3f, 0.02f});
     Play(track, {0.07f, 0.22f, NoteFrequency(88), 0.45f, Wave::Square, 0.002f, 0.15f, 0.08f});
     return Finish("Coin", track, 0.75f, false);
 }
 
 AudioClip LevelCompleteSound() {
-    Track track = Effect(2.4f);
+    Track track = Effect(kLevelCompleteSeconds);
     // Brassy arpeggio up to a held major chord.
     const int run[] = {60, 64, 67, 72};
     for (int i = 0; i < 4; ++i) {
@@ -401,7 +449,7 @@ AudioClip LevelCompleteSound() {
 }
 
 AudioClip GameOverSound() {
-    Track track = Effect(1.9f);
+    Track track = Effect(kGameOverSeconds);
     const int fall[] = {67, 66, 65};
     for (int i = 0; i < 3; ++i) {
         Play(track, {0.32f * static_cast<float>(i), 0.28f, NoteFrequency(fall[i]), 0.35f, Wave::Triangle, 0.01f, 0.6f, 0.05f});
@@ -409,6 +457,29 @@ AudioClip GameOverSound() {
     Play(track, {0.96f, 0.7f, NoteFrequency(64), 0.35f, Wave::Triangle, 0.01f, 1.0f, 0.2f, NoteFrequency(62), 0.3f});
     Play(track, {0.96f, 0.7f, NoteFrequency(40), 0.3f, Wave::Sine, 0.02f, 1.0f, 0.2f});
     return Finish("GameOver", track, 0.8f, false);
+}
+
+AudioClipPtr LazySound(Sound sound) {
+    struct Entry { const char* name; std::size_t samples; AudioClip (*make)(); };
+    static const Entry kEntries[] = {
+        {"MenuMusic", static_cast<std::size_t>(kMenuMusicShape.Samples()), &MenuMusic},
+        {"GameplayMusic", static_cast<std::size_t>(kGameplayMusicShape.Samples()), &GameplayMusic},
+        {"UnderwaterMusic", static_cast<std::size_t>(kUnderwaterMusicShape.Samples()), &UnderwaterMusic},
+        {"ButtonClick", EffectSamples(kButtonClickSeconds), &ButtonClickSound},
+        {"WaterSplash", EffectSamples(kWaterSplashSeconds), &WaterSplashSound},
+        {"Eat", EffectSamples(kEatSeconds), &EatSound},
+        {"Damage", EffectSamples(kDamageSeconds), &DamageSound},
+        {"BallKick", EffectSamples(kBallKickSeconds), &BallKickSound},
+        {"Bowling", EffectSamples(kBowlingSeconds), &BowlingSound},
+        {"Heal", EffectSamples(kHealSeconds), &HealSound},
+        {"Coin", EffectSamples(kCoinSeconds), &CoinSound},
+        {"LevelComplete", EffectSamples(kLevelCompleteSeconds), &LevelCompleteSound},
+        {"GameOver", EffectSamples(kGameOverSeconds), &GameOverSound},
+    };
+    const Entry& e = kEntries[static_cast<std::size_t>(sound)];
+    auto make = e.make;
+    return std::make_shared<const AudioClip>(e.name, kSoundSampleRate, e.samples,
+                                             [make] { return std::vector<float>(make().Samples()); });
 }
 
 }  // namespace dp::game

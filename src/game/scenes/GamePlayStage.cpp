@@ -42,7 +42,6 @@ const ModelMeshes& Shared(const std::string& key, const std::function<Model()>& 
     return *slot;
 }
 
-AudioClipPtr Clip(AudioClip (*make)()) { return std::make_shared<const AudioClip>(make()); }
 
 const RenderFrame& Park() {
     static const RenderFrame park = [] {
@@ -148,23 +147,35 @@ ParticleSystem& Particles(SceneObject& object, const std::string& sprite, glm::v
 }  // namespace
 
 const GamePlaySounds& SharedGamePlaySounds() {
+    // Lazy: a clip is made when first played or when PrepareGamePlaySounds gets to it.
     static const GamePlaySounds sounds = [] {
         GamePlaySounds s;
-        s.gameplayMusic = Clip(&GameplayMusic);
-        s.underwaterMusic = Clip(&UnderwaterMusic);
-        s.splash = Clip(&WaterSplashSound);
-        s.eat = Clip(&EatSound);
-        s.damage = Clip(&DamageSound);
-        s.ballThrow = Clip(&BallKickSound);
-        s.bowling = Clip(&BowlingSound);
-        s.heal = Clip(&HealSound);
-        s.coin = Clip(&CoinSound);
-        s.click = Clip(&ButtonClickSound);
-        s.levelComplete = Clip(&LevelCompleteSound);
-        s.gameOver = Clip(&GameOverSound);
+        s.gameplayMusic = LazySound(Sound::GameplayMusic);
+        s.underwaterMusic = LazySound(Sound::UnderwaterMusic);
+        s.splash = LazySound(Sound::WaterSplash);
+        s.eat = LazySound(Sound::Eat);
+        s.damage = LazySound(Sound::Damage);
+        s.ballThrow = LazySound(Sound::BallKick);
+        s.bowling = LazySound(Sound::Bowling);
+        s.heal = LazySound(Sound::Heal);
+        s.coin = LazySound(Sound::Coin);
+        s.click = LazySound(Sound::ButtonClick);
+        s.levelComplete = LazySound(Sound::LevelComplete);
+        s.gameOver = LazySound(Sound::GameOver);
         return s;
     }();
     return sounds;
+}
+
+void PrepareGamePlaySounds(const std::atomic<bool>& stop) {
+    const GamePlaySounds& s = SharedGamePlaySounds();
+    // The music first: it starts with the scene. The under-water music is left to the
+    // levels that play it.
+    for (const AudioClipPtr& clip : {s.gameplayMusic, s.splash, s.eat, s.coin, s.click, s.damage, s.ballThrow, s.bowling,
+                                     s.heal, s.levelComplete, s.gameOver}) {
+        if (stop.load()) return;
+        clip->Prepare();
+    }
 }
 
 void BuildParkStage(World& world) {

@@ -4,6 +4,7 @@
 // the sounds, all from the generated art. Models and sounds are generated once per
 // process and shared by every load of the scene, so a retry costs no regeneration.
 
+#include <atomic>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -23,6 +24,9 @@ struct GamePlaySounds {
     AudioClipPtr splash, eat, damage, ballThrow, bowling, heal, coin, click, levelComplete, gameOver;
 };
 const GamePlaySounds& SharedGamePlaySounds();
+// Makes the clips a level is likely to play (all but the under-water music), for a
+// worker thread while the window opens; returns early once `stop` is set.
+void PrepareGamePlaySounds(const std::atomic<bool>& stop);
 
 // Sun, ambient light, water surface, pool, stands, sea and clouds.
 void BuildParkStage(World& world);

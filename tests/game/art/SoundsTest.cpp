@@ -82,6 +82,29 @@ TEST(SoundsTest, EffectsAreShortAudibleAndStartAndEndInSilence) {
     }
 }
 
+// The lazy clips declare their lengths before they are made; a length that did not match
+// the synthesis would cut a sound short or end a one-shot early.
+TEST(SoundsTest, LazyClipsMatchTheMadeOnesInNameLengthAndSamples) {
+    struct Case { Sound sound; std::function<AudioClip()> make; };
+    const Case cases[] = {
+        {Sound::MenuMusic, MenuMusic},           {Sound::GameplayMusic, GameplayMusic},
+        {Sound::UnderwaterMusic, UnderwaterMusic}, {Sound::ButtonClick, ButtonClickSound},
+        {Sound::WaterSplash, WaterSplashSound},  {Sound::Eat, EatSound},
+        {Sound::Damage, DamageSound},            {Sound::BallKick, BallKickSound},
+        {Sound::Bowling, BowlingSound},          {Sound::Heal, HealSound},
+        {Sound::Coin, CoinSound},                {Sound::LevelComplete, LevelCompleteSound},
+        {Sound::GameOver, GameOverSound},
+    };
+    for (const Case& c : cases) {
+        const AudioClipPtr lazy = LazySound(c.sound);
+        const AudioClip made = c.make();
+        SCOPED_TRACE(made.Name());
+        EXPECT_EQ(lazy->Name(), made.Name());
+        EXPECT_EQ(lazy->SampleCount(), made.Samples().size());
+        EXPECT_EQ(lazy->Samples(), made.Samples());
+    }
+}
+
 TEST(SoundsTest, ClipsAreTheSameEveryRun) {
     EXPECT_EQ(WaterSplashSound().Samples(), WaterSplashSound().Samples());
     EXPECT_EQ(BowlingSound().Samples(), BowlingSound().Samples());

@@ -1,7 +1,9 @@
 #include "engine/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/trigonometric.hpp>
@@ -34,7 +36,16 @@ struct UiVertex {
     glm::vec2 kind;    // corner radius, kind (0 plain, 1 rounded, 2 ellipse)
 };
 
-constexpr int kWaterGridCells = 160;
+// The surface's normals come from the waves per vertex, so the grid only has to be fine
+// enough to carry the wave shape; a finer one costs vertex work for no visible change.
+constexpr int kWaterGridCells = 40;
+
+bool IsSoftwareRendererName(std::string_view name) {
+    for (std::string_view known : {"llvmpipe", "softpipe", "SWR", "Software Rasterizer", "swrast"}) {
+        if (name.find(known) != std::string_view::npos) return true;
+    }
+    return false;
+}
 
 void FloatAttribute(GLuint index, int components, std::size_t stride, std::size_t offset) {
     glEnableVertexAttribArray(index);
@@ -54,6 +65,27 @@ void SetBlend(BlendMode mode) {
     } else {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     }
+}
+
+// The six planes of the view volume (x, y, z = normal, w = offset; inside is >= 0).
+std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
+    const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+    const glm::vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const glm::vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+    const glm::vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    std::array<glm::vec4, 6> planes{row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+    for (glm::vec4& p : planes) {
+        const float length = glm::length(glm::vec3(p));
+        if (length > 0.0f) p /= length;
+    }
+    return planes;
+}
+
+bool SphereOutside(const std::array<glm::vec4, 6>& planes, const glm::vec3& centre, float radius) {
+    for (const glm::vec4& p : planes) {
+        if (glm::dot(glm::vec3(p), centre) + p.w < -radius) return true;
+    }
+    return false;
 }
 
 glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
@@ -149,9 +181,12 @@ std::string GlRenderer::Initialise() {
     FloatAttribute(4, 2, sizeof(UiVertex), offsetof(UiVertex, kind));
     glBindVertexArray(0);
 
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    software_ = rendererName != nullptr && IsSoftwareRendererName(rendererName);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples_ = settings_.msaaSamples > 1 ? std::min(settings_.msaaSamples, static_cast<int>(maxSamples)) : 0;
+    const int wanted = settings_.msaaSamples == GlRendererSettings::kAutoMsaa ? (software_ ? 0 : 4) : settings_.msaaSamples;
+    samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return "OpenGL error " + std::to_string(error) + " while setting up the renderer";
@@ -208,6 +243,14 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& mesh) {
                  mesh.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glm::vec3 low = mesh.positions.front();
+    glm::vec3 high = low;
+    for (const glm::vec3& p : mesh.positions) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    gpu.centre = (low + high) * 0.5f;
+    for (const glm::vec3& p : mesh.positions) gpu.radius = std::max(gpu.radius, glm::distance(p, gpu.centre));
     const std::uint32_t id = nextId_++;
     meshes_[id] = gpu;
     return MeshHandle{id};
@@ -230,15 +273,12 @@ TextureHandle GlRenderer::CreateTexture(const ImageData& image, const TextureOpt
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // Rows go up top row first, so v = 0 is the picture's top edge.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    UploadLevels(image, options.mipmaps);
     const GLint wrap = options.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (options.mipmaps) {
-        glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -246,6 +286,25 @@ TextureHandle GlRenderer::CreateTexture(const ImageData& image, const TextureOpt
     const std::uint32_t id = nextId_++;
     textures_[id] = texture;
     return TextureHandle{id};
+}
+
+void GlRenderer::UploadLevels(const ImageData& image, bool mipmaps) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go up top row first, so v = 0 is the picture's top edge.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    if (!mipmaps) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        return;
+    }
+    ImageData level = HalfSize(image);
+    GLint index = 1;
+    for (;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, level.width, level.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     level.pixels.data());
+        if (level.width == 1 && level.height == 1) break;
+        level = HalfSize(level);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
 }
 
 void GlRenderer::DestroyTexture(TextureHandle texture) {
@@ -261,7 +320,7 @@ GLuint GlRenderer::TextureOrWhite(TextureHandle texture) const {
 }
 
 void GlRenderer::ReleaseTargets() {
-    for (Target* target : {&multisampled_, &resolved_}) {
+    for (Target* target : {&scene_, &sceneResolved_, &final_}) {
         if (target->framebuffer != 0) glDeleteFramebuffers(1, &target->framebuffer);
         if (target->colour != 0) glDeleteRenderbuffers(1, &target->colour);
         if (target->depth != 0) glDeleteRenderbuffers(1, &target->depth);
@@ -269,44 +328,66 @@ void GlRenderer::ReleaseTargets() {
     }
 }
 
-void GlRenderer::ResizeTargets(int width, int height) {
+void GlRenderer::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
+
+void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneHeight) {
     ReleaseTargets();
-    auto make = [&](Target& target, int samples, bool withDepth) {
+    auto make = [&](Target& target, int w, int h, int samples, bool withDepth) {
         glGenFramebuffers(1, &target.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
         glGenRenderbuffers(1, &target.colour);
         glBindRenderbuffer(GL_RENDERBUFFER, target.colour);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
         if (withDepth) {
             glGenRenderbuffers(1, &target.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
         }
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    make(resolved_, 0, samples_ <= 1);
-    if (samples_ > 1 && !make(multisampled_, samples_, true)) {
-        Log::Warning("Renderer: multisampling unavailable, drawing without it");
-        samples_ = 0;
-        ReleaseTargets();
-        make(resolved_, 0, true);
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    bool ok = true;
+    if (samples_ > 1) {
+        ok = make(scene_, sceneWidth, sceneHeight, samples_, true);
+        if (ok && scaled) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false);
+        if (!ok) {
+            Log::Warning("Renderer: multisampling unavailable, drawing without it");
+            samples_ = 0;
+            ReleaseTargets();
+        }
     }
+    if (samples_ <= 1 && scaled) make(scene_, sceneWidth, sceneHeight, 0, true);
+    // The full-size target needs depth only when the scene is drawn straight into it.
+    make(final_, width, height, 0, scene_.framebuffer == 0);
     targetWidth_ = width;
     targetHeight_ = height;
+    targetSceneWidth_ = sceneWidth;
+    targetSceneHeight_ = sceneHeight;
 }
 
 void GlRenderer::BeginFrame(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
-    if (width_ != targetWidth_ || height_ != targetHeight_) ResizeTargets(width_, height_);
-    glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? multisampled_.framebuffer : resolved_.framebuffer);
-    glViewport(0, 0, width_, height_);
+    sceneWidth_ = std::max(static_cast<int>(std::lround(static_cast<float>(width_) * scale_)), 1);
+    sceneHeight_ = std::max(static_cast<int>(std::lround(static_cast<float>(height_) * scale_)), 1);
+    if (width_ != targetWidth_ || height_ != targetHeight_ || sceneWidth_ != targetSceneWidth_ ||
+        sceneHeight_ != targetSceneHeight_) {
+        ResizeTargets(width_, height_, sceneWidth_, sceneHeight_);
+    }
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (scene_.framebuffer != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+    glViewport(0, 0, width_, height_);
+    glClear(scene_.framebuffer != 0 ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    itemsDrawn_ = 0;
     inFrame_ = true;
 }
 
@@ -317,12 +398,35 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     }
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     viewProjection_ = frame.camera.ViewProjection(aspect);
+    if (scene_.framebuffer != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+    }
     glFrontFace(GL_CW);   // left-handed axes: front faces wind clockwise on screen
-    DrawSky(frame);
     DrawItems(frame, false);
+    DrawSky(frame);
     DrawWater(frame);
     DrawItems(frame, true);
     DrawParticles(frame);
+    if (scene_.framebuffer != 0) {
+        glDisable(GL_SCISSOR_TEST);
+        GLuint source = scene_.framebuffer;
+        const bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
+        if (samples_ > 1 && scaled) {
+            // A multisampled picture resolves only at its own size; scale the resolved one.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolved_.framebuffer);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            source = sceneResolved_.framebuffer;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
+        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          scaled ? GL_LINEAR : GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+        glViewport(0, 0, width_, height_);
+    }
     DrawUi(frame);
     glBindVertexArray(0);
 }
@@ -331,12 +435,7 @@ void GlRenderer::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     glDisable(GL_SCISSOR_TEST);
-    if (samples_ > 1) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled_.framebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -346,7 +445,7 @@ void GlRenderer::EndFrame() {
 ImageData GlRenderer::ReadPixels() {
     if (!hasFrame_) return {};
     ImageData image(width_, height_);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> rows(image.pixels.size());
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -392,7 +491,9 @@ void GlRenderer::SetSceneUniforms(GlProgram& program, const RenderFrame& frame) 
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: only where no opaque item was drawn does it pass.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
@@ -415,9 +516,17 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
 
 void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
     std::vector<const DrawItem*> items;
+    const auto planes = FrustumPlanes(viewProjection_);
     for (const DrawItem& item : frame.items) {
-        if (!meshes_.contains(item.mesh.id)) continue;
-        if ((item.material.blend != BlendMode::Opaque) == transparent) items.push_back(&item);
+        const auto found = meshes_.find(item.mesh.id);
+        if (found == meshes_.end()) continue;
+        if ((item.material.blend != BlendMode::Opaque) != transparent) continue;
+        // Whole meshes out of view cost vertex work on a software rasteriser all the same.
+        const glm::mat3 basis(item.model);
+        const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+        const glm::vec3 centre = glm::vec3(item.model * glm::vec4(found->second.centre, 1.0f));
+        if (SphereOutside(planes, centre, found->second.radius * scale)) continue;
+        items.push_back(&item);
     }
     if (items.empty()) return;
     if (transparent) {
@@ -451,10 +560,12 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
         meshProgram_->Set("uSpecular", m.specular);
         meshProgram_->Set("uShininess", std::max(m.shininess, 1.0f));
         meshProgram_->Set("uUnlit", m.unlit ? 1 : 0);
+        meshProgram_->Set("uDoubleSided", m.doubleSided ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, TextureOrWhite(m.texture));
         const GpuMesh& gpu = meshes_.at(item->mesh.id);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++itemsDrawn_;
     }
 }
 
@@ -577,6 +688,10 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
 
     for (const UiLayerItem& item : items) {
         const auto* rect = std::get_if<UiLayerRect>(&item.shape);
+        // A fully transparent image (a fade panel at rest) would still be blended over
+        // every pixel it covers.
+        const float alpha = rect != nullptr ? rect->colour.a : std::get<UiLayerText>(item.shape).colour.a;
+        if (alpha < 0.5f / 255.0f) continue;
         const GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
         if (runItem == nullptr || texture != runTexture || !sameClip(*runItem, item)) {
             flush();

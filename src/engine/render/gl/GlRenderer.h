@@ -1,11 +1,13 @@
 #pragma once
 // The OpenGL renderer: GL 3.3 core or OpenGL ES 3.0 through libepoxy, on a context the
-// caller made current (see GlWindow). Frames are drawn into an offscreen target
-// (multisampled when the driver allows) and copied to the window in EndFrame, so
-// ReadPixels works the same for visible and hidden windows.
+// caller made current (see GlWindow). The 3D scene is drawn into an offscreen target
+// (multisampled when asked and the driver allows, at the render scale's fraction of the
+// size), then scaled into a full-size target on which the 2D layer is drawn; EndFrame
+// copies that to the window, so ReadPixels works the same for visible and hidden windows.
 //
-// Draw order within a frame: sky, opaque items, the water surface, transparent items far
-// to near, particles, then the 2D layer.
+// Draw order within a frame: opaque items, the sky behind them (depth-tested, so only
+// the pixels nothing covers are shaded), the water surface, transparent items far to
+// near, particles, then the 2D layer.
 
 #include <memory>
 #include <string>
@@ -24,7 +26,10 @@ namespace dp {
 struct GlRendererSettings {
     GlApi api = GlApi::Core33;             // must match the current context
     std::string fontPath = kDefaultFontPath;
-    int msaaSamples = 4;                   // 0 or 1 turns multisampling off
+    // 0 or 1 turns multisampling off; kAutoMsaa is 4 on a GPU and off on a software
+    // rasteriser, where it doubles the cost of every frame.
+    int msaaSamples = kAutoMsaa;
+    static constexpr int kAutoMsaa = -1;
 };
 
 class GlRenderer;
@@ -54,14 +59,27 @@ public:
     glm::vec2 MeasureText(std::string_view text, float fontSize) const override;
 
     int MsaaSamples() const { return samples_; }
+    // Draw calls of the last frame's 3D items (those in view).
+    int ItemsDrawn() const { return itemsDrawn_; }
+    // Mesa's llvmpipe, softpipe or another CPU rasteriser: every pixel costs CPU time.
+    bool IsSoftwareRasteriser() const { return software_; }
+    // The fraction (0.5..1) of the frame's size the 3D scene is drawn at from the next
+    // BeginFrame on; the 2D layer stays at full size.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return scale_; }
 
 private:
-    struct GpuMesh { GLuint vao = 0; GLuint vbo = 0; GLuint ebo = 0; GLsizei indexCount = 0; };
+    struct GpuMesh {
+        GLuint vao = 0; GLuint vbo = 0; GLuint ebo = 0; GLsizei indexCount = 0;
+        glm::vec3 centre{0.0f};   // bounding sphere in the mesh's own space
+        float radius = 0.0f;
+    };
     struct Target { GLuint framebuffer = 0; GLuint colour = 0; GLuint depth = 0; };
 
     explicit GlRenderer(const GlRendererSettings& settings);
     std::string Initialise();
-    void ResizeTargets(int width, int height);
+    void ResizeTargets(int width, int height, int sceneWidth, int sceneHeight);
+    void UploadLevels(const ImageData& image, bool mipmaps);
     void ReleaseTargets();
     GLuint TextureOrWhite(TextureHandle texture) const;
 
@@ -93,13 +111,21 @@ private:
     GLuint uiVao_ = 0;
     GLuint uiVbo_ = 0;
 
-    Target multisampled_;   // drawn into when samples_ > 1
-    Target resolved_;       // what ReadPixels and the window see
+    Target scene_;          // the 3D scene when multisampled or scaled, else unused
+    Target sceneResolved_;  // multisampled and scaled: resolved here before scaling up
+    Target final_;          // full size: the scene scaled up, the 2D layer; what ReadPixels and the window see
     int samples_ = 0;
+    bool software_ = false;
+    int itemsDrawn_ = 0;
+    float scale_ = 1.0f;
     int width_ = 0;
     int height_ = 0;
+    int sceneWidth_ = 0;
+    int sceneHeight_ = 0;
     int targetWidth_ = 0;
     int targetHeight_ = 0;
+    int targetSceneWidth_ = 0;
+    int targetSceneHeight_ = 0;
     bool inFrame_ = false;
     bool hasFrame_ = false;
     glm::mat4 viewProjection_{1.0f};

@@ -6,6 +6,7 @@ namespace {
 
 // Sun, hemisphere ambient, up to four point lights, fog and the under-water tint. Fog mode
 // in uFog.x: 0 none, 1 linear (start uFog.y, end uFog.z), 2 exponential (density uFog.w).
+// Both stages declare these, so ES sees the same (highp) precision on each side.
 constexpr std::string_view kLighting = R"(
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
@@ -18,40 +19,47 @@ uniform vec4 uFog;
 uniform vec3 uFogColour;
 uniform vec3 uTint;
 
-vec3 LightSurface(vec3 albedo, vec3 n, vec3 world, float specular, float shininess) {
-    vec3 v = normalize(uCameraPos - world);
+// What multiplies the albedo: ambient, sun and point lights, without the highlight.
+vec3 LightIncoming(vec3 n, vec3 world) {
     // Sky-lit from above, sea-lit from below: keeps shaded sides colourful instead of grey.
     vec3 ambient = uAmbient * mix(0.75, 1.15, n.y * 0.5 + 0.5);
     float lambert = max(dot(n, uSunDir), 0.0);
     // Soft wrap so the terminator is not a hard cartoon line.
     float wrapped = max((dot(n, uSunDir) + 0.3) / 1.3, 0.0);
-    vec3 diffuse = uSunColour * mix(lambert, wrapped, 0.5);
-    vec3 h = normalize(uSunDir + v);
-    float highlight = lambert > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * specular : 0.0;
-    vec3 colour = albedo * (ambient + diffuse) + uSunColour * highlight;
+    vec3 light = ambient + uSunColour * mix(lambert, wrapped, 0.5);
     for (int i = 0; i < 4; ++i) {
         if (i >= uPointCount) break;
         vec3 toLight = uPointPosRange[i].xyz - world;
         float d = length(toLight);
         float falloff = clamp(1.0 - d / max(uPointPosRange[i].w, 0.001), 0.0, 1.0);
-        colour += albedo * uPointColour[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * falloff * falloff;
+        light += uPointColour[i] * max(dot(n, toLight / max(d, 0.0001)), 0.0) * falloff * falloff;
     }
-    return colour;
+    return light;
 }
 
-vec3 ApplyFog(vec3 colour, vec3 world) {
+// The sun's highlight, added on top of the lit albedo.
+vec3 SunHighlight(vec3 n, vec3 world, float specular, float shininess) {
+    if (dot(n, uSunDir) <= 0.0) return vec3(0.0);
+    vec3 h = normalize(uSunDir + normalize(uCameraPos - world));
+    return uSunColour * (pow(max(dot(n, h), 0.0), shininess) * specular);
+}
+
+float FogAmount(vec3 world) {
     float d = length(world - uCameraPos);
-    float f = 0.0;
-    if (uFog.x > 1.5) {
-        f = 1.0 - exp(-uFog.w * d);
-    } else if (uFog.x > 0.5) {
-        f = clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
-    }
-    return mix(colour * uTint, uFogColour, f);
+    if (uFog.x > 1.5) return 1.0 - exp(-uFog.w * d);
+    if (uFog.x > 0.5) return clamp((d - uFog.y) / max(uFog.z - uFog.y, 0.001), 0.0, 1.0);
+    return 0.0;
 }
 )";
 
-constexpr std::string_view kMeshVertex = R"(
+// Materials at least this glossy get their highlight per pixel.
+constexpr std::string_view kHighlightLimit = "const float kPixelHighlight = 0.3;\n";
+
+// Light per vertex: a software rasteriser pays for every pixel, and the meshes are fine
+// enough that diffuse light and fog show no difference. Glossy materials keep their
+// highlight per pixel, where its shape shows; on matte ones the faint sheen per vertex is
+// enough. Double-sided parts get the light of both faces and pick one by facing.
+constexpr std::string_view kMeshVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -61,16 +69,39 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
+uniform float uSpecular;
+uniform float uShininess;
+uniform int uUnlit;
+uniform int uDoubleSided;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
+out vec3 vLightFront;
+out vec3 vLightBack;
+out vec3 vHighlightFront;
+out vec3 vHighlightBack;
+out float vFog;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = n;
     vUv = aUv * uUvScale + uUvOffset;
     vColour = aColour;
+    vFog = FogAmount(world.xyz);
+    vLightFront = vec3(1.0);
+    vLightBack = vec3(1.0);
+    vHighlightFront = vec3(0.0);
+    vHighlightBack = vec3(0.0);
+    if (uUnlit == 0) {
+        vLightFront = LightIncoming(n, world.xyz);
+        if (uSpecular < kPixelHighlight) vHighlightFront = SunHighlight(n, world.xyz, uSpecular, uShininess);
+        if (uDoubleSided == 1) {
+            vLightBack = LightIncoming(-n, world.xyz);
+            if (uSpecular < kPixelHighlight) vHighlightBack = SunHighlight(-n, world.xyz, uSpecular, uShininess);
+        }
+    }
     gl_Position = uViewProj * world;
 }
 )";
@@ -80,6 +111,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
+in vec3 vLightFront;
+in vec3 vLightBack;
+in vec3 vHighlightFront;
+in vec3 vHighlightBack;
+in float vFog;
 uniform sampler2D uTexture;
 uniform vec4 uBaseColour;
 uniform vec3 uEmissive;
@@ -89,11 +125,18 @@ uniform int uUnlit;
 out vec4 fragColour;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * uBaseColour * vColour;
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 colour = uUnlit == 1 ? albedo.rgb : LightSurface(albedo.rgb, n, vWorld, uSpecular, uShininess);
-    colour = ApplyFog(colour + uEmissive, vWorld);
-    fragColour = vec4(colour, albedo.a);
+    vec3 colour = albedo.rgb;
+    if (uUnlit == 0) {
+        colour *= gl_FrontFacing ? vLightFront : vLightBack;
+        if (uSpecular >= kPixelHighlight) {
+            vec3 n = normalize(vNormal);
+            if (!gl_FrontFacing) n = -n;
+            colour += SunHighlight(n, vWorld, uSpecular, uShininess);
+        } else {
+            colour += gl_FrontFacing ? vHighlightFront : vHighlightBack;
+        }
+    }
+    fragColour = vec4(mix((colour + uEmissive) * uTint, uFogColour, vFog), albedo.a);
 }
 )";
 
@@ -122,16 +165,22 @@ uniform vec4 uArea;      // centre x, centre z, size x, size z
 uniform float uHeight;
 uniform mat4 uViewProj;
 out vec3 vWorld;
+out vec2 vSlope;
+out float vFog;
 void main() {
     vec2 p = uArea.xy + aGrid * uArea.zw;
     vec3 wave = WaveSum(p);
     vWorld = vec3(p.x, uHeight + wave.x, p.y);
+    vSlope = wave.yz;
+    vFog = FogAmount(vWorld);
     gl_Position = uViewProj * vec4(vWorld, 1.0);
 }
 )";
 
 constexpr std::string_view kWaterFragmentMain = R"(
 in vec3 vWorld;
+in vec2 vSlope;
+in float vFog;
 uniform sampler2D uTexture;
 uniform vec2 uTexScale;
 uniform vec2 uTexOffset;
@@ -140,12 +189,11 @@ uniform vec4 uDeep;
 uniform vec3 uSkyColour;
 out vec4 fragColour;
 void main() {
-    vec3 wave = WaveSum(vWorld.xz);
     vec2 uvA = vWorld.xz * uTexScale + uTexOffset;
     vec2 uvB = vWorld.xz * uTexScale * 1.7 - uTexOffset * 0.6 + vec2(0.37, 0.21);
     float detailA = texture(uTexture, uvA).r;
     float detailB = texture(uTexture, uvB).r;
-    vec3 n = normalize(vec3(-wave.y + (detailA - 0.5) * 0.25, 1.0, -wave.z + (detailB - 0.5) * 0.25));
+    vec3 n = normalize(vec3(-vSlope.x + (detailA - 0.5) * 0.25, 1.0, -vSlope.y + (detailB - 0.5) * 0.25));
     vec3 v = normalize(uCameraPos - vWorld);
     bool below = uCameraPos.y < vWorld.y;
     if (below) n = -n;
@@ -165,7 +213,7 @@ void main() {
         colour += uSunColour * pow(max(dot(n, h), 0.0), 180.0) * 1.5;
         alpha = mix(alpha, 1.0, fresnel);
     }
-    fragColour = vec4(ApplyFog(colour, vWorld), alpha);
+    fragColour = vec4(mix(colour * uTint, uFogColour, vFog), alpha);
 }
 )";
 
@@ -293,22 +341,27 @@ std::string Join(std::string_view a, std::string_view b) {
 std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body) {
     std::string header;
     if (api == GlApi::Es30) {
-        // Phones: mediump is enough for colours; positions keep highp in the vertex stage.
-        header = stage == ShaderStage::Vertex ? "#version 300 es\nprecision highp float;\n"
-                                              : "#version 300 es\nprecision mediump float;\n";
+        // highp in both stages: ES 3.0 requires it in fragment shaders, a software
+        // rasteriser emulates mediump at extra cost, and uniforms shared by both stages
+        // must agree on precision.
+        (void)stage;
+        header = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     } else {
         header = "#version 330 core\n";
     }
     return header + std::string(body);
 }
 
-std::string_view MeshVertexShader() { return kMeshVertex; }
+std::string_view MeshVertexShader() {
+    static const std::string source = Join(Join(kHighlightLimit, kLighting), kMeshVertexMain);
+    return source;
+}
 std::string_view MeshFragmentShader() {
-    static const std::string source = Join(kLighting, kMeshFragmentMain);
+    static const std::string source = Join(Join(kHighlightLimit, kLighting), kMeshFragmentMain);
     return source;
 }
 std::string_view WaterVertexShader() {
-    static const std::string source = Join(kWaves, kWaterVertexMain);
+    static const std::string source = Join(Join(kLighting, kWaves), kWaterVertexMain);
     return source;
 }
 std::string_view WaterFragmentShader() {

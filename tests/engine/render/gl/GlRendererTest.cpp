@@ -91,6 +91,82 @@ TEST_P(GlRendererTest, SkyAtTopAndRedCubeInTheMiddle) {
     EXPECT_FALSE(IsRed(image.At(5, kHeight - 5)));
 }
 
+// At half scale the 3D scene is drawn at half the size and scaled up (the cube's upright,
+// pixel-aligned edges go soft; at full scale they stay hard even when multisampled),
+// the picture keeps the frame's size and the 2D layer stays pixel-sharp; with and without
+// multisampling, which takes another path through the targets.
+TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    red.unlit = true;
+    struct Case { int msaa; float scale; bool softEdges; };
+    for (const Case c : {Case{0, 1.0f, false}, Case{0, 0.5f, true}, Case{4, 0.5f, true}, Case{4, 1.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale);
+        GlRendererSettings settings{GetParam()};
+        settings.msaaSamples = c.msaa;
+        GlRendererResult made = GlRenderer::Create(settings);
+        ASSERT_TRUE(made.renderer) << made.error;
+        GlRenderer& renderer = *made.renderer;
+        renderer.SetRenderScale(c.scale);
+        RenderFrame frame = BasicFrame();
+        frame.sky.zenithColour = frame.sky.horizonColour = frame.sky.groundColour = {0.0f, 0.0f, 1.0f};
+        frame.items.push_back({renderer.CreateMesh(test::Cube()), red, glm::mat4(1.0f)});
+        UiLayerRect line;   // one pixel wide
+        line.position = {50, 0};
+        line.size = {1, static_cast<float>(kHeight)};
+        frame.ui.AddRect(line);
+        renderer.BeginFrame(kWidth, kHeight);
+        renderer.Draw(frame);
+        renderer.EndFrame();
+        const ImageData image = renderer.ReadPixels();
+        ASSERT_EQ(image.width, kWidth);
+        ASSERT_EQ(image.height, kHeight);
+        EXPECT_TRUE(IsRed(image.At(kWidth / 2, kHeight / 2)));
+        EXPECT_GT(image.At(kWidth / 2, 2).b, 200) << "sky";
+        const auto white = [](glm::u8vec4 p) { return p.r > 240 && p.g > 240 && p.b > 240; };
+        EXPECT_TRUE(white(image.At(50, kHeight / 3)));
+        EXPECT_FALSE(white(image.At(49, kHeight / 3)));
+        EXPECT_FALSE(white(image.At(51, kHeight / 3)));
+        int between = 0;   // neither the red cube nor the blue sky: a blended edge pixel
+        for (int x = 60; x < kWidth; ++x) {   // right of the line
+            const glm::u8vec4 p = image.At(x, kHeight / 2);
+            between += !IsRed(p) && !(p.b > 240 && p.r < 15) ? 1 : 0;
+        }
+        EXPECT_EQ(between > 0, c.softEdges) << between << " blended pixels across the row";
+    }
+}
+
+TEST_P(GlRendererTest, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
+    if (renderer_->IsSoftwareRasteriser()) EXPECT_EQ(renderer_->MsaaSamples(), 0);
+    else EXPECT_EQ(renderer_->MsaaSamples(), 4);
+    GlRendererSettings asked{GetParam()};
+    asked.msaaSamples = 4;
+    GlRendererResult made = GlRenderer::Create(asked);
+    ASSERT_TRUE(made.renderer) << made.error;
+    EXPECT_EQ(made.renderer->MsaaSamples(), 4) << "asked for by the settings: kept";
+}
+
+TEST_P(GlRendererTest, MeshesOutOfViewAreNotDrawn) {
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    const MeshHandle cube = renderer_->CreateMesh(test::Cube());
+    struct Case { glm::vec3 position; float scale; int drawn; const char* what; };
+    const Case cases[] = {
+        {{0, 0, 0}, 1.0f, 1, "in front"},
+        {{0, 0, -12}, 1.0f, 0, "behind the camera"},
+        {{40, 0, 0}, 1.0f, 0, "far to the side"},
+        {{40, 0, 0}, 90.0f, 1, "centre to the side, but scaled up into view"},
+    };
+    for (const Case& c : cases) {
+        RenderFrame frame = BasicFrame();
+        glm::mat4 model = glm::mat4(c.scale);
+        model[3] = glm::vec4(c.position, 1.0f);
+        frame.items.push_back({cube, red, model});
+        Render(frame);
+        EXPECT_EQ(renderer_->ItemsDrawn(), c.drawn) << c.what;
+    }
+}
+
 TEST_P(GlRendererTest, AxesMatchTheLeftHandedConvention) {
     Material green;
     green.baseColour = {0.1f, 0.9f, 0.1f, 1.0f};
