@@ -32,9 +32,9 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-void DrawHelp(UiLayer& layer, int width, const std::vector<std::string>& lines) {
+void DrawHelp(UiLayer& layer, int width, const std::vector<std::string>& lines, bool swimStickShown) {
     std::vector<std::string> all = lines;
-    all.push_back("WASD / arrows / left stick: swim");
+    if (swimStickShown) all.push_back("WASD / arrows / left stick: swim");
     all.push_back("F11 / Alt+Enter: fullscreen    F1: hide help");
     const float fontSize = 18.0f;
     const float lineHeight = fontSize * 1.25f;
@@ -107,7 +107,7 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     const ControlBindings* bindings = world.GetSystem<ControlBindings>();
     bool showHelp = true;
     render.AddOverlay([&](UiLayer& layer, int width, int /*height*/) {
-        if (showHelp && bindings != nullptr) DrawHelp(layer, width, bindings->HelpLines(world));
+        if (showHelp && bindings != nullptr) DrawHelp(layer, width, bindings->HelpLines(world), world.Find("Joystick") != nullptr);
     });
 
     auto syncSize = [&] {
