@@ -245,6 +245,39 @@ TEST(MenuNativeAds, PlacementsFollowTheRemoteSwitchOnEntry) {
     }
 }
 
+TEST(MenuBanner, TheTopBannerShowsOnTheMenusAndStaysOffThePlayScreen) {
+    GamePlayRun run;
+    run.Switches().isBannerAdShow = true;
+    StartToTheMainMenu(run);
+    run.MakeRewardedReady();  // the mediation SDK is up from here on
+    const auto bannerShown = [&] {
+        bool shown = false;
+        for (const auto& call : run.mediation->Calls()) {
+            if (call.operation == "CreateBanner" || call.operation == "ShowBanner") shown = true;
+            if (call.operation == "HideBanner") shown = false;
+        }
+        return shown;
+    };
+    ASSERT_TRUE(run.Press("StartGame"));
+    run.Frames(2);
+    ASSERT_TRUE(run.Press("BackToMainMenu"));
+    run.Frames(2);
+    EXPECT_TRUE(bannerShown()) << "the menu entered with the SDK up shows it";
+    ASSERT_TRUE(run.Press("StartGame"));
+    run.Frames(2);
+    EXPECT_TRUE(bannerShown());
+    ASSERT_TRUE(run.Press("SelectLevel_0"));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "GamePlay");
+    EXPECT_FALSE(bannerShown());
+    run.Seconds(5.1);
+    ASSERT_TRUE(run.Press("Pause_btn"));
+    run.Frames(1);
+    ASSERT_TRUE(run.Press("Home_btn"));
+    run.Frames(2);
+    EXPECT_TRUE(bannerShown()) << "back on the menu";
+}
+
 // --- daily rewards -------------------------------------------------------------------
 
 struct DailyRun {

@@ -7,6 +7,7 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/ads/MaxAdsManagerWrapper.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/menus/GameSceneNames.h"
@@ -20,6 +21,14 @@ constexpr std::string_view kGamePlay = "GamePlay";
 // Character selection comes between the level and play once the game has that scene.
 std::string_view SceneAfterLevelChoice(const World& world) {
     return world.HasScene(kCharacterSelectionSceneName) ? kCharacterSelectionSceneName : kGamePlay;
+}
+
+// The main menu's top banner would lie over the play screen's top row (pause button,
+// health, task count); play goes without it, and the main menu shows it again.
+void LoadSceneAfterLevelChoice(World& world) {
+    const std::string_view next = SceneAfterLevelChoice(world);
+    if (!world.LoadScene(next)) return;
+    if (next == kGamePlay && MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
 }
 
 }  // namespace
@@ -54,7 +63,7 @@ void LevelSelection::SelectLevel(int levelIndex) {
     BtnClickAudio();
     if (KeyValueStore* store = FindSdkService<KeyValueStore>(GetWorld(), "LevelSelection"))
         store->SetInt("CurrentLevel", levelIndex);
-    GetWorld().LoadScene(SceneAfterLevelChoice(GetWorld()));
+    LoadSceneAfterLevelChoice(GetWorld());
 }
 
 void LevelSelection::BackToMainMenu() {
@@ -64,7 +73,7 @@ void LevelSelection::BackToMainMenu() {
 
 void LevelSelection::LoadCharacterSelection() {
     BtnClickAudio();
-    GetWorld().LoadScene(SceneAfterLevelChoice(GetWorld()));
+    LoadSceneAfterLevelChoice(GetWorld());
 }
 
 void LevelSelection::BtnClickAudio() {

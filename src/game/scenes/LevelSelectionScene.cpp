@@ -41,7 +41,7 @@ void BuildLevelSelectionScene(World& world, const std::vector<LevelRecord>& leve
         Ref<LevelSelection> s(&selection);
 
         SceneObject& canvas = Canvas(world, "LevelSelectionCanvas", 10);
-        selection.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -60.0f});
+        selection.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -100.0f});
         AddTitle(world, canvas, "Title", "CHOOSE A LEVEL", 72.0f, {0.0f, -150.0f}, {900.0f, 100.0f});
 
         const int count = static_cast<int>(levels.size());

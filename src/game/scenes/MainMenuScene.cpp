@@ -181,7 +181,8 @@ void BuildMainMenuScene(World& world, const std::vector<DailyReward>& rewards) {
         menu.ButtonClickAudio = sounds.click;
 
         SceneObject& canvas = Canvas(world, "MenuCanvas", 10);
-        menu.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -60.0f});
+        // Below the top banner's strip.
+        menu.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -100.0f});
         BuildMainPanel(world, canvas, menu);
         BuildSettingsPanel(world, canvas, menu);
         BuildDailyRewardCanvas(world, menu, rewards);
