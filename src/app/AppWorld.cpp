@@ -13,10 +13,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
-#include "game/analytics/AnalyticsManagers.h"
 #include "game/art/Textures.h"
 #include "game/gameplay/SoundManager.h"
-#include "game/scenes/GamePlayScene.h"
+#include "game/menus/GameSceneNames.h"
+#include "game/scenes/PersistentManagers.h"
 
 namespace dp::app {
 
@@ -69,13 +69,14 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     services.adsProfile = options.adsProfile.empty() ? settings.adsProfile : options.adsProfile;
     services.remoteConfigSource = settings.remoteConfigSource;
     services.analyticsCollector = settings.analyticsCollector;
+    services.consentRegion = settings.consentRegion;
     GameServicesResult started = ProvideGameServices(world, services);
     if (!started.services) return {std::nullopt, started.error};
     app.services = std::move(*started.services);
 
     RegisterAppScenes(world);
-    // Straight into play until the loading screen and menus exist; --scene picks another.
-    app.startScene = options.scene.empty() ? std::string(game::kGamePlaySceneName) : options.scene;
+    // A player's start is the loading screen; --scene starts anywhere.
+    app.startScene = options.scene.empty() ? std::string(game::kLoadingSceneName) : options.scene;
     return {std::move(app), ""};
 }
 
@@ -84,9 +85,9 @@ bool LoadStartScene(AppWorld& app, std::string* error) {
         *error = "no scene named \"" + app.startScene + "\" (scenes: " + SceneList(*app.world) + ")";
         return false;
     }
-    // The managers the first scene would hold. There is no loading scene yet to place
-    // them, so they are built here, once, before any scene; they survive every load.
-    game::BuildAnalyticsManagers(*app.world);
+    // The loading scene builds the managers that live for the whole run; a start that
+    // skips it gets them here, once, before its scene.
+    if (app.startScene != game::kLoadingSceneName) game::BuildPersistentManagers(*app.world);
     return app.world->LoadSceneNow(app.startScene);
 }
 

@@ -35,8 +35,8 @@ struct AppWorldResult {
 AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
                             std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio);
 
-// Builds the persistent analytics managers, then loads the start scene now. False (with
-// the reason and the scenes there are) for an unknown scene name.
+// Loads the start scene now; for any start but the loading scene, builds the persistent
+// managers first. False (with the reason and the scenes there are) for an unknown name.
 bool LoadStartScene(AppWorld& app, std::string* error);
 
 // --data-root, else the settings' data_root, else the data folder the build was made from.

@@ -103,6 +103,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     ads.adsDataDirectory = adsDir;
     ads.profileName = options.adsProfile;
     ads.dataDirectory = options.dataDirectory;
+    ads.consentRegion = options.consentRegion;
     auto adSdks = game::ProvideLocalAdSdks(world, ads);
     if (!adSdks) return Fail(adSdks.error());
 

@@ -23,6 +23,7 @@ struct GameServicesOptions {
     std::string adsProfile = "normal";    // a file ads/<profile>.json under dataRoot
     std::string remoteConfigSource;       // URL or file; empty: no fetch, the built-in record stays
     std::string analyticsCollector;       // URL; empty: files only
+    std::string consentRegion = "other";  // "eea": the consent form is required
 };
 
 struct GameServices {

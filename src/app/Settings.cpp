@@ -98,12 +98,15 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
     r.Read("services", "remote_config", s.remoteConfigSource);
     r.Read("services", "analytics_collector", s.analyticsCollector);
     r.Read("paths", "data_root", s.dataRoot);
+    r.Read("consent", "region", s.consentRegion);
     r.CheckUnknown();
     if (!r.Error().empty()) return {std::nullopt, r.Error()};
     if (api != "gl" && api != "gles") return {std::nullopt, sourceName + ": graphics.api must be \"gl\" or \"gles\""};
     s.gles = api == "gles";
     if (s.minRenderScale < 0.5f)
         return {std::nullopt, sourceName + ": graphics.min_render_scale must be a number from 0.5 to 1"};
+    if (s.consentRegion != "eea" && s.consentRegion != "other")
+        return {std::nullopt, sourceName + ": consent.region must be \"eea\" or \"other\""};
     if (s.windowWidth < 320 || s.windowHeight < 240)
         return {std::nullopt, sourceName + ": window.width and window.height must be at least 320 x 240"};
     return {s, ""};

@@ -7,6 +7,7 @@
 //   [ads]       profile
 //   [services]  remote_config (URL or file path), analytics_collector (URL)
 //   [paths]     data_root (the game's data folder: ad profiles, ad units)
+//   [consent]   region ("eea": the consent form is asked for; "other": not)
 
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,7 @@ struct Settings {
     std::string remoteConfigSource;  // empty: none (defaults of the switch record)
     std::string analyticsCollector;  // empty: events stay in the data directory's files
     std::string dataRoot;            // empty: the data folder the build was made from
+    std::string consentRegion = "other";  // "eea" or "other"
 };
 
 struct SettingsResult {

@@ -39,7 +39,7 @@ int Fail(const std::string& message) {
 // The key list of the F1 help: the controls on screen, then the ones that always work.
 std::vector<std::string> HelpText(const ControlBindings& bindings, World& world) {
     std::vector<std::string> all = bindings.HelpLines(world);
-    all.push_back("WASD / arrows / left stick: swim");
+    if (world.Find("Joystick") != nullptr) all.push_back("WASD / arrows / left stick: swim");
     all.push_back("F11 / Alt+Enter: fullscreen    F1: hide help");
     return all;
 }

@@ -129,7 +129,8 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     auto set = ParseSettings(
         "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\n"
         "[graphics]\napi = \"gles\"\nmsaa = 0\nmin_render_scale = 0.75\n[audio]\nenabled = false\nmusic_volume = 0.5\n"
-        "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n",
+        "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n"
+        "[consent]\nregion = \"eea\"\n",
         "s.toml");
     ASSERT_TRUE(set.settings) << set.error;
     EXPECT_EQ(set.settings->windowWidth, 800);
@@ -142,6 +143,8 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     EXPECT_FLOAT_EQ(set.settings->musicVolume, 0.5f);
     EXPECT_EQ(set.settings->adsProfile, "nofill");
     EXPECT_EQ(set.settings->remoteConfigSource, "remote.json");
+    EXPECT_EQ(set.settings->consentRegion, "eea");
+    EXPECT_EQ(empty.settings->consentRegion, "other");
 
     struct Case { std::string text; std::string expected; };
     const std::vector<Case> bad = {
@@ -154,6 +157,7 @@ TEST(Settings, DefaultsOverridesAndErrors) {
         {"[graphics]\nmin_render_scale = 1.5\n", "s.toml: graphics.min_render_scale must be a number from 0"},
         {"volume = 3\n", "s.toml: unknown key \"volume\""},
         {"[window\n", "s.toml:1:"},
+        {"[consent]\nregion = \"europe\"\n", "s.toml: consent.region must be \"eea\" or \"other\""},
     };
     for (const Case& c : bad) {
         auto r = ParseSettings(c.text, "s.toml");

@@ -13,11 +13,17 @@
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/AdsHandler.h"
+#include "game/analytics/HalcyraDataManager.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/scenes/GameControls.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/PersistentManagers.h"
 #include "game/scenes/Scenes.h"
 #include "sdk/ads/AdFormat.h"
 #include "sdk/ads/AdUnitSettings.h"
+#include "sdk/analytics/ScriptedAnalytics.h"
+#include "sdk/attribution/ScriptedAttribution.h"
+#include "sdk/consent/LocalConsentSdk.h"
 
 namespace dp::test {
 
@@ -37,7 +43,7 @@ std::shared_ptr<sdk::AdUnitSettings> TestUnits() {
 
 }  // namespace
 
-GamePlayRun::GamePlayRun() {
+GamePlayRun::GamePlayRun(Scenes scenes) {
     Log::SetStderrEnabled(false);
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
@@ -54,8 +60,13 @@ GamePlayRun::GamePlayRun() {
     direct = std::make_shared<sdk::ScriptedDirectAdNetwork>();
     world.Provide<sdk::DirectAdNetwork>(direct);
     world.Provide<sdk::AdUnitSettings>(TestUnits());
-    game::RegisterGameScenes(world);
-    world.RegisterScene("MainMenu", 1, [](World& w) { w.CreateObject("MainMenuStandIn"); });
+    world.Provide<sdk::Analytics>(std::make_shared<sdk::ScriptedAnalytics>());
+    world.Provide<sdk::Attribution>(std::make_shared<sdk::ScriptedAttribution>());
+    if (scenes == Scenes::All) {
+        game::RegisterGameScenes(world);
+    } else {
+        world.RegisterScene("GamePlay", 4, [](World& w) { game::BuildGamePlayScene(w); });
+    }
 }
 
 GamePlayRun::~GamePlayRun() = default;
@@ -65,6 +76,35 @@ void GamePlayRun::Open(int currentLevel, int selected) {
     store->SetInt("Selected", selected);
     if (!world.LoadSceneNow("GamePlay")) throw std::runtime_error("GamePlay scene is not registered");
     Frames(1);  // the controller's first frame: the set-up
+}
+
+void GamePlayRun::Start() {
+    if (!world.LoadSceneNow("Loading")) throw std::runtime_error("the loading scene is not registered");
+    Frames(1);
+}
+
+void GamePlayRun::OpenScene(const std::string& name) {
+    game::BuildPersistentManagers(world);
+    if (!world.LoadSceneNow(name)) throw std::runtime_error("no scene " + name);
+    Frames(1);
+}
+
+void GamePlayRun::UseLocalConsent(const std::filesystem::path& dataDirectory, const std::string& region) {
+    sdk::LocalConsentSettings settings;
+    settings.dataDirectory = dataDirectory;
+    settings.region = region;
+    world.Provide<sdk::ConsentSdk>(std::make_shared<sdk::LocalConsentSdk>(settings, world.MainThread().MakeDispatcher()));
+}
+
+game::ServerGameData& GamePlayRun::Switches() {
+    if (!game::HalcyraDataManager::Instance) {
+        // The remote-configuration manager's record, without its fetching; it survives loads as the real one does.
+        SceneObject& object = world.CreateObject("PlantedRemoteRecord");
+        object.SetActive(false);
+        world.SurviveSceneLoads(object);
+        game::HalcyraDataManager::Instance = &object.AddComponent<game::HalcyraDataManager>();
+    }
+    return game::HalcyraDataManager::Instance->_ServerGameData;
 }
 
 void GamePlayRun::Frames(int count) {

@@ -1,10 +1,12 @@
 #pragma once
-// A headless run of the real "GamePlay" scene for scenario tests: the engine systems a
+// A headless run of the game's real scenes for scenario tests: the engine systems a
 // player's run has (physics, audio on the silent backend, animation, input, widgets),
 // an in-memory key-value store, and scripted stand-ins for the analytics and ad SDKs
 // so a test can make a rewarded advertisement available and have it earned.
-// Frames advance with a fixed delta.
+// Frames advance with a fixed delta. Start() begins where a player does, at the loading
+// scene; Open() goes straight into a level; OpenScene() into any scene, as --scene does.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
+#include "game/analytics/ServerGameData.h"
 #include "game/gameplay/GameController.h"
 #include "sdk/ads/ScriptedDirectAdNetwork.h"
 #include "sdk/ads/ScriptedMediationSdk.h"
@@ -24,11 +27,23 @@ public:
     static constexpr float kDeltaSeconds = 0.02f;
     static constexpr const char* kRewardedUnit = "test-rewarded-unit";
 
-    GamePlayRun();
+    // Every scene of the game, as the app registers them, or "GamePlay" alone (to see
+    // what a scene load that cannot happen does).
+    enum class Scenes { All, GamePlayOnly };
+    explicit GamePlayRun(Scenes scenes = Scenes::All);
     ~GamePlayRun();
 
     // Loads the scene as a player arrives at it: "CurrentLevel" and "Selected" as given.
     void Open(int currentLevel, int selected = 0);
+    // The loading scene, as a plain start of the game; runs its first frame.
+    void Start();
+    // Any scene, with the persistent managers built first as a start that skips loading.
+    void OpenScene(const std::string& name);
+    // The consent service of the real game, answering for `region`, keeping its answer in `dataDirectory`.
+    void UseLocalConsent(const std::filesystem::path& dataDirectory, const std::string& region);
+    // The remote switch record the screens read, planted for the test to set.
+    game::ServerGameData& Switches();
+    const std::string& Scene() const { return world.ActiveSceneName(); }
     void Frames(int count);
     void Seconds(double seconds);  // as many fixed frames as cover this much real time
 

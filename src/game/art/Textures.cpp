@@ -312,10 +312,38 @@ ImageData PanelSprite(int size) {
     return image;
 }
 
+// A rounded switch: green with the knob on the right when on, grey with it on the left when off.
+ImageData SwitchIcon(bool on, int width) {
+    const int height = width / 2;
+    ImageData image(width, height, {255, 255, 255, 0});
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const glm::vec2 c(w * 0.5f, h * 0.5f);
+    Paint(image, [&](glm::vec2 p) { return RoundedBox(p, c, glm::vec2(w * 0.5f - 1.0f, h * 0.5f - 1.0f), h * 0.5f - 1.0f); },
+          Hex(on ? 0x1E7F3A : 0x5A6470));
+    Paint(image, [&](glm::vec2 p) { return RoundedBox(p, c, glm::vec2(w * 0.5f - 4.0f, h * 0.5f - 4.0f), h * 0.5f - 4.0f); },
+          Hex(on ? 0x3CCB5F : 0x9AA4AE));
+    const glm::vec2 knob(on ? w - h * 0.5f : h * 0.5f, h * 0.5f);
+    Paint(image, [&](glm::vec2 p) { return Circle(p, knob, h * 0.5f - 7.0f); }, palette::kWhite);
+    return image;
+}
+
+ImageData CheckIcon(int size) {
+    ImageData image(size, size, {255, 255, 255, 0});
+    const float s = static_cast<float>(size);
+    Paint(image, [&](glm::vec2 p) { return Circle(p, glm::vec2(s * 0.5f), s * 0.46f); }, Hex(0x1E9E4A));
+    Paint(image, [&](glm::vec2 p) {
+        return std::min(Segment(p, {s * 0.27f, s * 0.52f}, {s * 0.44f, s * 0.68f}, s * 0.06f),
+                        Segment(p, {s * 0.44f, s * 0.68f}, {s * 0.74f, s * 0.34f}, s * 0.06f));
+    }, palette::kWhite);
+    return image;
+}
+
 const std::vector<std::string_view>& TextureNames() {
     static const std::vector<std::string_view> names{
         "Water", "Tiles", "Net", "SoftCircle", "Droplet", "BubbleRing", "Sparkle", "FireworkSpark",
-        "IconCoin", "IconLock", "IconStar", "IconHand", "IconHeart", "IconArrow", "Panel"};
+        "IconCoin", "IconLock", "IconStar", "IconHand", "IconHeart", "IconArrow", "IconCheck", "Panel",
+        "SwitchOn", "SwitchOff"};
     return names;
 }
 
@@ -334,7 +362,10 @@ ImageData TextureByName(std::string_view name) {
     if (name == "IconHand") return PointingHandIcon();
     if (name == "IconHeart") return HeartIcon();
     if (name == "IconArrow") return ArrowIcon();
+    if (name == "IconCheck") return CheckIcon();
     if (name == "Panel") return PanelSprite();
+    if (name == "SwitchOn") return SwitchIcon(true);
+    if (name == "SwitchOff") return SwitchIcon(false);
     return {};
 }
 

@@ -25,6 +25,8 @@ ImageData StarIcon(int size = 128);
 ImageData PointingHandIcon(int size = 128);
 ImageData HeartIcon(int size = 128);
 ImageData ArrowIcon(int size = 128);             // points right; rotate it for other directions
+ImageData CheckIcon(int size = 128);             // a white tick on a green disc
+ImageData SwitchIcon(bool on, int width = 128);  // width x width/2: on/off switch
 
 // White rounded rectangle with a soft inner edge, for stretched panels and buttons.
 ImageData PanelSprite(int size = 64);

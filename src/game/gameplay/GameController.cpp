@@ -290,31 +290,31 @@ void GameController::Resume_btn() {
     SetActive(Gameplay_Panel, true);
 }
 
+// Each way out asks for its scene first: when the load cannot happen (the world has
+// logged why), the menu stays as it is, time still frozen, and nothing is saved.
 void GameController::Retry_btn() {
     BtnClickAudio();
+    if (!GetWorld().LoadScene(GetWorld().ActiveScenePosition())) return;
     GetWorld().GetTime().SetTimeScale(1.0f);
     RectBanner(false);
-    GetWorld().LoadScene(GetWorld().ActiveScenePosition());
 }
 
 void GameController::Home_btn() {
     BtnClickAudio();
+    if (!GetWorld().LoadScene("MainMenu")) return;
     GetWorld().GetTime().SetTimeScale(1.0f);
     RectBanner(false);
-    GetWorld().LoadScene("MainMenu");
 }
 
 void GameController::NextLevel_btn() {
     BtnClickAudio();
+    const std::int32_t next = currentLevelIndex + 1;
+    const bool pastLast = next >= static_cast<std::int32_t>(levels.size());
+    if (!(pastLast ? GetWorld().LoadScene("MainMenu") : GetWorld().LoadScene(GetWorld().ActiveScenePosition()))) return;
     GetWorld().GetTime().SetTimeScale(1.0f);
     RectBanner(false);
-    currentLevelIndex += 1;
+    currentLevelIndex = next;
     if (KeyValueStore* store = Store(GetWorld())) store->SetInt("CurrentLevel", currentLevelIndex);
-    if (currentLevelIndex >= static_cast<std::int32_t>(levels.size())) {
-        Home_btn();
-        return;
-    }
-    GetWorld().LoadScene(GetWorld().ActiveScenePosition());
 }
 
 void GameController::RectBanner(bool IsActive) {

@@ -1,0 +1,20 @@
+#pragma once
+// The scenes a player moves through, by name and build position. Names are compared
+// exactly; the loading scene is the one a plain start opens.
+
+#include <string_view>
+
+namespace dp::game {
+
+inline constexpr std::string_view kLoadingSceneName = "Loading";
+inline constexpr int kLoadingBuildPosition = 0;
+inline constexpr std::string_view kMainMenuSceneName = "MainMenu";
+inline constexpr int kMainMenuBuildPosition = 1;
+inline constexpr std::string_view kLevelSelectionSceneName = "Level Selection";
+inline constexpr int kLevelSelectionBuildPosition = 2;
+inline constexpr std::string_view kCharacterSelectionSceneName = "Character Selection";
+inline constexpr int kCharacterSelectionBuildPosition = 3;
+// "GamePlay" at 4 is declared with its scene (game/scenes/GamePlayScene.h).
+inline constexpr int kStartNewBuildPosition = 5;
+
+}  // namespace dp::game

@@ -1,0 +1,106 @@
+#include "game/scenes/MenuWidgets.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/art/Sounds.h"
+#include "game/scenes/GamePlayStage.h"
+
+namespace dp::game::menu {
+
+const MenuSounds& SharedMenuSounds() {
+    static const MenuSounds sounds{std::make_shared<const AudioClip>(MenuMusic()),
+                                   std::make_shared<const AudioClip>(ButtonClickSound())};
+    return sounds;
+}
+
+SceneObject& Canvas(World& world, const std::string& name, int sortOrder) {
+    SceneObject& object = world.CreateObject(name);
+    auto& canvas = object.AddComponent<dp::Canvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.matchWidthOrHeight = 0.5f;
+    return object;
+}
+
+SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+SceneObject& FullScreen(World& world, SceneObject& parent, const std::string& name) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<RectTransform>().Stretch();
+    return object;
+}
+
+Image& AddImage(SceneObject& object, glm::vec4 colour, bool takesPresses) {
+    auto& image = object.AddComponent<Image>();
+    image.color = colour;
+    image.raycastTarget = takesPresses;
+    return image;
+}
+
+Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               glm::vec4 colour, TextAlignment alignment) {
+    SceneObject& object = FullScreen(world, parent, name);
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = alignment;
+    label.color = colour;
+    return label;
+}
+
+Text& AddTitle(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               glm::vec2 position, glm::vec2 size) {
+    SceneObject& shadow = Widget(world, parent, name + "_shadow", {0.5f, 1.0f}, position + glm::vec2(3.0f, -4.0f), size);
+    AddLabel(world, shadow, name + "_shadow_label", text, fontSize, {0.02f, 0.15f, 0.35f, 0.55f});
+    SceneObject& title = Widget(world, parent, name, {0.5f, 1.0f}, position, size);
+    return AddLabel(world, title, name + "_label", text, fontSize, kWhite);
+}
+
+Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption,
+                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour) {
+    SceneObject& object = Widget(world, parent, name, anchor, position, size);
+    AddImage(object, colour).sprite = "Panel";
+    auto& button = object.AddComponent<Button>();
+    // As large as the button allows, smaller for long captions, so every caption fits.
+    const float fontSize =
+        std::min(size.y * 0.4f, 1.3f * size.x / static_cast<float>(std::max<std::size_t>(caption.size(), 1)));
+    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, kInk);
+    return button;
+}
+
+Text& AddCoinCounter(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position) {
+    SceneObject& tag = Widget(world, parent, name + "_tag", anchor, position, {230.0f, 70.0f});
+    AddImage(tag, kDeepBlue, false).sprite = "Panel";
+    SceneObject& icon = Widget(world, tag, name + "_icon", {0.0f, 0.5f}, {40.0f, 0.0f}, {56.0f, 56.0f});
+    AddImage(icon, kWhite, false).sprite = "IconCoin";
+    SceneObject& number = Widget(world, tag, name + "_box", {0.0f, 0.5f}, {160.0f, 0.0f}, {130.0f, 60.0f});
+    return AddLabel(world, number, name, "0", 34.0f, kSunYellow, TextAlignment::MiddleLeft);
+}
+
+void BuildMenuBackdrop(World& world) {
+    BuildParkStage(world);
+    SceneObject& camera = BuildParkCamera(world, "MenuCamera", nullptr, true);
+    // From the stands' side, over the pool towards the trainer's platform and the sea.
+    camera.GetTransform().SetPosition({0.0f, 10.0f, -21.0f});
+    camera.GetTransform().SetEulerAngles({24.0f, 0.0f, 0.0f});
+    // Off to the left, so it leaps beside the buttons rather than behind them.
+    SceneObject& show = world.CreateObject("MenuDolphinShow");
+    show.GetTransform().SetPosition({-10.0f, 1.5f, -4.0f});
+    AddCelebrationDolphin(world, show);
+}
+
+}  // namespace dp::game::menu

@@ -1,0 +1,63 @@
+#pragma once
+// The building blocks of the menu scenes (loading, main menu, level selection): canvases,
+// panels, labels and buttons in the park's bright look, the menu sounds, and the park
+// seen behind the menus. Every layout is made for a 1280x720 reference that scales with
+// the screen (width and height blended), so it fits from 800x600 to 1920x1080: keep
+// centred content within about 1100 x 600 reference units.
+
+#include <string>
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/ui/Text.h"
+
+namespace dp {
+class Button;
+class Image;
+class SceneObject;
+class World;
+}  // namespace dp
+
+namespace dp::game::menu {
+
+inline const glm::vec4 kDeepBlue{0.04f, 0.26f, 0.5f, 0.94f};
+inline const glm::vec4 kSkyBlue{0.45f, 0.8f, 0.98f, 1.0f};
+inline const glm::vec4 kSunYellow{1.0f, 0.8f, 0.2f, 1.0f};
+inline const glm::vec4 kLeafGreen{0.3f, 0.8f, 0.36f, 1.0f};
+inline const glm::vec4 kCoral{1.0f, 0.5f, 0.42f, 1.0f};
+inline const glm::vec4 kFoam{0.93f, 0.97f, 1.0f, 1.0f};
+inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const glm::vec4 kInk{0.08f, 0.12f, 0.24f, 1.0f};
+
+struct MenuSounds {
+    AudioClipPtr menuMusic;
+    AudioClipPtr click;
+};
+// Generated once per process.
+const MenuSounds& SharedMenuSounds();
+
+SceneObject& Canvas(World& world, const std::string& name, int sortOrder);
+// A widget pinned at `anchor` of its parent, offset by `position`, of `size` (reference units).
+SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
+                    glm::vec2 size);
+SceneObject& FullScreen(World& world, SceneObject& parent, const std::string& name);
+Image& AddImage(SceneObject& object, glm::vec4 colour, bool takesPresses = true);
+// A label filling its parent.
+Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               glm::vec4 colour = kWhite, TextAlignment alignment = TextAlignment::MiddleCenter);
+// A title with a soft drop shadow, centred on `position` from the top-centre of the parent.
+Text& AddTitle(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               glm::vec2 position, glm::vec2 size);
+// A rounded button with a caption sized to fit it.
+Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption,
+                  glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour);
+// A coin icon and the number beside it, on a rounded tag; returns the number (object `name`).
+Text& AddCoinCounter(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position);
+
+// The park behind the menus: sun, water, pool and stands from a camera on the stands, a
+// dolphin leaping in the pool.
+void BuildMenuBackdrop(World& world);
+
+}  // namespace dp::game::menu
