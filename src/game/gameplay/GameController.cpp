@@ -17,7 +17,7 @@
 #include "game/analytics/HalcyraDataManager.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
-#include "game/player/PlayerTriggers.h"
+#include "game/gameplay/PlayerTriggers.h"
 #include "engine/render/HudNavigation.h"
 #include "sdk/analytics/PlatformAnalytics.h"
 

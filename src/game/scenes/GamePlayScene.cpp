@@ -20,7 +20,7 @@
 #include "game/ads/AdsPackage.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/SoundManager.h"
-#include "game/player/PlayerTriggers.h"
+#include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
 #include "game/scenes/GamePlayStage.h"

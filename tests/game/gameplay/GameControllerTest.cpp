@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
-#include "game/player/PlayerTriggers.h"
+#include "game/gameplay/PlayerTriggers.h"
 
 namespace dp::game {
 namespace {
