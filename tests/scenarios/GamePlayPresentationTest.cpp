@@ -24,7 +24,7 @@ namespace dp::test {
 namespace {
 
 constexpr int kTutorial = 0;
-constexpr int kFishLevel = 1;
+constexpr int kDiveLevel = 4;
 constexpr int kUnderwaterLevel = 5;
 constexpr int kHoopLevel = 6;
 
@@ -191,14 +191,14 @@ TEST(GamePlayModels, TrainerClipsMoveItsPartsAndTheSwimmerLeavesThePlatform) {
 
 TEST(GamePlayLevels, TaskObjectsShowTheirModelsAndNavigationMarkers) {
     GamePlayRun run;
-    run.Open(kFishLevel);
-    const auto& tasks = run.Controller().levels[kFishLevel].Tasks;
+    run.Open(kDiveLevel);
+    const auto& tasks = run.Controller().levels[kDiveLevel].Tasks;
     ASSERT_EQ(tasks.size(), 3u);
     for (const auto& task : tasks) {
         EXPECT_NE(task->GetComponent<NavigationIndicator>(), nullptr);
         ASSERT_GT(task->GetTransform().ChildCount(), 0);
         Transform& visual = task->GetTransform().GetChild(0);
-        EXPECT_NE(Descend(visual, {"Fish", "Body"}), nullptr) << task->Name() << " wears the fish model";
+        EXPECT_NE(Descend(visual, {"Coin"}), nullptr) << task->Name() << " wears the shell's coin model";
     }
     run.Seconds(5.5);
     SceneObject* canvas = run.world.Find("HUD_NavigationCanvas");

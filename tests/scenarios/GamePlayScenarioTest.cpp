@@ -133,7 +133,13 @@ TEST(GamePlayCompletion, LevelOneOffersRateUsInsteadOfTheMediumRectangle) {
         run.Open(level);
         run.MakeRewardedReady();  // brings the mediation SDK up so a rectangle could show
         run.Seconds(3.0);
-        TouchTasks(run, run.Controller().levels[static_cast<std::size_t>(level)].TaskCount);
+        game::GameController& gc = run.Controller();
+        if (level == kFishLevel) {
+            // Its fish come from the trainer (scenarios of their own); only the count matters here.
+            for (int i = 0; i < 3; ++i) gc.TaskCompleted();
+        } else {
+            TouchTasks(run, gc.levels[static_cast<std::size_t>(level)].TaskCount);
+        }
         run.Seconds(8.1);
         ASSERT_TRUE(run.Visible("LevelCompleteMenu")) << level;
         EXPECT_EQ(run.Visible("RateUs_Panel"), level == kFishLevel) << level;
@@ -168,7 +174,9 @@ TEST(GamePlayCompletion, LastLevelHidesNextAndTurnsTheTrainer) {
     EXPECT_EQ(trainer->GetLayerWeight(1), 0.0f);
     run.Seconds(5.1);
     EXPECT_EQ(trainer->GetLayerWeight(1), 1.0f);
-    TouchTasks(run, 4);
+    TouchTasks(run, 3);
+    gc.Player->GetTransform().SetPosition(run.world.Find("Catch_0")->GetTransform().Position());
+    run.Frames(2);
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     EXPECT_FALSE(run.Visible("NextLevel_btn"));

@@ -184,6 +184,23 @@ ImageData SoftCircleSprite(int size) {
     return RadialSprite(size, [](float r) { return std::exp(-r * r * 4.0f) * (1.0f - r); });
 }
 
+ImageData DamageVignetteSprite(int size) {
+    // Stretched over the whole screen: clear where the player looks, red toward the edges
+    // and corners (measured on the square's largest extent, so the corners are filled too).
+    ImageData image(size, size, {255, 255, 255, 0});
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = std::abs(static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = std::abs(static_cast<float>(y) + 0.5f - half) / half;
+            const float r = std::max(std::hypot(dx, dy) / 1.2f, std::max(dx, dy));
+            const float a = std::clamp((r - 0.55f) / 0.45f, 0.0f, 1.0f);
+            image.SetFloat(x, y, glm::vec4(0.85f, 0.05f, 0.05f, a * a * 0.85f));
+        }
+    }
+    return image;
+}
+
 ImageData DropletSprite(int size) {
     ImageData image(size, size, {255, 255, 255, 0});
     const float s = static_cast<float>(size);
@@ -343,7 +360,7 @@ const std::vector<std::string_view>& TextureNames() {
     static const std::vector<std::string_view> names{
         "Water", "Tiles", "Net", "SoftCircle", "Droplet", "BubbleRing", "Sparkle", "FireworkSpark",
         "IconCoin", "IconLock", "IconStar", "IconHand", "IconHeart", "IconArrow", "IconCheck", "Panel",
-        "SwitchOn", "SwitchOff"};
+        "SwitchOn", "SwitchOff", "DamageVignette"};
     return names;
 }
 
@@ -366,6 +383,7 @@ ImageData TextureByName(std::string_view name) {
     if (name == "Panel") return PanelSprite();
     if (name == "SwitchOn") return SwitchIcon(true);
     if (name == "SwitchOff") return SwitchIcon(false);
+    if (name == "DamageVignette") return DamageVignetteSprite();
     return {};
 }
 

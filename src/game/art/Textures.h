@@ -18,6 +18,7 @@ ImageData DropletSprite(int size = 64);
 ImageData BubbleRingSprite(int size = 64);
 ImageData SparkleSprite(int size = 64);
 ImageData FireworkSparkSprite(int size = 64);
+ImageData DamageVignetteSprite(int size = 128);  // red at the edges, clear in the middle
 
 ImageData CoinIcon(int size = 128);
 ImageData LockIcon(int size = 128);

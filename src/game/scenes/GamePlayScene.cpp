@@ -25,6 +25,7 @@
 #include "game/player/PlayerControls.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/MenuLayout.h"
+#include "game/scenes/LevelDressing.h"
 #include "game/scenes/TutorialControlWatch.h"
 
 namespace dp::game {
@@ -179,13 +180,14 @@ Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index) {
         marker.GetTransform().SetPosition(record.actors[i].position);
     }
     DressLevel(world, root, record);
+    DressLevelActors(world, root, record);
     return level;
 }
 
 constexpr float kWaterSurfaceY = 0.0f;  // the park's water (see the park model)
 
-SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord& record, const Ref<SceneObject>& particles,
-                          const Ref<SceneObject>& coinSprite, PlayerControls controls) {
+SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord& record, const TriggerWidgets& widgets,
+                          PlayerControls controls) {
     SceneObject& dolphin = world.CreateObject("Dolphin_" + record.name, &parent);
     dolphin.SetTag("Player");
     dolphin.SetActive(false);
@@ -196,10 +198,7 @@ SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord
     controls.modelMountPath = kDolphinModelMount;
     // Rising stops at the surface: leaving the water is the jump's alone.
     AttachPlayerControls(dolphin, controls).upperLimitY = kWaterSurfaceY;
-    auto& triggers = dolphin.AddComponent<PlayerTriggers>();
-    triggers.ThisPlayer = &dolphin;
-    triggers.TaskParticles = particles;
-    triggers.CoinGain_Sprite = coinSprite;
+    WirePlayerTriggers(world, dolphin, dolphin.AddComponent<PlayerTriggers>(), widgets);
     return dolphin;
 }
 
@@ -259,9 +258,11 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         // --- the park -----------------------------------------------------------------
         BuildParkStage(world);
+        BuildPoolColliders(world);
         // The trainer carries the intro and celebration cameras, so both frame it wherever
         // the level puts it. They are made before the follow camera so they win while on.
         SceneObject& trainer = BuildTrainerFigure(world);
+        AddTrainerPlatformCollider(world, trainer);
         gc.Instructor = &trainer;
         // The intro camera's poses are given in the figure's own frame (facing +z), so the
         // mount turns with the figure towards the pool.
@@ -296,6 +297,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         SceneObject& hud = Canvas(world, "GameplayCanvas", 0);
         auto& tint = AddImage(FullScreen(world, hud, "UnderWater_Panel"), {0.227f, 0.49f, 0.459f, 0.0f}, false);
         gc.UnderWater_Panel = &tint;
+        Image& damageOverlay = BuildDamageOverlay(world, hud);
 
         SceneObject& coinSprite = Widget(world, hud, "CoinGain_Sprite", {0.5f, 0.5f}, {0.0f, 120.0f}, {96.0f, 96.0f});
         AddImage(coinSprite, kWhite, false).sprite = "IconCoin";
@@ -354,6 +356,8 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         eat.GetObject().SetActive(false);
         Button& shoot = AddButton(world, panel, "Shoot", "SHOOT", {1.0f, 0.0f}, {-150.0f, 500.0f}, {140.0f, 140.0f}, kButtonYellow);
         KeyHint(world, shoot.GetObject(), "F", {0.0f, -88.0f});
+        const TriggerWidgets triggerWidgets = BuildTriggerWidgets(world, eat.GetObject(), shoot.GetObject(), mainCamera,
+                                                                  taskParticles, coinSprite, damageOverlay);
         shoot.GetObject().SetActive(false);
         Button& pauseButton = AddButton(world, panel, "Pause_btn", "II", {1.0f, 1.0f}, {-70.0f, -70.0f}, {90.0f, 90.0f}, kWhite);
         KeyHint(world, pauseButton.GetObject(), "Esc", {0.0f, -63.0f});
@@ -369,7 +373,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         controls.viewCamera = &mainCamera;
         SceneObject& dolphinsRoot = world.CreateObject("Characters");
         for (const DolphinRecord& record : dolphinRecords)
-            gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, &taskParticles, &coinSprite, controls));
+            gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, triggerWidgets, controls));
         gc.PlayerMaxSpeed = [](SceneObject& player) { return PlayerMaxSpeed(player); };
 
         SceneObject& healthBase = Widget(world, panel, "Health_Base", {0.0f, 1.0f}, {250.0f, -60.0f}, {420.0f, 60.0f});

@@ -146,6 +146,8 @@ ParticleSystem& Particles(SceneObject& object, const std::string& sprite, glm::v
 
 }  // namespace
 
+const ModelMeshes& SharedModel(const std::string& key, const std::function<Model()>& build) { return Shared(key, build); }
+
 const GamePlaySounds& SharedGamePlaySounds() {
     // Lazy: a clip is made when first played or when PrepareGamePlaySounds gets to it.
     static const GamePlaySounds sounds = [] {

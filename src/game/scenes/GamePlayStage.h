@@ -5,6 +5,7 @@
 // process and shared by every load of the scene, so a retry costs no regeneration.
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -18,6 +19,10 @@ class World;
 namespace dp::game {
 
 struct Model;
+struct ModelMeshes;
+
+// The meshes of a generated model, built once per process under `key`.
+const ModelMeshes& SharedModel(const std::string& key, const std::function<Model()>& build);
 
 struct GamePlaySounds {
     AudioClipPtr gameplayMusic, underwaterMusic;

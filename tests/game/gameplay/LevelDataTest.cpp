@@ -21,9 +21,21 @@ TEST(LevelData, TheShippedLevelsCoverEveryTaskKindWithTheTutorialFirst) {
     std::set<std::string> kinds;
     for (const auto& l : *levels) {
         kinds.insert(l.kind);
-        // Levels completed by plain task objects must carry enough of them.
-        if (l.kind != "tutorial" && !l.destination) {
-            EXPECT_GE(static_cast<int>(l.tasks.size()), l.taskCount) << l.name;
+        // Levels completed by what the dolphin touches must carry enough of it: task
+        // objects, coins and hoops; a fish thrower throws for as long as the level lasts.
+        int countable = static_cast<int>(l.tasks.size());
+        bool endless = false;
+        for (const auto& actor : l.actors) {
+            if (actor.type == "catch" || (actor.type == "pickup" && actor.extra.value("tag", "") == "Coins")) ++countable;
+            if (actor.type == "fish_thrower") endless = !actor.extra.value("targets", nlohmann::json::array()).empty();
+            if (actor.type == "pickup") {
+                EXPECT_TRUE(std::set<std::string>({"Coins", "Booster", "Heal", "Reward Coins"})
+                                .count(actor.extra.value("tag", "")))
+                    << l.name << ": pickup tag " << actor.extra.value("tag", "");
+            }
+        }
+        if (l.kind != "tutorial" && !l.destination && !endless) {
+            EXPECT_GE(countable, l.taskCount) << l.name;
         }
     }
     for (const char* kind : {"eat_fish", "ball_goal", "pins", "dive", "surface", "hoops", "avoid_predators", "race",

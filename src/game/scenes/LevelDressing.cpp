@@ -1,0 +1,416 @@
+#include "game/scenes/LevelDressing.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/Clip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/math/Rotation.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/NavigationIndicator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/actors/TrainerProperties.h"
+#include "game/art/ModelObjects.h"
+#include "game/art/Palette.h"
+#include "game/art/Park.h"
+#include "game/art/Props.h"
+#include "game/art/SeaCreatures.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/PlayerTriggers.h"
+#include "game/scenes/GamePlayStage.h"
+
+#if __has_include("game/actors/FootballShooter.h")
+#include "game/actors/FootballShooter.h"
+#define DP_HAS_BALL_LAUNCHER 1
+#endif
+
+namespace dp::game {
+
+namespace {
+
+using glm::vec3;
+
+// --- small builders -----------------------------------------------------------------
+
+SceneObject& SolidBox(World& world, SceneObject& parent, const std::string& name, vec3 centre, vec3 size) {
+    SceneObject& box = world.CreateObject(name, &parent);
+    box.SetLayer(kSceneryLayer);
+    box.GetTransform().SetLocalPosition(centre);
+    box.AddComponent<BoxCollider>().size = size;
+    return box;
+}
+
+SceneObject& Trigger(World& world, SceneObject& parent, const std::string& name, const std::string& tag, vec3 position,
+                     float radius) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.SetTag(tag);
+    object.GetTransform().SetPosition(position);
+    auto& collider = object.AddComponent<SphereCollider>();
+    collider.isTrigger = true;
+    collider.radius = radius;
+    return object;
+}
+
+SceneObject& PutModel(World& world, const std::string& key, const std::function<Model()>& build, SceneObject& parent,
+                      vec3 at, float headingDegrees, float scale) {
+    SceneObject& o = SpawnModel(world, SharedModel(key, build), &parent);
+    o.GetTransform().SetLocalPosition(at);
+    o.GetTransform().SetLocalRotation(QuatFromEuler({0.0f, headingDegrees, 0.0f}));
+    o.GetTransform().SetLocalScale(vec3(scale));
+    return o;
+}
+
+void Spin(SceneObject& object, const std::string& part, float seconds) {
+    auto clip = std::make_shared<Clip>("spin", seconds);
+    clip->AddEulerTrack(part, {{0.0f, {0, 0, 0}}, {1.0f / 3.0f, {0, 120, 0}}, {2.0f / 3.0f, {0, 240, 0}}, {1.0f, {0, 360, 0}}});
+    object.AddComponent<ClipPlayer>().AddClip(clip, true, 1.0f);
+}
+
+void Mark(SceneObject& object, float height, const std::string& icon = "IconStar") {
+    auto& indicator = object.AddComponent<NavigationIndicator>();
+    indicator.iconName = icon;
+    indicator.offsetWorld = {0.0f, height, 0.0f};
+    indicator.markerSizePixels = 34.0f;
+}
+
+vec3 Vec3(const nlohmann::json& value, vec3 fallback) {
+    if (!value.is_array() || value.size() != 3) return fallback;
+    for (const auto& v : value)
+        if (!v.is_number()) return fallback;
+    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+}
+
+float Number(const nlohmann::json& entry, const char* key, float fallback) {
+    return entry.contains(key) && entry[key].is_number() ? entry[key].get<float>() : fallback;
+}
+
+Transform* FindDescendant(Transform& root, const std::string& name) {
+    for (int i = 0; i < root.ChildCount(); ++i) {
+        Transform& child = root.GetChild(i);
+        if (child.GetObject().Name() == name) return &child;
+        if (Transform* found = FindDescendant(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// The path the clips of `root`'s animator address `part` by.
+std::string PathBelow(const Transform& root, const Transform& part) {
+    std::string path;
+    for (const Transform* t = &part; t != nullptr && t != &root; t = t->Parent())
+        path = path.empty() ? t->GetObject().Name() : t->GetObject().Name() + "/" + path;
+    return path;
+}
+
+// --- the trainer's fish throwing --------------------------------------------------------
+
+constexpr const char* kThrowState = "Throw";
+constexpr float kThrowClipSeconds = 4.0f;
+constexpr float kChooseAt = 0.1f;  // marker lit and the trainer turns ...
+constexpr float kThrowAt = 0.45f;  // ... 1.4 s before the fish leaves the hand
+
+// The trainer's state machine with a looping throw in its base layer: the arm winds back
+// and lobs, and the clip's events pick the landing point and throw, so fish keep coming
+// for as long as the state plays.
+std::shared_ptr<const AnimatorController> WithThrowState(const AnimatorController& base, const std::string& armPath) {
+    auto controller = std::make_shared<AnimatorController>(base);
+    if (controller->layers.empty()) controller->layers.emplace_back();
+    for (const AnimatorState& s : controller->layers[0].states)
+        if (s.name == kThrowState) return controller;
+    auto clip = std::make_shared<Clip>("trainer_throw", kThrowClipSeconds);
+    if (!armPath.empty())
+        clip->AddEulerTrack(armPath,
+                            {{0.0f, {-20, 0, 150}}, {kChooseAt, {-20, 0, 150}}, {0.35f, {70, 0, 160}},
+                             {kThrowAt, {-110, 0, 170}}, {0.6f, {-20, 0, 150}}, {1.0f, {-20, 0, 150}}},
+                            Interpolation::Smooth);
+    AnimatorState state;
+    state.name = kThrowState;
+    state.clip = clip;
+    state.loop = true;
+    state.events = {{kChooseAt, "ChooseTarget"}, {kThrowAt, "ThrowFishAtRandomTarget"}};
+    controller->layers[0].states.push_back(std::move(state));
+    return controller;
+}
+
+// On a fish level's root: when the level starts, hands the trainer this level's landing
+// points, markers and fish, and sets it throwing.
+class FishThrowingShow : public Component {
+public:
+    std::vector<Ref<SceneObject>> targets;
+    std::vector<Ref<SceneObject>> markers;
+    Ref<SceneObject> fish;
+    float speed = 2.0f;
+
+    std::string ComponentName() const override { return "FishThrowingShow"; }
+
+protected:
+    void Start() override {
+        GameController* gc = GameController::instance.Get();
+        if (gc == nullptr || !gc->Instructor) return;
+        Transform& root = gc->Instructor->GetTransform();
+        if (root.ChildCount() == 0 || root.GetChild(0).ChildCount() == 0) {
+            Log::Error("FishThrowingShow: the trainer has no animated model to throw with");
+            return;
+        }
+        SceneObject& model = root.GetChild(0).GetChild(0).GetObject();
+        auto* thrower = model.GetComponent<TrainerProperties>();
+        if (thrower == nullptr) thrower = &model.AddComponent<TrainerProperties>();
+        thrower->fishTargets = targets;
+        thrower->TargetParticles = markers;
+        thrower->fishPrefab = fish;
+        thrower->fishMoveSpeed = speed;
+        thrower->randomIndex = 0;
+
+        auto* animator = model.GetComponent<Animator>();
+        if (animator == nullptr || animator->Controller() == nullptr) {
+            Log::Error("FishThrowingShow: the trainer has no state machine to throw with");
+            return;
+        }
+        Transform* arm = FindDescendant(model.GetTransform(), "RightArm");
+        animator->SetController(
+            WithThrowState(*animator->Controller(), arm != nullptr ? PathBelow(model.GetTransform(), *arm) : ""));
+        const Ref<TrainerProperties> bound(thrower);
+        animator->OnEvent("ChooseTarget", [bound] { if (bound) bound->ChooseTarget(); });
+        animator->OnEvent("ThrowFishAtRandomTarget", [bound] { if (bound) bound->ThrowFishAtRandomTarget(); });
+        animator->SetEnabled(true);
+        animator->Play(kThrowState);
+    }
+};
+
+ParticleSystem& MarkerSparkles(SceneObject& object) {
+    auto& p = object.AddComponent<ParticleSystem>();
+    p.spriteName = "Sparkle";
+    p.startColour = palette::kSunYellow;
+    p.looping = true;
+    p.emissionRate = 18.0f;
+    p.startLifetimeSeconds = 1.0f;
+    p.startSpeed = 1.4f;
+    p.spreadDegrees = 60.0f;
+    p.gravity = {0.0f, -0.5f, 0.0f};
+    p.startSize = 0.5f;
+    return p;
+}
+
+void DressFishThrower(World& world, SceneObject& levelRoot, const ActorLayout& actor) {
+    auto& show = levelRoot.AddComponent<FishThrowingShow>();
+    show.speed = std::max(0.1f, Number(actor.extra, "speed", 2.0f));
+    const float reach = std::max(0.2f, Number(actor.extra, "reach", 2.5f));
+
+    const nlohmann::json targets = actor.extra.value("targets", nlohmann::json::array());
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const vec3 at = Vec3(targets[i], vec3(0.0f));
+        SceneObject& point = world.CreateObject("FishTarget_" + std::to_string(i), &levelRoot);
+        point.GetTransform().SetPosition(at);
+        SceneObject& marker = world.CreateObject("FishTargetMarker_" + std::to_string(i), &point);
+        marker.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+        MarkerSparkles(marker);
+        Mark(marker, 1.2f);
+        marker.SetActive(false);
+        show.targets.emplace_back(&point);
+        show.markers.emplace_back(&marker);
+    }
+
+    SceneObject& fish = world.CreateObject("FishTemplate", &levelRoot);
+    fish.SetTag("Fish");
+    auto& collider = fish.AddComponent<SphereCollider>();
+    collider.isTrigger = true;
+    collider.radius = reach;  // the eat button's reach round a flying fish
+    SceneObject& visual = world.CreateObject("FishVisual", &fish);
+    PutModel(world, "fish", BuildFish, visual, {}, 90.0f, 1.6f);
+    Spin(visual, "Fish", 1.2f);
+    fish.SetActive(false);  // a template
+    show.fish = &fish;
+}
+
+void DressPickup(World& world, SceneObject& levelRoot, const ActorLayout& actor, std::size_t index) {
+    const std::string tag = actor.extra.value("tag", std::string());
+    SceneObject& pickup = Trigger(world, levelRoot, tag + "_" + std::to_string(index), tag, actor.position,
+                                  Number(actor.extra, "radius", 1.0f));
+    SceneObject& visual = world.CreateObject(pickup.Name() + "_visual", &pickup);
+    if (tag == "Coins") {
+        PutModel(world, "coin", BuildCoin, visual, {0.0f, 0.6f, 0.0f}, 0.0f, 1.8f);
+        Spin(visual, "Coin", 1.6f);
+        Mark(pickup, 1.6f, "IconCoin");
+    } else if (tag == "Booster") {
+        PutModel(world, "booster", BuildBooster, visual, {0.0f, 0.7f, 0.0f}, 0.0f, 1.6f);
+        Spin(visual, "Booster", 2.0f);
+    } else if (tag == "Heal") {
+        PutModel(world, "heal", BuildHealPickup, visual, {0.0f, 0.7f, 0.0f}, 0.0f, 1.6f);
+        Spin(visual, "HealPickup", 2.4f);
+        Mark(pickup, 1.8f, "IconHeart");
+    } else if (tag == "Reward Coins") {
+        PutModel(world, "rewardcoins", BuildRewardCoins, visual, {0.0f, 0.2f, 0.0f}, 0.0f, 1.6f);
+    } else {
+        Log::Warning("Level pickup " + pickup.Name() + " has a tag no pickup uses");
+    }
+}
+
+void DressCatchHoop(World& world, SceneObject& levelRoot, const ActorLayout& actor, std::size_t index) {
+    const float heading = Number(actor.extra, "heading", 0.0f);
+    // The hoop stays where it is; only its trigger goes once it has been swum through.
+    SceneObject& hoop = world.CreateObject("Hoop_" + std::to_string(index), &levelRoot);
+    hoop.GetTransform().SetPosition(actor.position + vec3(0.0f, 0.5f, 0.0f));
+    PutModel(world, "hoop", BuildHoop, hoop, {}, heading, 1.4f);
+    SceneObject& trigger = Trigger(world, levelRoot, "Catch_" + std::to_string(index), "Catch", actor.position, 1.1f);
+    Mark(trigger, 2.4f);
+}
+
+}  // namespace
+
+// --- solid scenery ----------------------------------------------------------------------
+
+void BuildPoolColliders(World& world) {
+    SceneObject& root = world.CreateObject("PoolColliders");
+    constexpr float kThick = 2.0f;
+    constexpr float kTop = 8.0f;                        // above any leap
+    constexpr float kBottom = -kPoolDepth - 2.0f;
+    constexpr float kFloorTop = -kPoolDepth - 0.7f;     // clear of the sweep at the deepest swim height
+    const float height = kTop - kBottom;
+    const float midY = (kTop + kBottom) * 0.5f;
+    const float spanX = 2.0f * (kPoolHalfWidth + kThick);
+    const float spanZ = 2.0f * (kPoolHalfLength + kThick);
+    SolidBox(world, root, "PoolWall_North", {0.0f, midY, kPoolHalfLength + kThick * 0.5f}, {spanX, height, kThick});
+    SolidBox(world, root, "PoolWall_South", {0.0f, midY, -kPoolHalfLength - kThick * 0.5f}, {spanX, height, kThick});
+    SolidBox(world, root, "PoolWall_East", {kPoolHalfWidth + kThick * 0.5f, midY, 0.0f}, {kThick, height, spanZ});
+    SolidBox(world, root, "PoolWall_West", {-kPoolHalfWidth - kThick * 0.5f, midY, 0.0f}, {kThick, height, spanZ});
+    SolidBox(world, root, "PoolFloor", {0.0f, kFloorTop - kThick * 0.5f, 0.0f}, {spanX, kThick, spanZ});
+}
+
+void AddTrainerPlatformCollider(World& world, SceneObject& trainerRoot) {
+    if (trainerRoot.GetTransform().ChildCount() < 2) return;
+    SceneObject& platform = trainerRoot.GetTransform().GetChild(1).GetObject();
+    // From just above the deck down below the water line the dolphin swims at.
+    SolidBox(world, platform, "TrainerPlatformCollider", {0.0f, -1.2f, 0.0f}, {3.4f, 3.0f, 3.6f});
+}
+
+// --- play screen ------------------------------------------------------------------------
+
+Image& BuildDamageOverlay(World& world, SceneObject& hud) {
+    SceneObject& overlay = world.CreateObject("DamageEffect_GamePlayPanel", &hud);
+    overlay.AddComponent<RectTransform>().Stretch();
+    auto& image = overlay.AddComponent<Image>();
+    image.sprite = "DamageVignette";
+    image.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    image.raycastTarget = false;
+    return image;
+}
+
+TriggerWidgets BuildTriggerWidgets(World& world, SceneObject& eatButton, SceneObject& shootButton, SceneObject& mainCamera,
+                                   SceneObject& taskParticles, SceneObject& coinSprite, Image& damageOverlay) {
+    TriggerWidgets w;
+    w.eatButton = &eatButton;
+    w.shootButton = &shootButton;
+    w.mainCamera = &mainCamera;
+    w.taskParticles = &taskParticles;
+    w.coinSprite = &coinSprite;
+    w.damageOverlay = &damageOverlay;
+
+    // "AD" badge in the eat button's corner until the first bite's ad has been watched.
+    SceneObject& badge = world.CreateObject("Eat_ADIcon", &eatButton);
+    auto& rect = badge.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = {1.0f, 1.0f};
+    rect.anchoredPosition = {-14.0f, -14.0f};
+    rect.sizeDelta = {52.0f, 34.0f};
+    auto& badgeImage = badge.AddComponent<Image>();
+    badgeImage.sprite = "Panel";
+    badgeImage.color = {0.9f, 0.2f, 0.25f, 1.0f};
+    badgeImage.raycastTarget = false;
+    SceneObject& label = world.CreateObject("Eat_ADIcon_label", &badge);
+    label.AddComponent<RectTransform>().Stretch();
+    auto& text = label.AddComponent<Text>();
+    text.text = "AD";
+    text.fontSize = 20.0f;
+    text.alignment = TextAlignment::MiddleCenter;
+    text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    w.eatAdIcon = &badge;
+
+    // Gold coins thrown up where reward coins are taken.
+    SceneObject& coins = world.CreateObject("CoinsParticles");
+    coins.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
+    auto& p = coins.AddComponent<ParticleSystem>();
+    p.spriteName = "IconCoin";
+    p.startColour = {1.0f, 1.0f, 1.0f, 1.0f};
+    p.durationSeconds = 0.5f;
+    p.emissionRate = 0.0f;
+    p.burstCount = 24;
+    p.startLifetimeSeconds = 1.1f;
+    p.startSpeed = 4.5f;
+    p.startSpeedVariation = 0.3f;
+    p.spreadDegrees = 40.0f;
+    p.gravity = {0.0f, -6.0f, 0.0f};
+    p.startSize = 0.45f;
+    coins.SetActive(false);  // a template
+    w.coinsParticles = &coins;
+    return w;
+}
+
+void WirePlayerTriggers(World& world, SceneObject& dolphin, PlayerTriggers& triggers, const TriggerWidgets& widgets) {
+    triggers.ThisPlayer = &dolphin;
+    triggers.animatorComp = dolphin.GetComponent<Animator>();
+    triggers.eatButton = widgets.eatButton;
+    triggers.ShootButton = widgets.shootButton;
+    triggers.Eat_ADIcon = widgets.eatAdIcon;
+    triggers.DamageEffect_GamePlayPanel = widgets.damageOverlay;
+    triggers.TaskParticles = widgets.taskParticles;
+    triggers.CoinsParticles = widgets.coinsParticles;
+    triggers.CoinGain_Sprite = widgets.coinSprite;
+    triggers.MainCamera = widgets.mainCamera;
+
+    // In front of the dolphin's head, looking back at the bite.
+    SceneObject& closeUp = BuildParkCamera(world, "InfrontCamera", &dolphin, false);
+    closeUp.GetTransform().SetLocalPosition({0.4f, 0.9f, 3.6f});
+    closeUp.GetTransform().SetLocalEulerAngles({12.0f, 186.0f, 0.0f});
+    closeUp.SetActive(false);
+    triggers.InfrontCamera = &closeUp;
+
+    const Ref<PlayerTriggers> target(triggers);
+    if (widgets.eatButton != nullptr) {
+        if (auto* eat = widgets.eatButton->GetComponent<Button>())
+            eat->onClick.AddListener([target] { if (target) target->Eat(); }, dolphin.Name() + ".Eat");
+    }
+#ifdef DP_HAS_BALL_LAUNCHER
+    const Ref<SceneObject> self(&dolphin);
+    triggers.SetLauncherBall = [self](SceneObject& ball) {
+        if (!self) return;
+        if (auto* launcher = self->GetComponent<FootballShooter>()) launcher->ball = &ball;
+    };
+    if (widgets.shootButton != nullptr) {
+        if (auto* shoot = widgets.shootButton->GetComponent<Button>())
+            shoot->onClick.AddListener(
+                [self] {
+                    if (!self) return;
+                    if (auto* launcher = self->GetComponent<FootballShooter>()) launcher->Shoot();
+                },
+                dolphin.Name() + ".Shoot");
+    }
+#endif
+}
+
+// --- level actors -----------------------------------------------------------------------
+
+void DressLevelActors(World& world, SceneObject& levelRoot, const LevelRecord& record) {
+    for (std::size_t i = 0; i < record.actors.size(); ++i) {
+        const ActorLayout& actor = record.actors[i];
+        if (actor.type == "fish_thrower") {
+            DressFishThrower(world, levelRoot, actor);
+        } else if (actor.type == "pickup") {
+            DressPickup(world, levelRoot, actor, i);
+        } else if (actor.type == "catch") {
+            DressCatchHoop(world, levelRoot, actor, i);
+        }
+    }
+}
+
+}  // namespace dp::game

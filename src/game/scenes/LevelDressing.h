@@ -1,0 +1,65 @@
+#pragma once
+// What makes the "GamePlay" scene's levels playable beyond their task objects: the solid
+// scenery the swim sweep stops at, the play screen's parts the player triggers use (eat
+// badge, damage overlay, close-up camera, shoot binding), the trainer's fish throwing on
+// fish levels and the pickups a level record lists.
+//
+// Level records name these as actors:
+//   { "type": "fish_thrower", "targets": [[x,y,z], ...], "speed": 2, "reach": 2.5 }
+//       landing points with their markers, and the fish the trainer throws at them
+//   { "type": "pickup", "tag": "Coins" | "Booster" | "Heal" | "Reward Coins" | "Danger",
+//     "position": [x,y,z] }
+//   { "type": "catch", "position": [x,y,z] }   a hoop at the water line; swimming into it
+//       sends the dolphin leaping through and counts one task
+
+#include "game/scenes/LevelData.h"
+
+namespace dp {
+class Image;
+class SceneObject;
+class World;
+}  // namespace dp
+
+namespace dp::game {
+
+class PlayerTriggers;
+
+// Physics layer of solid scenery: the swim controller's default blocking mask (layer 0).
+inline constexpr int kSceneryLayer = 0;
+
+// Solid walls round the pool, standing well above the water so no leap clears them, and a
+// floor just below the deepest the dolphin swims.
+void BuildPoolColliders(World& world);
+
+// A solid block round the trainer's platform (child 1 of the figure), below its deck; it
+// goes with the platform when the platform is hidden on under-water levels.
+void AddTrainerPlatformCollider(World& world, SceneObject& trainerRoot);
+
+// The play screen's parts the triggers of every dolphin share.
+struct TriggerWidgets {
+    SceneObject* eatButton = nullptr;
+    SceneObject* shootButton = nullptr;
+    SceneObject* eatAdIcon = nullptr;
+    Image* damageOverlay = nullptr;
+    SceneObject* mainCamera = nullptr;
+    SceneObject* taskParticles = nullptr;
+    SceneObject* coinsParticles = nullptr;
+    SceneObject* coinSprite = nullptr;
+};
+
+// The full-screen damage overlay, clear until a hit; built where it is to be drawn (over
+// the under-water tint, under the play panel).
+Image& BuildDamageOverlay(World& world, SceneObject& hud);
+
+// Builds the eat button's ad badge and the coin burst template.
+TriggerWidgets BuildTriggerWidgets(World& world, SceneObject& eatButton, SceneObject& shootButton, SceneObject& mainCamera,
+                                   SceneObject& taskParticles, SceneObject& coinSprite, Image& damageOverlay);
+
+// Points the dolphin's triggers at the shared widgets, gives it its close-up camera and
+// binds EAT (and SHOOT, to the dolphin's ball launcher when it has one).
+void WirePlayerTriggers(World& world, SceneObject& dolphin, PlayerTriggers& triggers, const TriggerWidgets& widgets);
+
+// The level's fish thrower, pickups and hoops, under its root.
+void DressLevelActors(World& world, SceneObject& levelRoot, const LevelRecord& record);
+
+}  // namespace dp::game
