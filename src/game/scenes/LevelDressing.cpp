@@ -117,9 +117,11 @@ std::string PathBelow(const Transform& root, const Transform& part) {
 // --- the trainer's fish throwing --------------------------------------------------------
 
 constexpr const char* kThrowState = "Throw";
-constexpr float kThrowClipSeconds = 4.0f;
+// A fish is thrown every 3.6 s; a flight of up to 3 s ends before the next point is
+// chosen, so the lit marker is always the next fish's.
+constexpr float kThrowClipSeconds = 3.6f;
 constexpr float kChooseAt = 0.1f;  // marker lit and the trainer turns ...
-constexpr float kThrowAt = 0.45f;  // ... 1.4 s before the fish leaves the hand
+constexpr float kThrowAt = 0.2f;   // ... 0.36 s before the fish leaves the hand
 
 // The trainer's state machine with a looping throw in its base layer: the arm winds back
 // and lobs, and the clip's events pick the landing point and throw, so fish keep coming
@@ -132,8 +134,8 @@ std::shared_ptr<const AnimatorController> WithThrowState(const AnimatorControlle
     auto clip = std::make_shared<Clip>("trainer_throw", kThrowClipSeconds);
     if (!armPath.empty())
         clip->AddEulerTrack(armPath,
-                            {{0.0f, {-20, 0, 150}}, {kChooseAt, {-20, 0, 150}}, {0.35f, {70, 0, 160}},
-                             {kThrowAt, {-110, 0, 170}}, {0.6f, {-20, 0, 150}}, {1.0f, {-20, 0, 150}}},
+                            {{0.0f, {-20, 0, 150}}, {kChooseAt, {-20, 0, 150}}, {0.16f, {70, 0, 160}},
+                             {kThrowAt, {-110, 0, 170}}, {0.35f, {-20, 0, 150}}, {1.0f, {-20, 0, 150}}},
                             Interpolation::Smooth);
     AnimatorState state;
     state.name = kThrowState;

@@ -1,0 +1,332 @@
+// Levels played to the end the way a player plays them: the stick steers relative to the
+// view, the UP and DOWN buttons are held with a finger, EAT is pressed by name, rewarded
+// ads are watched to the end. Each win is checked where the studio sees it: the unlocked
+// level, the coin balance and the "LevelWin_" event.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/gameplay/PlayerTriggers.h"
+#include "game/player/DolphinMovement.h"
+#include "game/art/Park.h"
+#include "scenarios/GamePlayRun.h"
+
+namespace dp::test {
+namespace {
+
+constexpr int kFishLevel = 1;
+constexpr int kDiveLevel = 4;
+constexpr int kSurfaceLevel = 5;
+constexpr int kHoopLevel = 6;
+constexpr int kCoinLevel = 9;
+constexpr int kGateLevel = 10;
+constexpr int kShowLevel = 11;
+constexpr int kLevelCoins = 50;
+
+SceneObject& Player(GamePlayRun& run) { return *run.Controller().Player; }
+glm::vec3 PlayerAt(GamePlayRun& run) { return Player(run).GetTransform().Position(); }
+Input& Keys(GamePlayRun& run) { return *run.world.GetSystem<Input>(); }
+
+// Points the stick (as a controller would) so the dolphin swims toward `to` across the
+// water, relative to the camera it steers by.
+void Steer(GamePlayRun& run, glm::vec3 to) {
+    auto* swim = Player(run).GetComponent<game::DolphinMovement>();
+    const Transform& view = swim->cameraTransform->GetTransform();
+    glm::vec3 forward = view.Forward();
+    glm::vec3 right = view.Right();
+    forward.y = right.y = 0.0f;
+    glm::vec3 d = to - PlayerAt(run);
+    d.y = 0.0f;
+    glm::vec2 stick(0.0f);
+    if (glm::length(d) > 0.001f && glm::length(forward) > 0.001f && glm::length(right) > 0.001f) {
+        d = glm::normalize(d);
+        stick = {glm::dot(d, glm::normalize(right)), glm::dot(d, glm::normalize(forward))};
+        stick = glm::normalize(stick);
+    }
+    Keys(run).SetAxis("Horizontal", stick.x);
+    Keys(run).SetAxis("Vertical", stick.y);
+}
+
+void LetGoOfTheStick(GamePlayRun& run) {
+    Keys(run).SetAxis("Horizontal", 0.0f);
+    Keys(run).SetAxis("Vertical", 0.0f);
+    run.Frames(1);
+}
+
+// Swims until the dolphin is within `reach` of `to` across the water; false on time-out.
+bool SwimTo(GamePlayRun& run, glm::vec3 to, float reach = 0.8f, double maxSeconds = 20.0) {
+    for (int frame = 0; frame < static_cast<int>(maxSeconds / GamePlayRun::kDeltaSeconds); ++frame) {
+        glm::vec3 d = to - PlayerAt(run);
+        d.y = 0.0f;
+        if (glm::length(d) <= reach) {
+            LetGoOfTheStick(run);
+            return true;
+        }
+        Steer(run, to);
+        run.Frames(1);
+    }
+    LetGoOfTheStick(run);
+    return false;
+}
+
+// A finger held on the named on-screen button, and lifted.
+void Hold(GamePlayRun& run, const std::string& name, bool down) {
+    SceneObject* widget = run.world.Find(name);
+    ASSERT_NE(widget, nullptr) << name;
+    const glm::vec2 at = widget->GetComponent<RectTransform>()->ScreenRect().Center();
+    if (down)
+        Keys(run).TouchDown(7, at);
+    else
+        Keys(run).TouchUp(7, at);
+    run.Frames(1);
+}
+
+// Holds UP or DOWN until the dolphin is at `height` (from above or below).
+void ChangeDepth(GamePlayRun& run, const std::string& button, float height) {
+    Hold(run, button, true);
+    const bool rising = button == "OnUpPressed";
+    for (int i = 0; i < 500 && (rising ? PlayerAt(run).y < height : PlayerAt(run).y > height); ++i) run.Frames(1);
+    Hold(run, button, false);
+}
+
+void PlayTheIntro(GamePlayRun& run) {
+    run.Seconds(5.1);
+    ASSERT_TRUE(run.Visible("Gameplay_Panel"));
+}
+
+// The completion sequence runs out and the win is stored and reported.
+void ExpectWon(GamePlayRun& run, int level, int coinsAfter) {
+    run.Seconds(8.2);
+    ASSERT_TRUE(run.Visible("LevelCompleteMenu")) << "level " << level;
+    EXPECT_EQ(run.store->GetInt("UnlockedLevels", 0), level + 1);
+    EXPECT_EQ(run.store->GetInt("Total Coins", 0), coinsAfter);
+    const auto events = run.LevelEvents();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "LevelWin_" + std::to_string(level + 1)), 1) << "level " << level;
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.rfind("LevelFail_", 0) == 0; }), 0);
+}
+
+// Opens `level` as the highest level unlocked so far.
+void OpenAsNewest(GamePlayRun& run, int level) {
+    run.store->SetInt("UnlockedLevels", level);
+    run.Open(level);
+}
+
+int LitMarker(GamePlayRun& run) {
+    for (int i = 0; i < 3; ++i)
+        if (run.Visible("FishTargetMarker_" + std::to_string(i))) return i;
+    return -1;
+}
+
+TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
+    GamePlayRun run;
+    OpenAsNewest(run, kFishLevel);
+    run.MakeRewardedReady();
+    PlayTheIntro(run);
+    game::GameController& gc = run.Controller();
+    auto* triggers = Player(run).GetComponent<game::PlayerTriggers>();
+    ASSERT_TRUE(triggers->Eat_ADIcon->ActiveSelf());
+
+    int eaten = 0;
+    for (int attempt = 0; attempt < 12 && eaten < 3; ++attempt) {
+        // The trainer lights the point the next fish lands on: swim there and wait for
+        // it. (A point stays lit until its fish would have landed, even once eaten.)
+        for (int i = 0; i < 300 && LitMarker(run) < 0; ++i) run.Frames(1);
+        const int marker = LitMarker(run);
+        ASSERT_GE(marker, 0) << "the trainer keeps throwing";
+        // Out to meet it: a little way from the point toward the trainer.
+        const glm::vec3 landing = run.world.Find("FishTarget_" + std::to_string(marker))->GetTransform().Position();
+        glm::vec3 towardTrainer = gc.Instructor->GetTransform().Position() - landing;
+        towardTrainer.y = 0.0f;
+        ASSERT_TRUE(SwimTo(run, landing + 1.5f * glm::normalize(towardTrainer), 0.5f));
+        for (int i = 0; i < 400 && !run.Visible("Eat") && LitMarker(run) == marker; ++i) run.Frames(1);
+        if (!run.Visible("Eat")) continue;  // too late for that one
+        run.Seconds(0.25);                  // a player's reaction
+        const int before = gc.levels[kFishLevel].TaskCount;
+        ASSERT_TRUE(run.Press("Eat"));
+        if (eaten == 0) {
+            EXPECT_EQ(run.RewardedShows(), 1);
+            run.EarnReward();
+            EXPECT_FALSE(triggers->Eat_ADIcon->ActiveSelf());
+        }
+        EXPECT_TRUE(run.Visible("InfrontCamera"));
+        run.Seconds(1.1);
+        if (gc.levels[kFishLevel].TaskCount == before - 1) ++eaten;
+        run.Seconds(1.0);
+        EXPECT_TRUE(run.Visible("MainCamera"));
+    }
+    ASSERT_EQ(eaten, 3);
+    EXPECT_EQ(run.RewardedShows(), 1) << "one ad for the whole level";
+    ExpectWon(run, kFishLevel, kLevelCoins);
+
+    // A retry is a new loading of the scene: its first fish costs an ad again.
+    run.world.GetTime().SetTimeScale(1.0f);
+    ASSERT_TRUE(run.Press("Retry_btn"));
+    run.Frames(2);
+    auto* retried = Player(run).GetComponent<game::PlayerTriggers>();
+    EXPECT_FALSE(retried->IsRewardedWatched());
+    EXPECT_TRUE(retried->Eat_ADIcon->ActiveSelf());
+}
+
+TEST(LevelPlayFish, WithoutAnAdTheFirstFishIsNotEatenAndTheButtonStays) {
+    GamePlayRun run;
+    run.Open(kFishLevel);
+    PlayTheIntro(run);
+    for (int i = 0; i < 300 && LitMarker(run) < 0; ++i) run.Frames(1);
+    ASSERT_GE(LitMarker(run), 0);
+    ASSERT_TRUE(SwimTo(run, run.world.Find("FishTarget_" + std::to_string(LitMarker(run)))->GetTransform().Position()));
+    for (int i = 0; i < 300 && !run.Visible("Eat"); ++i) run.Frames(1);
+    ASSERT_TRUE(run.Press("Eat"));
+    run.Frames(1);
+    EXPECT_TRUE(run.Visible("Eat"));
+    EXPECT_TRUE(run.Visible("Eat_ADIcon"));
+    EXPECT_FALSE(run.Visible("InfrontCamera"));
+    run.Seconds(1.2);
+    EXPECT_EQ(run.Controller().levels[kFishLevel].TaskCount, 3);
+}
+
+TEST(LevelPlayDepth, DiveToTheShellsOnTheFloor) {
+    GamePlayRun run;
+    OpenAsNewest(run, kDiveLevel);
+    PlayTheIntro(run);
+    ChangeDepth(run, "OnDownPressed", -4.9f);
+    EXPECT_LT(PlayerAt(run).y, -4.5f);
+    for (const glm::vec3 shell : {glm::vec3(-4, -5, 2), glm::vec3(0, -5, 6), glm::vec3(4, -5, 2)})
+        ASSERT_TRUE(SwimTo(run, shell, 0.8f)) << shell.x;
+    EXPECT_EQ(run.Controller().levels[kDiveLevel].TaskCount, 0);
+    ExpectWon(run, kDiveLevel, kLevelCoins);
+}
+
+TEST(LevelPlayDepth, RiseFromTheDeepToTheFloats) {
+    GamePlayRun run;
+    OpenAsNewest(run, kSurfaceLevel);
+    PlayTheIntro(run);
+    ChangeDepth(run, "OnUpPressed", -0.05f);
+    for (const glm::vec3 buoy : {glm::vec3(-3, 0, 3), glm::vec3(3, 0, 3)}) ASSERT_TRUE(SwimTo(run, buoy, 0.8f)) << buoy.x;
+    ExpectWon(run, kSurfaceLevel, kLevelCoins);
+}
+
+TEST(LevelPlayHoops, EachHoopSwumThroughSendsTheDolphinLeapingAndCounts) {
+    GamePlayRun run;
+    OpenAsNewest(run, kHoopLevel);
+    PlayTheIntro(run);
+    auto* swim = Player(run).GetComponent<game::DolphinMovement>();
+    int hoop = 0;
+    for (const glm::vec3 at : {glm::vec3(0, 0, -3), glm::vec3(-6, 0, 3), glm::vec3(6, 0, 3)}) {
+        bool leapt = false;
+        for (int i = 0; i < 1000 && !leapt; ++i) {
+            Steer(run, at);
+            run.Frames(1);
+            leapt = swim->IsJumping();
+        }
+        ASSERT_TRUE(leapt) << "hoop " << hoop;
+        EXPECT_EQ(run.Controller().levels[kHoopLevel].TaskCount, 2 - hoop);
+        EXPECT_TRUE(run.Visible("Hoop_" + std::to_string(hoop))) << "the hoop stays; its trigger goes";
+        LetGoOfTheStick(run);
+        run.Seconds(1.2);
+        ++hoop;
+    }
+    ExpectWon(run, kHoopLevel, kLevelCoins);
+}
+
+TEST(LevelPlayPickups, CoinTrailWithTheBoosterAndRewardCoinsOnTheWay) {
+    GamePlayRun run;
+    OpenAsNewest(run, kCoinLevel);
+    run.MakeRewardedReady();
+    PlayTheIntro(run);
+    auto* swim = Player(run).GetComponent<game::DolphinMovement>();
+
+    ASSERT_TRUE(SwimTo(run, {10.0f, 0.0f, -4.0f}));  // the chest of reward coins
+    EXPECT_FALSE(run.Visible("Reward Coins_6"));
+    EXPECT_EQ(run.RewardedShows(), 1);
+    run.EarnReward();
+    EXPECT_EQ(run.store->GetInt("Total Coins", 0), 10);
+
+    run.MakeRewardedReady();
+    ASSERT_TRUE(SwimTo(run, {-9.0f, 0.0f, -8.0f}));  // the booster orb
+    EXPECT_FALSE(run.Visible("Booster_5"));
+    EXPECT_EQ(run.RewardedShows(), 2);
+    run.EarnReward();
+    EXPECT_FLOAT_EQ(swim->maxSpeed, 16.0f);
+
+    for (const glm::vec3 coin : {glm::vec3(-4, 0, -6), glm::vec3(-2, 0, -2), glm::vec3(0, 0, 2), glm::vec3(2, 0, 6),
+                                 glm::vec3(4, 0, 9)})
+        ASSERT_TRUE(SwimTo(run, coin)) << coin.z;
+    EXPECT_EQ(run.Controller().levels[kCoinLevel].TaskCount, 0);
+    ExpectWon(run, kCoinLevel, 10 + kLevelCoins);
+}
+
+TEST(LevelPlayPickups, TheFirstAidBoxIsGoneWhetherOrNotItsAdIsWatched) {
+    for (const bool watched : {true, false}) {
+        GamePlayRun run;
+        run.Open(kShowLevel);
+        if (watched) run.MakeRewardedReady();
+        PlayTheIntro(run);
+        ASSERT_TRUE(run.Visible("Heal_1"));
+        ASSERT_TRUE(SwimTo(run, {-9.0f, 0.0f, 6.0f}));
+        EXPECT_FALSE(run.Visible("Heal_1")) << watched;
+        const float before = run.Controller().HealthBar->Value();
+        if (watched) run.EarnReward();
+        run.Frames(2);
+        const float after = run.Controller().HealthBar->Value();
+        if (watched) {
+            EXPECT_NEAR(after, std::min(before + 0.2f, 1.0f), 0.01f);
+        } else {
+            EXPECT_LT(after, before + 0.01f);
+        }
+        run.Controller().Player->GetTransform().SetPosition({-9.0f, 0.0f, 6.0f});
+        run.Frames(2);
+        EXPECT_FALSE(run.Visible("Heal_1")) << "taken once";
+    }
+}
+
+TEST(LevelPlayTasks, FindTheGateAcrossThePark) {
+    GamePlayRun run;
+    OpenAsNewest(run, kGateLevel);
+    PlayTheIntro(run);
+    ASSERT_TRUE(SwimTo(run, {8.0f, 0.0f, 10.0f}, 1.5f));
+    ExpectWon(run, kGateLevel, kLevelCoins);
+}
+
+TEST(LevelPlayTasks, GrandShowStarsAboveAndBelowAndTheHoop) {
+    GamePlayRun run;
+    OpenAsNewest(run, kShowLevel);
+    PlayTheIntro(run);
+    for (const glm::vec3 star : {glm::vec3(-5, 0, 0), glm::vec3(5, 0, 0)}) ASSERT_TRUE(SwimTo(run, star)) << star.x;
+    ASSERT_TRUE(SwimTo(run, {0.0f, 0.0f, 6.0f}, 0.5f));
+    ChangeDepth(run, "OnDownPressed", -3.9f);
+    ASSERT_EQ(run.Controller().levels[kShowLevel].TaskCount, 1);
+    ChangeDepth(run, "OnUpPressed", -0.05f);
+    ASSERT_TRUE(SwimTo(run, {0.0f, 0.0f, 3.0f}, 0.5f));
+    run.Frames(2);
+    EXPECT_EQ(run.Controller().levels[kShowLevel].TaskCount, 0);
+    ExpectWon(run, kShowLevel, kLevelCoins);
+}
+
+// Holding the stick from the spawn point never takes the dolphin out of the pool, on any
+// level: the walls, the floor and the trainer's platform stop it.
+TEST(LevelPlayScenery, TwentySecondsOfForwardFromTheSpawnStayInThePool) {
+    for (int level = 0; level < 12; ++level) {
+        for (const glm::vec2 stick : {glm::vec2(0.0f, 1.0f), glm::vec2(0.7f, 0.7f)}) {
+            GamePlayRun run;
+            run.Open(level);
+            run.Seconds(5.1);
+            Keys(run).SetAxis("Horizontal", stick.x);
+            Keys(run).SetAxis("Vertical", stick.y);
+            for (int i = 0; i < 400; ++i) run.world.RunFrame(0.05f);  // 20 s
+            const glm::vec3 at = PlayerAt(run);
+            EXPECT_LT(std::abs(at.x), game::kPoolHalfWidth) << "level " << level << " stick " << stick.x;
+            EXPECT_LT(std::abs(at.z), game::kPoolHalfLength) << "level " << level << " stick " << stick.x;
+            EXPECT_GT(at.y, -game::kPoolDepth - 0.7f) << "level " << level;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dp::test
