@@ -62,6 +62,8 @@ GamePlayRun::GamePlayRun(Scenes scenes) {
     world.Provide<sdk::AdUnitSettings>(TestUnits());
     world.Provide<sdk::Analytics>(std::make_shared<sdk::ScriptedAnalytics>());
     world.Provide<sdk::Attribution>(std::make_shared<sdk::ScriptedAttribution>());
+    review = std::make_shared<sdk::ScriptedReviewSdk>();
+    world.Provide<sdk::ReviewSdk>(review);
     if (scenes == Scenes::All) {
         game::RegisterGameScenes(world);
     } else {

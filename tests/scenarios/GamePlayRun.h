@@ -19,6 +19,7 @@
 #include "sdk/ads/ScriptedDirectAdNetwork.h"
 #include "sdk/ads/ScriptedMediationSdk.h"
 #include "sdk/analytics/ScriptedPlatformAnalytics.h"
+#include "sdk/review/ScriptedReviewSdk.h"
 
 namespace dp::test {
 
@@ -65,6 +66,7 @@ public:
     std::shared_ptr<sdk::ScriptedPlatformAnalytics> platform;
     std::shared_ptr<sdk::ScriptedMediationSdk> mediation;
     std::shared_ptr<sdk::ScriptedDirectAdNetwork> direct;
+    std::shared_ptr<sdk::ScriptedReviewSdk> review;
     LogCapture log;
 
 private:

@@ -40,6 +40,28 @@ std::vector<ControlBinding> GameControlBindings() {
         {"SelectLevel_8", {Key::Num9}, {}, false, "9", "level 9"},
         {"SelectLevel_9", {Key::Num0}, {}, false, "0", "level 10"},
         {"BackToMainMenu", {Key::Escape, Key::Backspace}, {GamepadButton::East}, false, "Esc / B", "back"},
+        // The dolphin shop and its advert offer.
+        {"LefttButton", {Key::Left, Key::A}, {GamepadButton::DPadLeft}, false, "Left / A / D-pad", "previous dolphin"},
+        {"RightButton", {Key::Right, Key::D}, {GamepadButton::DPadRight}, false, "Right / D / D-pad", "next dolphin"},
+        {"Buy", {Key::B}, {GamepadButton::North}, false, "B / Y", "buy"},
+        {"UnlockCharacter_btn", {Key::U}, {GamepadButton::West}, false, "U / X", "unlock with an ad"},
+        {"LoadNextScene", {Key::Enter}, {GamepadButton::South}, false, "Enter / A", "play"},
+        {"Nothanks", {Key::Escape}, {GamepadButton::East}, false, "Esc / B", "no thanks"},
+        {"CharacterSelection_Back_btn", {Key::Escape, Key::Backspace}, {GamepadButton::Back}, false, "Esc / Backspace / Back", "back"},
+        // The rate-us panel: one key per star, then the store's rating sheet over it.
+        {"CloseRateUs_0", {Key::Num1}, {}, false, "1", "rate 1 star"},
+        {"CloseRateUs_1", {Key::Num2}, {}, false, "2", "rate 2 stars"},
+        {"CloseRateUs_2", {Key::Num3}, {}, false, "3", "rate 3 stars"},
+        {"FillStar_3", {Key::Num4}, {}, false, "4", "rate 4 stars"},
+        {"FillStar_4", {Key::Num5}, {}, false, "5", "rate 5 stars"},
+        {"NoThanks", {Key::Escape}, {GamepadButton::East}, false, "Esc / B", "no thanks"},
+        {"ReviewStar_1", {Key::Num1}, {}, false, "1", "1 star"},
+        {"ReviewStar_2", {Key::Num2}, {}, false, "2", "2 stars"},
+        {"ReviewStar_3", {Key::Num3}, {}, false, "3", "3 stars"},
+        {"ReviewStar_4", {Key::Num4}, {}, false, "4", "4 stars"},
+        {"ReviewStar_5", {Key::Num5}, {}, false, "5", "5 stars"},
+        {"ReviewSubmit_btn", {Key::Enter}, {GamepadButton::South}, false, "Enter / A", "submit rating"},
+        {"ReviewNotNow_btn", {Key::Escape}, {GamepadButton::East}, false, "Esc / B", "not now"},
     };
 }
 

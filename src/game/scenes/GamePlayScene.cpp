@@ -26,6 +26,7 @@
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/scenes/LevelDressing.h"
+#include "game/scenes/RateUsPanel.h"
 #include "game/scenes/TutorialControlWatch.h"
 
 namespace dp::game {
@@ -484,14 +485,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         }
 
         // Where the rate-us panel opens after level index 1; over the completion menu.
-        SceneObject& rateCanvas = Canvas(world, "RateUsCanvas", 20);
-        SceneObject& rateUs = Widget(world, rateCanvas, "RateUs_Panel", {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 320.0f});
-        AddImage(rateUs, {0.1f, 0.45f, 0.7f, 1.0f});
-        AddLabel(world, rateUs, "RateUs_text", "Enjoying Dolphin Park? Rate us!", 28.0f);
-        Button& later = AddButton(world, rateUs, "RateUs_Later", "LATER", {0.5f, 0.0f}, {0.0f, 50.0f}, {200.0f, 70.0f}, kWhite);
-        later.onClick.AddListener([panelRef = Ref<SceneObject>(&rateUs)] { if (panelRef) panelRef->SetActive(false); }, "close");
-        rateUs.SetActive(false);
-        gc.RateUs_Panel = &rateUs;
+        gc.RateUs_Panel = &BuildRateUsPanel(world);
 
         // --- levels -------------------------------------------------------------------
         for (std::size_t i = 0; i < levelRecords.size(); ++i) gc.levels.push_back(BuildLevel(world, levelRecords[i], i));

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "game/menus/GameSceneNames.h"
+#include "game/scenes/CharacterSelectionScene.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/LevelSelectionScene.h"
 #include "game/scenes/LoadingScene.h"
@@ -15,6 +16,8 @@ void RegisterGameScenes(World& world) {
                         [](World& w) { BuildMainMenuScene(w); });
     world.RegisterScene(std::string(kLevelSelectionSceneName), kLevelSelectionBuildPosition,
                         [](World& w) { BuildLevelSelectionScene(w); });
+    world.RegisterScene(std::string(kCharacterSelectionSceneName), kCharacterSelectionBuildPosition,
+                        [](World& w) { BuildCharacterSelectionScene(w); });
     world.RegisterScene(std::string(kGamePlaySceneName), kGamePlayBuildPosition,
                         [](World& w) { BuildGamePlayScene(w); });
 }

@@ -1,0 +1,298 @@
+#include "game/scenes/CharacterSelectionScene.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/art/MeshBuilder.h"
+#include "game/art/ModelObjects.h"
+#include "game/art/Palette.h"
+#include "game/menus/CharacterSelection.h"
+#include "game/menus/UnlockCharacterPanel.h"
+#include "game/scenes/GamePlayStage.h"
+#include "game/scenes/PersistentManagers.h"
+
+namespace dp::game {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
+const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
+const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
+const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
+const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const vec4 kInk{0.1f, 0.1f, 0.2f, 1.0f};
+
+// The row of dolphins: spacing along x, centred on the pool, hovering over their turntables.
+constexpr float kSpacing = 6.0f;
+constexpr float kDolphinHeight = 0.95f;
+constexpr float kRestingHeading = 130.0f;
+// The viewpoint: behind and above the row, looking along +z and a little down.
+const vec3 kViewOffset{0.0f, 1.9f, -5.0f};
+constexpr float kViewPitch = 16.0f;
+
+SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = anchor;
+    rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+Image& AddImage(SceneObject& object, vec4 colour, const std::string& sprite = "Panel", bool takesPresses = true) {
+    auto& image = object.AddComponent<Image>();
+    image.color = colour;
+    image.sprite = sprite;
+    image.raycastTarget = takesPresses;
+    return image;
+}
+
+Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               vec4 colour = kWhite, TextAlignment alignment = TextAlignment::MiddleCenter) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<RectTransform>().Stretch();
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = alignment;
+    label.color = colour;
+    return label;
+}
+
+SceneObject& CanvasRoot(World& world, const std::string& name, int sortOrder) {
+    SceneObject& object = world.CreateObject(name);
+    auto& canvas = object.AddComponent<Canvas>();
+    canvas.sortOrder = sortOrder;
+    canvas.matchWidthOrHeight = 0.5f;
+    return object;
+}
+
+// The key that presses a control, in a small dark tag under it.
+void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset) {
+    SceneObject& tag = Widget(world, control, control.Name() + "_key", {0.5f, 0.5f}, offset,
+                              {24.0f + 12.0f * static_cast<float>(keys.size()), 28.0f});
+    AddImage(tag, {0.05f, 0.12f, 0.25f, 0.75f}, "Panel", false);
+    AddLabel(world, tag, control.Name() + "_key_label", keys, 17.0f);
+}
+
+Button& MakeButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,
+                   vec2 position, vec2 size, vec4 colour, float fontSize) {
+    SceneObject& object = Widget(world, parent, name, anchor, position, size);
+    AddImage(object, colour);
+    auto& button = object.AddComponent<Button>();
+    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, kInk);
+    return button;
+}
+
+template <class Fn>
+Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,
+                  vec2 position, vec2 size, vec4 colour, float fontSize, Fn onClick) {
+    Button& button = MakeButton(world, parent, name, caption, anchor, position, size, colour, fontSize);
+    // The shop is found at click time, so a button never holds one of an earlier visit.
+    button.onClick.AddListener(
+        [onClick] {
+            if (CharacterSelection* shop = CharacterSelection::Instance.Get()) onClick(*shop);
+        },
+        name);
+    return button;
+}
+
+// A round stage the dolphin turns on, floating in the pool.
+const ModelMeshes& TurntableMeshes() {
+    static const ModelMeshes meshes = [] {
+        MeshBuilder builder;
+        builder.Cylinder({0.0f, -0.35f, 0.0f}, {0.0f, 0.45f, 0.0f}, 1.45f, palette::kWhite, 40);
+        builder.Cylinder({0.0f, 0.1f, 0.0f}, {0.0f, 0.06f, 0.0f}, 1.2f, {0.25f, 0.62f, 0.9f, 1.0f}, 40);
+        builder.Torus({0.0f, 0.1f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.45f, 0.08f, [](float) { return palette::kGold; }, 48, 10);
+        Model model;
+        model.name = "Turntable";
+        ModelPart part;
+        part.name = "Turntable";
+        part.mesh = builder.Build();
+        part.material.specular = 0.4f;
+        model.parts.push_back(std::move(part));
+        return ShareMeshes(std::move(model));
+    }();
+    return meshes;
+}
+
+float RowX(std::size_t index, std::size_t count) {
+    return (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * kSpacing;
+}
+
+void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unlockButton) {
+    SceneObject& canvas = CanvasRoot(world, "UnlockCanvas", 30);
+    SceneObject& panelObject = world.CreateObject("UnlockCharacterPanel", &canvas);
+    panelObject.AddComponent<RectTransform>().Stretch();
+    AddImage(panelObject, {0.0f, 0.05f, 0.1f, 0.6f}, "");  // over the shop: nothing else takes a press
+    SceneObject& card = Widget(world, panelObject, "UnlockCard", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 330.0f});
+    AddImage(card, kPanelBlue);
+    SceneObject& heading = Widget(world, card, "UnlockHeading", {0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 50.0f});
+    AddLabel(world, heading, "UnlockHeading_txt", "UNLOCK FOR FREE", 38.0f, kButtonYellow);
+    SceneObject& message = Widget(world, card, "UnlockMessage", {0.5f, 0.5f}, {0.0f, 10.0f}, {560.0f, 60.0f});
+    Text& msg = AddLabel(world, message, "msg", "Ads Starting in 5 sec", 32.0f);
+    auto& panel = panelObject.AddComponent<UnlockCharacterPanel>();
+    panel.msg = &msg;
+    SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 74.0f});
+    AddImage(dismiss, kWhite);
+    AddLabel(world, dismiss, "Nothanks_label", "NO THANKS", 28.0f, kInk);
+    KeyHint(world, dismiss, "Esc", {0.0f, -55.0f});
+    dismiss.AddComponent<Button>().onClick.AddListener(
+        [panelRef = Ref<UnlockCharacterPanel>(&panel)] {
+            if (UnlockCharacterPanel* p = panelRef.Get()) p->Nothanks();
+        },
+        "Nothanks");
+    panelObject.SetActive(false);
+
+    // The offer unlocks the dolphin shown when it was opened. The reward may land after the
+    // shop is gone (the ad closes on another screen): the purchase is then only stored.
+    World* w = &world;
+    unlockButton.GetComponent<Button>()->onClick.AddListener(
+        [w, panelRef = Ref<UnlockCharacterPanel>(&panel), shopRef = Ref<CharacterSelection>(&shop)] {
+            UnlockCharacterPanel* offer = panelRef.Get();
+            CharacterSelection* current = shopRef.Get();
+            if (offer == nullptr || current == nullptr) return;
+            const std::int32_t index = current->CharacterIndex;
+            offer->Reward = [w, index] {
+                if (CharacterSelection* s = CharacterSelection::Instance.Get()) {
+                    s->UnlockCharacter(index);
+                } else if (KeyValueStore* store = w->Service<KeyValueStore>()) {
+                    store->SetInt(CharacterSelection::BoughtKey(index), 1);
+                    store->Save();
+                }
+            };
+            offer->GetObject().SetActive(true);
+        },
+        "UnlockCharacterPanel");
+}
+
+}  // namespace
+
+void BuildCharacterSelectionScene(World& world) {
+    std::string error;
+    auto dolphins = ParseDolphinData(BuiltInDolphinsJson(), &error);
+    if (!dolphins) {
+        Log::Error("Character Selection: the dolphin data cannot be used: " + error);
+        dolphins.emplace();
+    }
+    BuildCharacterSelectionScene(world, *dolphins);
+}
+
+void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>& dolphins) {
+    // The scene can be the first one loaded (a --scene start): the managers then begin
+    // here; when an earlier scene made them, these copies remove themselves.
+    BuildPersistentManagers(world);
+    world.Build([&] {
+        BuildParkStage(world);
+
+        // --- the row of dolphins ------------------------------------------------------
+        SceneObject& row = world.CreateObject("Characters");
+        std::vector<Ref<SceneObject>> characters;
+        for (std::size_t i = 0; i < dolphins.size(); ++i) {
+            const float x = RowX(i, dolphins.size());
+            SceneObject& stage = SpawnModel(world, TurntableMeshes(), &row);
+            stage.SetName("Turntable_" + std::to_string(i));
+            stage.GetTransform().SetLocalPosition({x, 0.0f, 0.0f});
+            SceneObject& dolphin = world.CreateObject("Character_" + std::to_string(i), &row);
+            dolphin.GetTransform().SetLocalPosition({x, kDolphinHeight, 0.0f});
+            dolphin.GetTransform().SetEulerAngles({0.0f, kRestingHeading, 0.0f});
+            // Dolphin 0 is owned from the start; the others become owned by the store.
+            dolphin.SetTag(i == 0 ? CharacterSelection::kBoughtTag : CharacterSelection::kNotBoughtTag);
+            AddDolphinModel(world, dolphin, dolphins[i].colourScheme);
+            characters.emplace_back(&dolphin);
+        }
+
+        // --- the viewpoint, which slides to the dolphin shown ------------------------------
+        SceneObject& view = BuildParkCamera(world, "CharacterSelection", nullptr, true);
+        const float firstX = dolphins.empty() ? 0.0f : RowX(0, dolphins.size());
+        view.GetTransform().SetPosition(kViewOffset + vec3(firstX, 0.0f, 0.0f));
+        view.GetTransform().SetEulerAngles({kViewPitch, 0.0f, 0.0f});
+        auto& shop = view.AddComponent<CharacterSelection>();
+        shop.Characters = characters;
+        for (const DolphinRecord& record : dolphins) {
+            shop.Price.push_back(record.price);
+            shop.Names.push_back(record.name);
+        }
+        shop.ButtonClickAudio = SharedGamePlaySounds().click;
+
+        // --- the screen ---------------------------------------------------------------
+        SceneObject& ui = CanvasRoot(world, "ShopCanvas", 0);
+
+        SceneObject& title = Widget(world, ui, "ShopTitle", {0.5f, 1.0f}, {0.0f, -52.0f}, {560.0f, 70.0f});
+        AddImage(title, kPanelBlue, "Panel", false);
+        AddLabel(world, title, "ShopTitle_txt", "CHOOSE YOUR DOLPHIN", 34.0f);
+
+        SceneObject& coins = Widget(world, ui, "CoinsBox", {1.0f, 1.0f}, {-130.0f, -52.0f}, {220.0f, 70.0f});
+        AddImage(coins, kPanelBlue, "Panel", false);
+        AddImage(Widget(world, coins, "CoinIcon", {0.0f, 0.5f}, {38.0f, 0.0f}, {50.0f, 50.0f}), kWhite, "IconCoin", false);
+        SceneObject& coinsValue = Widget(world, coins, "CoinsValue", {0.5f, 0.5f}, {28.0f, 0.0f}, {150.0f, 60.0f});
+        shop.Coins_Text = &AddLabel(world, coinsValue, "Coins_Text", "0", 34.0f, kButtonYellow);
+
+        Button& back = AddButton(world, ui, "CharacterSelection_Back_btn", "BACK", {0.0f, 1.0f}, {110.0f, -52.0f},
+                                 {180.0f, 70.0f}, kWhite, 30.0f,
+                                 [](CharacterSelection& s) { s.CharacterSelection_Back_btn(); });
+        KeyHint(world, back.GetObject(), "Esc", {0.0f, -52.0f});
+
+        Button& left = AddButton(world, ui, "LefttButton", "<", {0.0f, 0.5f}, {100.0f, 30.0f}, {120.0f, 120.0f},
+                                 kButtonBlue, 64.0f, [](CharacterSelection& s) { s.LefttButton(); });
+        KeyHint(world, left.GetObject(), "A / Left", {0.0f, -82.0f});
+        Button& right = AddButton(world, ui, "RightButton", ">", {1.0f, 0.5f}, {-100.0f, 30.0f}, {120.0f, 120.0f},
+                                  kButtonBlue, 64.0f, [](CharacterSelection& s) { s.RightButton(); });
+        KeyHint(world, right.GetObject(), "D / Right", {0.0f, -82.0f});
+        shop.leftBtn = &left.GetObject();
+        shop.rightBtn = &right.GetObject();
+
+        SceneObject& lock = Widget(world, ui, "lockImage", {0.5f, 0.5f}, {0.0f, 175.0f}, {84.0f, 84.0f});
+        AddImage(lock, kWhite, "IconLock", false);
+        lock.SetActive(false);
+        shop.lockImage = &lock;
+
+        SceneObject& nameBox = Widget(world, ui, "NameBox", {0.5f, 0.0f}, {0.0f, 250.0f}, {420.0f, 64.0f});
+        AddImage(nameBox, kPanelBlue, "Panel", false);
+        shop.Name_txt = &AddLabel(world, nameBox, "Name_txt", dolphins.empty() ? "" : dolphins.front().name, 38.0f);
+
+        SceneObject& priceTag = Widget(world, ui, "PriceTag", {0.5f, 0.0f}, {0.0f, 186.0f}, {300.0f, 52.0f});
+        AddImage(priceTag, {0.1f, 0.1f, 0.2f, 0.75f}, "Panel", false);
+        AddImage(Widget(world, priceTag, "PriceCoin", {0.0f, 0.5f}, {30.0f, 0.0f}, {38.0f, 38.0f}), kWhite, "IconCoin",
+                 false);
+        SceneObject& priceValue = Widget(world, priceTag, "PriceValue", {0.5f, 0.5f}, {20.0f, 0.0f}, {240.0f, 48.0f});
+        shop.Price_txt = &AddLabel(world, priceValue, "Price_txt", "PRICE: 0", 28.0f, kButtonYellow);
+        priceTag.SetActive(false);
+        shop.PriceTag = &priceTag;
+
+        Button& buy = AddButton(world, ui, "Buy", "BUY", {0.5f, 0.0f}, {-150.0f, 90.0f}, {260.0f, 90.0f}, kButtonYellow,
+                                36.0f, [](CharacterSelection& s) { s.Buy(); });
+        KeyHint(world, buy.GetObject(), "B", {0.0f, -60.0f});
+        buy.GetObject().SetActive(false);
+        shop.Buy_Button = &buy.GetObject();
+
+        Button& unlock = MakeButton(world, ui, "UnlockCharacter_btn", "FREE: WATCH AD", {0.5f, 0.0f}, {150.0f, 90.0f},
+                                    {260.0f, 90.0f}, kButtonBlue, 27.0f);
+        KeyHint(world, unlock.GetObject(), "U", {0.0f, -60.0f});
+        unlock.GetObject().SetActive(false);
+        shop.Unlock_Button = &unlock.GetObject();
+
+        Button& play = AddButton(world, ui, "LoadNextScene", "PLAY", {0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 96.0f},
+                                 kButtonGreen, 42.0f, [](CharacterSelection& s) { s.LoadNextScene(); });
+        KeyHint(world, play.GetObject(), "Enter", {0.0f, -63.0f});
+        shop.nextBtn = &play.GetObject();
+
+        BuildUnlockOffer(world, shop, unlock.GetObject());
+    });
+}
+
+}  // namespace dp::game

@@ -1,0 +1,119 @@
+#include "game/scenes/RateUsPanel.h"
+
+#include <string>
+
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/menus/RateUsScript.h"
+#include "game/menus/ReviewSheetView.h"
+
+namespace dp::game {
+
+namespace {
+
+using glm::vec2;
+using glm::vec4;
+
+const vec4 kCard{0.05f, 0.32f, 0.55f, 0.97f};
+const vec4 kStarOff{0.16f, 0.22f, 0.32f, 1.0f};
+const vec4 kStarOn{1.0f, 0.8f, 0.15f, 1.0f};
+const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
+SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+Image& AddImage(SceneObject& object, vec4 colour, const std::string& sprite, bool takesPresses) {
+    auto& image = object.AddComponent<Image>();
+    image.color = colour;
+    image.sprite = sprite;
+    image.raycastTarget = takesPresses;
+    return image;
+}
+
+Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
+               vec4 colour) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.AddComponent<RectTransform>().Stretch();
+    auto& label = object.AddComponent<Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    label.alignment = TextAlignment::MiddleCenter;
+    label.color = colour;
+    return label;
+}
+
+}  // namespace
+
+SceneObject& BuildRateUsPanel(World& world) {
+    SceneObject& canvasObject = world.CreateObject("RateUsCanvas");
+    auto& canvas = canvasObject.AddComponent<Canvas>();
+    canvas.sortOrder = 20;  // over the completion menu
+    canvas.matchWidthOrHeight = 0.5f;
+    auto& script = canvasObject.AddComponent<RateUsScript>();
+
+    SceneObject& panel = world.CreateObject("RateUs_Panel", &canvasObject);
+    panel.AddComponent<RectTransform>().Stretch();
+    AddImage(panel, {0.0f, 0.05f, 0.1f, 0.45f}, "", true);
+    script.rateUs = &panel;
+
+    SceneObject& card = Widget(world, panel, "RateUs_card", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 360.0f});
+    AddImage(card, kCard, "Panel", true);
+    AddLabel(world, Widget(world, card, "RateUs_title", {0.5f, 1.0f}, {0.0f, -58.0f}, {580.0f, 56.0f}), "RateUs_title_txt",
+             "ENJOYING DOLPHIN PARK?", 36.0f, kWhite);
+    AddLabel(world, Widget(world, card, "RateUs_text", {0.5f, 1.0f}, {0.0f, -110.0f}, {580.0f, 40.0f}), "RateUs_text_txt",
+             "Tap a star to rate us", 26.0f, {0.85f, 0.93f, 1.0f, 1.0f});
+
+    Ref<RateUsScript> scriptRef(&script);
+    for (int i = 0; i < kRateUsStarCount; ++i) {
+        const bool toReview = i >= kFirstReviewStar;
+        const std::string name = (toReview ? "FillStar_" : "CloseRateUs_") + std::to_string(i);
+        SceneObject& starButton = Widget(world, card, name, {0.5f, 0.5f},
+                                         {(static_cast<float>(i) - 2.0f) * 100.0f, -10.0f}, {88.0f, 88.0f});
+        AddImage(starButton, kStarOff, "IconStar", true);
+        auto& button = starButton.AddComponent<Button>();
+        SceneObject& filled = world.CreateObject("Star_" + std::to_string(i), &starButton);
+        filled.AddComponent<RectTransform>().Stretch();
+        AddImage(filled, kStarOn, "IconStar", false);
+        filled.SetActive(false);
+        script.star.emplace_back(&filled);
+        SceneObject& key = Widget(world, starButton, name + "_key", {0.5f, 0.0f}, {0.0f, -18.0f}, {30.0f, 26.0f});
+        AddImage(key, {0.02f, 0.1f, 0.2f, 0.8f}, "Panel", false);
+        AddLabel(world, key, name + "_key_label", std::to_string(i + 1), 17.0f, kWhite);
+        button.onClick.AddListener(
+            [scriptRef, i, toReview] {
+                RateUsScript* s = scriptRef.Get();
+                if (s == nullptr) return;
+                if (toReview) {
+                    s->FillStar(i);
+                } else {
+                    s->CloseRateUs(i);
+                }
+            },
+            toReview ? "FillStar(" + std::to_string(i) + ")" : "CloseRateUs(" + std::to_string(i) + ")");
+    }
+
+    SceneObject& decline = Widget(world, card, "NoThanks", {0.5f, 0.0f}, {0.0f, 56.0f}, {260.0f, 70.0f});
+    AddImage(decline, kWhite, "Panel", true);
+    AddLabel(world, decline, "NoThanks_label", "NO THANKS", 28.0f, {0.1f, 0.1f, 0.2f, 1.0f});
+    decline.AddComponent<Button>().onClick.AddListener(
+        [scriptRef] {
+            if (RateUsScript* s = scriptRef.Get()) s->NoThanks();
+        },
+        "NoThanks");
+    panel.SetActive(false);
+
+    world.CreateObject("ReviewSheetCanvas").AddComponent<ReviewSheetView>();
+    return panel;
+}
+
+}  // namespace dp::game
