@@ -128,7 +128,7 @@ TEST(GamePlayTutorial, FiveControlsThenTheCompletionMenuEightSecondsLater) {
 }
 
 TEST(GamePlayCompletion, LevelOneOffersRateUsInsteadOfTheMediumRectangle) {
-    for (const int level : {kFishLevel, kPinsLevel}) {
+    for (const int level : {kFishLevel, kDiveLevel}) {
         GamePlayRun run;
         run.Open(level);
         run.MakeRewardedReady();  // brings the mediation SDK up so a rectangle could show
@@ -153,9 +153,9 @@ TEST(GamePlayCompletion, BelowTheHighestUnlockedLevelPaysCoinsButUnlocksNothing)
     GamePlayRun run;
     run.store->SetInt("UnlockedLevels", 7);
     run.store->SetInt("Total Coins", 120);
-    run.Open(kPinsLevel);
+    run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 1);
+    TouchTasks(run, 3);
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     EXPECT_EQ(run.store->GetInt("UnlockedLevels", 0), 7);
@@ -185,9 +185,9 @@ TEST(GamePlayCompletion, LastLevelHidesNextAndTurnsTheTrainer) {
 
 TEST(GamePlayCompletion, PauseHoldsTheCompletionDelay) {
     GamePlayRun run;
-    run.Open(kPinsLevel);
+    run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 1);
+    TouchTasks(run, 3);
     run.Seconds(1.0);
     ASSERT_TRUE(run.Press("Pause_btn"));
     run.Frames(1);
@@ -308,9 +308,9 @@ TEST(GamePlayRevive, AReviveAfterAFailureFromElsewhereKeepsOneDrain) {
 
 TEST(GamePlayCoins, DoubleCoinsPaysTheRewardOnceMorePerAdvertisement) {
     GamePlayRun run;
-    run.Open(kPinsLevel);
+    run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 1);
+    TouchTasks(run, 3);
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     run.MakeRewardedReady();
@@ -335,18 +335,18 @@ TEST(GamePlayCoins, DoubleCoinsPaysTheRewardOnceMorePerAdvertisement) {
 
 TEST(GamePlayMenus, NextLevelStoresTheIndexAndSetsUpThatLevel) {
     GamePlayRun run;
-    run.Open(kPinsLevel);
+    run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 1);
+    TouchTasks(run, 3);
     run.Seconds(8.1);
     ASSERT_TRUE(run.Press("NextLevel_btn"));
     run.Frames(2);
-    EXPECT_EQ(run.store->GetInt("CurrentLevel", 0), kDiveLevel);
+    EXPECT_EQ(run.store->GetInt("CurrentLevel", 0), kUnderwater);
     EXPECT_EQ(run.world.GetTime().TimeScale(), 1.0f);
-    EXPECT_EQ(run.Controller().currentLevelIndex, kDiveLevel);
+    EXPECT_EQ(run.Controller().currentLevelIndex, kUnderwater);
     EXPECT_EQ(run.TextOf("InstructionText"),
-              "Dive down with the DOWN button and touch the 3 glowing shells on the pool floor.");
-    EXPECT_EQ(run.Controller().levels[kPinsLevel].TaskCount, 1);  // the reloaded scene starts afresh
+              "You start deep down. Rise with the UP button and touch the 2 floats at the surface.");
+    EXPECT_EQ(run.Controller().levels[kDiveLevel].TaskCount, 3);  // the reloaded scene starts afresh
 }
 
 TEST(GamePlayMenus, RetryAndHomeLeaveWithTimeRunning) {

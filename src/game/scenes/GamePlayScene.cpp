@@ -23,6 +23,7 @@
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
+#include "game/scenes/ActorDressing.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/scenes/LevelDressing.h"
@@ -153,7 +154,7 @@ SceneObject& TaskObject(World& world, SceneObject& parent, const std::string& na
     return object;
 }
 
-Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index) {
+Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index, SceneObject* goalEffect) {
     Levels level;
     level.LevelName = record.name;
     level.TaskDescription = record.taskDescription;
@@ -182,6 +183,7 @@ Levels BuildLevel(World& world, const LevelRecord& record, std::size_t index) {
     }
     DressLevel(world, root, record);
     DressLevelActors(world, root, record);
+    DressActors(world, root, record, goalEffect);
     return level;
 }
 
@@ -376,6 +378,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         for (const DolphinRecord& record : dolphinRecords)
             gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, triggerWidgets, controls));
         gc.PlayerMaxSpeed = [](SceneObject& player) { return PlayerMaxSpeed(player); };
+        std::vector<SceneObject*> dolphins;
+        for (const auto& character : gc.Characters) dolphins.push_back(character.Get());
+        AttachBallLaunchers(world, dolphins, shoot);
 
         SceneObject& healthBase = Widget(world, panel, "Health_Base", {0.0f, 1.0f}, {250.0f, -60.0f}, {420.0f, 60.0f});
         AddImage(healthBase, kPanelBlue, false).sprite = "Panel";
@@ -488,7 +493,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.RateUs_Panel = &BuildRateUsPanel(world);
 
         // --- levels -------------------------------------------------------------------
-        for (std::size_t i = 0; i < levelRecords.size(); ++i) gc.levels.push_back(BuildLevel(world, levelRecords[i], i));
+        for (std::size_t i = 0; i < levelRecords.size(); ++i) gc.levels.push_back(BuildLevel(world, levelRecords[i], i, &taskParticles));
     });
 }
 

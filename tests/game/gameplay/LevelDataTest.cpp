@@ -21,10 +21,13 @@ TEST(LevelData, TheShippedLevelsCoverEveryTaskKindWithTheTutorialFirst) {
     std::set<std::string> kinds;
     for (const auto& l : *levels) {
         kinds.insert(l.kind);
-        // Levels completed by what the dolphin touches must carry enough of it: task
-        // objects, coins and hoops; a fish thrower throws for as long as the level lasts.
+        // Levels completed by what the dolphin touches or kicks must carry enough of it:
+        // task objects, coins, hoops and balls (each with a goal to go to); a fish thrower
+        // throws for as long as the level lasts.
         int countable = static_cast<int>(l.tasks.size());
         bool endless = false;
+        int balls = 0;
+        int goals = 0;
         for (const auto& actor : l.actors) {
             if (actor.type == "catch" || (actor.type == "pickup" && actor.extra.value("tag", "") == "Coins")) ++countable;
             if (actor.type == "fish_thrower") endless = !actor.extra.value("targets", nlohmann::json::array()).empty();
@@ -33,7 +36,11 @@ TEST(LevelData, TheShippedLevelsCoverEveryTaskKindWithTheTutorialFirst) {
                                 .count(actor.extra.value("tag", "")))
                     << l.name << ": pickup tag " << actor.extra.value("tag", "");
             }
+            balls += actor.type == "ball" ? 1 : 0;
+            goals += actor.type == "goal" || actor.type == "pins" ? 1 : 0;
         }
+        EXPECT_GE(goals, balls) << l.name;
+        countable += balls;
         if (l.kind != "tutorial" && !l.destination && !endless) {
             EXPECT_GE(countable, l.taskCount) << l.name;
         }

@@ -1,0 +1,228 @@
+// The levels whose actors move or take the ball, played through as a player does: kick
+// each ball into its goal, bowl the pins over, slip past the sharks, win the race; and
+// lose the shark and race levels the way they are lost there.
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/animation/Animator.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Slider.h"
+#include "game/actors/EnemyFollow.h"
+#include "game/actors/FootballShooter.h"
+#include "scenarios/GamePlayRun.h"
+
+namespace dp::test {
+namespace {
+
+constexpr int kBallLevel = 2;
+constexpr int kPinsLevel = 3;
+constexpr int kSharkLevel = 7;
+constexpr int kRaceLevel = 8;
+
+game::FootballShooter& Shooter(GamePlayRun& run) {
+    auto* shooter = run.Controller().Player->GetComponent<game::FootballShooter>();
+    if (shooter == nullptr) throw std::runtime_error("the dolphin has no ball launcher");
+    return *shooter;
+}
+
+// Swims onto the ball and kicks it: the SHOOT button when the dolphin's triggers show it,
+// otherwise the launcher operation that button is bound to, with the ball in reach.
+void KickBall(GamePlayRun& run, const std::string& ballName) {
+    SceneObject* ball = run.world.Find(ballName);
+    ASSERT_NE(ball, nullptr) << ballName;
+    run.Controller().Player->GetTransform().SetPosition(ball->GetTransform().Position() + glm::vec3(0.0f, 0.0f, -0.6f));
+    run.Frames(2);
+    if (run.Visible("Shoot")) {
+        ASSERT_TRUE(run.Press("Shoot"));
+    } else {
+        Shooter(run).ball = ball;
+        Shooter(run).Shoot();
+    }
+    run.Frames(1);
+}
+
+bool Launched(GamePlayRun& run, const std::string& ballName) {
+    SceneObject* ball = run.world.Find(ballName);
+    return ball != nullptr && ball->GetComponent<Rigidbody>()->useGravity;
+}
+
+void ExpectWin(GamePlayRun& run, int level, int unlockedBefore) {
+    run.Seconds(8.1);
+    ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
+    EXPECT_EQ(run.store->GetInt("UnlockedLevels", 0), unlockedBefore + 1);
+    EXPECT_EQ(run.store->GetInt("Total Coins", 0), 50);
+    const std::string number = std::to_string(level + 1);
+    EXPECT_EQ(run.LevelEvents(), (std::vector<std::string>{"LevelStart_" + number, "LevelWin_" + number}));
+}
+
+void ExpectFail(GamePlayRun& run, int level) {
+    ASSERT_TRUE(run.Visible("GameOverMenu"));
+    EXPECT_EQ(run.store->GetInt("UnlockedLevels", 0), level);
+    EXPECT_EQ(run.store->GetInt("Total Coins", 0), 0);
+    const std::string number = std::to_string(level + 1);
+    EXPECT_EQ(run.LevelEvents(), (std::vector<std::string>{"LevelStart_" + number, "LevelFail_" + number}));
+}
+
+TEST(BallLevel, FirstKickAfterTheAdvertThenBothBallsLandInTheirGoals) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kBallLevel);
+    run.Open(kBallLevel);
+    run.MakeRewardedReady();  // during the intro
+    run.Seconds(3.0);
+    ASSERT_TRUE(run.Controller().isInstructionDone);
+    ASSERT_TRUE(Shooter(run).Shoot_ADIcon);
+    EXPECT_TRUE(Shooter(run).Shoot_ADIcon->ActiveSelf());
+
+    KickBall(run, "Ball_0");
+    EXPECT_EQ(run.RewardedShows(), 1);
+    EXPECT_FALSE(Launched(run, "Ball_0")) << "nothing is kicked before the reward";
+    run.EarnReward();
+    ASSERT_TRUE(Launched(run, "Ball_0")) << "the reward kicks the same ball without another press";
+    EXPECT_FALSE(Shooter(run).Shoot_ADIcon->ActiveSelf());
+    EXPECT_FALSE(run.world.Find("Ball_0")->GetTransform().GetChild(0).GetObject().ActiveSelf()) << "the halo goes";
+    EXPECT_TRUE(run.world.Find("Ball_1")->GetTransform().GetChild(0).GetObject().ActiveSelf());
+    run.Seconds(3.1);
+    EXPECT_FALSE(run.Visible("Ball_0")) << "Goal1 takes the first ball";
+    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 1");
+
+    KickBall(run, "Ball_1");
+    EXPECT_EQ(run.RewardedShows(), 1) << "later kicks of the scene are free";
+    ASSERT_TRUE(Launched(run, "Ball_1"));
+    run.Seconds(3.1);
+    EXPECT_FALSE(run.Visible("Ball_1"));
+    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 0");
+    ExpectWin(run, kBallLevel, kBallLevel);
+}
+
+TEST(BallLevel, KickIsTheExactArcToItsGoalAndABallInFlightIsNotKickedAgain) {
+    GamePlayRun run;
+    run.Open(kBallLevel);
+    run.MakeRewardedReady();
+    run.Seconds(3.0);
+    SceneObject* ball = run.world.Find("Ball_1");
+    const glm::vec3 start = ball->GetTransform().Position();
+    KickBall(run, "Ball_1");
+    run.EarnReward();
+    game::FootballShooter& shooter = Shooter(run);
+    ASSERT_TRUE(Launched(run, "Ball_1"));
+    // The second ball goes to the second goal by name, at the exact flight velocity (the
+    // arc that comes down on the goal when the flight time is up).
+    ASSERT_EQ(shooter.Goal.size(), 2u);
+    EXPECT_EQ(shooter.Goal[1]->Name(), "Goal2");
+    glm::vec3 planned{0.0f};
+    ASSERT_TRUE(shooter.TryCalculateProjectileVelocity(start, shooter.Goal[1]->GetTransform().Position(), shooter.flightTime, planned));
+    const glm::vec3 velocity = ball->GetComponent<Rigidbody>()->Velocity();
+    EXPECT_NEAR(velocity.x, planned.x, 1e-3f);
+    EXPECT_NEAR(velocity.z, planned.z, 1e-3f);
+    EXPECT_LT(velocity.y, planned.y);
+    EXPECT_GT(velocity.y, planned.y - 9.81f * 0.1f) << "only a few frames of gravity since the kick";
+
+    // Touching the flying ball and kicking again changes nothing.
+    Shooter(run).ball = ball;
+    Shooter(run).Shoot();
+    const glm::vec3 after = ball->GetComponent<Rigidbody>()->Velocity();
+    EXPECT_NEAR(after.z, velocity.z, 1e-3f);
+    EXPECT_LE(after.y, velocity.y);
+    EXPECT_EQ(run.RewardedShows(), 1);
+}
+
+TEST(PinsLevel, TheBallBowlsThePinsOverOnceAndWins) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kPinsLevel);
+    run.Open(kPinsLevel);
+    run.MakeRewardedReady();
+    run.Seconds(3.0);
+    auto* pins = run.world.Find("pins_1")->GetComponent<Animator>();
+    ASSERT_NE(pins, nullptr);
+    EXPECT_TRUE(pins->IsInState("Standing"));
+    KickBall(run, "Ball_0");
+    run.EarnReward();
+    run.Seconds(3.1);
+    EXPECT_TRUE(pins->IsInState("Fallen"));
+    EXPECT_FALSE(run.Visible("Ball_0"));
+    run.Seconds(1.0);
+    SceneObject* pin = run.world.Find("Pin_0");
+    ASSERT_NE(pin, nullptr);
+    EXPECT_GT(pin->GetTransform().LocalEulerAngles().x, 60.0f) << "the pin lies on its side";
+    ExpectWin(run, kPinsLevel, kPinsLevel);
+}
+
+// Holds the stick forward (through its key) until the dolphin is past `z` or time is up.
+void SwimForwardUntil(GamePlayRun& run, float z, double maxSeconds) {
+    Input& input = *run.world.GetSystem<Input>();
+    input.PressKey(Key::W);
+    for (int i = 0; i < static_cast<int>(maxSeconds / GamePlayRun::kDeltaSeconds); ++i) {
+        run.Frames(1);
+        if (!run.Controller().Player || run.Controller().Player->GetTransform().Position().z >= z) break;
+    }
+    input.ReleaseKey(Key::W);
+}
+
+TEST(SharkLevel, SwimmingStraightPastTheSharksReachesTheGate) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kSharkLevel);
+    run.Open(kSharkLevel);
+    run.Seconds(5.1);
+    SwimForwardUntil(run, 8.5f, 6.0);
+    EXPECT_GT(run.Controller().HealthBar->Value(), 0.5f);
+    run.Seconds(0.5);
+    ExpectWin(run, kSharkLevel, kSharkLevel);
+}
+
+TEST(SharkLevel, ASharkThatCatchesTheIdleDolphinBitesItToDefeat) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kSharkLevel);
+    run.Open(kSharkLevel);
+    run.Seconds(4.5);
+    // Before the intro ends the sharks stay put, even with the dolphin alongside.
+    SceneObject& shark = *run.world.Find("chaser_0");
+    const glm::vec3 start = shark.GetTransform().Position();
+    run.Controller().Player->GetTransform().SetPosition(start + glm::vec3(2.0f, 0.0f, 0.0f));
+    run.Frames(2);
+    ASSERT_FALSE(run.Controller().isInstructionDone);
+    EXPECT_EQ(shark.GetTransform().Position(), start);
+    run.Seconds(0.6);
+    ASSERT_TRUE(run.Controller().isInstructionDone);
+    run.Seconds(1.0);  // it closes the two units and bites
+    EXPECT_TRUE(shark.GetComponent<Animator>()->IsInState("BiteForward"));
+    EXPECT_LT(run.Controller().HealthBar->Value(), 0.8f);
+    run.Seconds(2.5);
+    ExpectFail(run, kSharkLevel);
+}
+
+TEST(RaceLevel, OutSwimmingTheRivalWinsAndItsLaterFinishChangesNothing) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kRaceLevel);
+    run.Open(kRaceLevel);
+    run.Seconds(5.1);
+    run.Seconds(1.5);  // a slow start: the rival finishes soon after the dolphin
+    SwimForwardUntil(run, 8.0f, 6.0);
+    run.Seconds(0.3);
+    EXPECT_TRUE(run.Visible("Win_Instructor"));
+    auto* rival = run.world.Find("chaser_0")->GetComponent<game::EnemyFollow>();
+    EXPECT_FALSE(rival->target.empty());
+    run.Seconds(3.5);  // the rival reaches the finish meanwhile
+    EXPECT_TRUE(rival->target.empty());
+    EXPECT_FALSE(run.Visible("GameOverMenu"));
+    ExpectWin(run, kRaceLevel, kRaceLevel);
+}
+
+TEST(RaceLevel, ARivalFinishingFirstFailsTheLevelOnce) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kRaceLevel);
+    run.Open(kRaceLevel);
+    run.Seconds(5.1);
+    auto* rival = run.world.Find("chaser_0")->GetComponent<game::EnemyFollow>();
+    run.Seconds(5.0);
+    EXPECT_FALSE(run.Visible("GameOverMenu")) << "still racing";
+    run.Seconds(3.0);
+    EXPECT_TRUE(rival->target.empty());
+    ExpectFail(run, kRaceLevel);
+}
+
+}  // namespace
+}  // namespace dp::test
