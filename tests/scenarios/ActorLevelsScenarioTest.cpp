@@ -128,6 +128,13 @@ TEST(BallLevel, KickIsTheExactArcToItsGoalAndABallInFlightIsNotKickedAgain) {
     EXPECT_NEAR(after.z, velocity.z, 1e-3f);
     EXPECT_LE(after.y, velocity.y);
     EXPECT_EQ(run.RewardedShows(), 1);
+
+    // A ball whose goal has gone is not kicked, and says why.
+    run.world.Destroy(*shooter.Goal[0]);
+    run.Frames(1);
+    KickBall(run, "Ball_0");
+    EXPECT_FALSE(Launched(run, "Ball_0"));
+    EXPECT_EQ(run.log.Count(LogChannel::Error, "Ball or Goal reference is missing."), 1);
 }
 
 TEST(PinsLevel, TheBallBowlsThePinsOverOnceAndWins) {
