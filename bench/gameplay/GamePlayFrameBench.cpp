@@ -42,8 +42,9 @@ void BM_GamePlayFrame(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
-// Level 9 has the most task objects; level 0 is the tutorial.
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(9)->Iterations(1000)->Unit(benchmark::kMicrosecond);
+// Level 9 has the most task objects; level 0 is the tutorial; level 7 has two predators
+// patrolling and level 8 a rival racing, the busiest frames of moving actors.
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(9)->Arg(7)->Arg(8)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
