@@ -42,9 +42,11 @@ void BM_GamePlayFrame(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
-// Level 9 has the most task objects; level 0 is the tutorial; level 7 has two predators
-// patrolling and level 8 a rival racing, the busiest frames of moving actors.
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(9)->Arg(7)->Arg(8)->Iterations(600)->Unit(benchmark::kMicrosecond);
+// Level 9 has the most task objects; level 0 is the tutorial; level 1 has fish flying;
+// level 7 two predators patrolling and chasing. Level 8's rival races for the finish,
+// which it reaches seven seconds into play, so its run is shorter.
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(1)->Arg(9)->Arg(7)->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrame)->Arg(8)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
