@@ -35,7 +35,7 @@ void KickBall(GamePlayRun& run, const std::string& ballName) {
     SceneObject* ball = run.world.Find(ballName);
     ASSERT_NE(ball, nullptr) << ballName;
     run.Controller().Player->GetTransform().SetPosition(ball->GetTransform().Position() + glm::vec3(0.0f, 0.0f, -0.6f));
-    run.Frames(2);
+    run.Frames(3);
     if (run.Visible("Shoot")) {
         ASSERT_TRUE(run.Press("Shoot"));
     } else {
@@ -131,7 +131,7 @@ TEST(BallLevel, KickIsTheExactArcToItsGoalAndABallInFlightIsNotKickedAgain) {
 
     // A ball whose goal has gone is not kicked, and says why.
     run.world.Destroy(*shooter.Goal[0]);
-    run.Frames(1);
+    run.Seconds(1.0);  // the advert's backdrop, up for a second from its start, is gone
     KickBall(run, "Ball_0");
     EXPECT_FALSE(Launched(run, "Ball_0"));
     EXPECT_EQ(run.log.Count(LogChannel::Error, "Ball or Goal reference is missing."), 1);
@@ -164,7 +164,8 @@ void SwimForwardUntil(GamePlayRun& run, float z, double maxSeconds) {
     input.PressKey(Key::W);
     for (int i = 0; i < static_cast<int>(maxSeconds / GamePlayRun::kDeltaSeconds); ++i) {
         run.Frames(1);
-        if (!run.Controller().Player || run.Controller().Player->GetTransform().Position().z >= z) break;
+        // Reaching the goal ends play at once: the controls go.
+        if (run.Visible("Win_Instructor") || run.Controller().Player->GetTransform().Position().z >= z) break;
     }
     input.ReleaseKey(Key::W);
 }

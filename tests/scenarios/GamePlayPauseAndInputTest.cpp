@@ -17,7 +17,7 @@ namespace dp::test {
 namespace {
 
 constexpr int kTutorial = 0;
-constexpr int kPinsLevel = 3;     // one task
+constexpr int kDiveLevel = 4;     // three task objects
 constexpr int kHoopLevel = 6;     // every control on screen from the intro's end
 constexpr int kDestination = 10;  // nothing happens unless the player swims
 
@@ -143,13 +143,16 @@ TEST(GamePlayKeys, RisingStopsAtTheSurfaceAndOnlyTheJumpLeavesTheWater) {
 
 TEST(GamePlayKeys, AStickHeldByAKeyIsLetGoWhenThePlayPanelHides) {
     GamePlayRun run;
-    run.Open(kPinsLevel);
+    run.Open(kDiveLevel);
     run.Seconds(5.1);
     InputOf(run).PressKey(Key::W);
     run.Seconds(1.0);
     ASSERT_GT(Swimmer(run).CurrentSpeed(), 1.0f);
     auto& level = run.Controller().levels[static_cast<std::size_t>(run.Controller().currentLevelIndex)];
-    run.Controller().Player->GetTransform().SetPosition(level.Tasks.front()->GetTransform().Position());
+    for (const auto& task : level.Tasks) {
+        run.Controller().Player->GetTransform().SetPosition(task->GetTransform().Position());
+        run.Frames(2);
+    }
     run.Seconds(4.3);  // the four seconds of play after the last task: then the celebration
     ASSERT_FALSE(run.Visible("Gameplay_Panel"));
     const glm::vec3 before = run.Controller().Player->GetTransform().Position();

@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/actors/Billboard.h"
 #include "game/actors/Destroy.h"
 #include "game/actors/EnemyFollow.h"
 #include "game/actors/FootballShooter.h"
@@ -56,7 +55,7 @@ std::string GoalName(const ActorLayout& actor, std::size_t index) {
 }
 
 // A ball waiting to be kicked: no gravity, a trigger the dolphin touches, and as its first
-// child a halo facing the camera with the ball's navigation marker (both go at the kick).
+// child a spinning halo with the ball's navigation marker (both go at the kick).
 void MakeBall(World& world, SceneObject& actors, SceneObject& marker, std::size_t index) {
     SceneObject& ball = world.CreateObject("Ball_" + std::to_string(index), &actors);
     ball.GetTransform().SetPosition(marker.GetTransform().Position());
@@ -72,7 +71,12 @@ void MakeBall(World& world, SceneObject& actors, SceneObject& marker, std::size_
     halo.GetTransform().SetLocalPosition({0.0f, 0.1f, 0.0f});
     SceneObject& ring = SpawnModel(world, HaloRing(), &halo);
     ring.GetTransform().SetLocalScale(vec3(0.55f));
-    halo.AddComponent<Billboard>();
+    // Spun rather than turned to the camera: the level's objects start under the intro
+    // camera, which a billboard would keep facing all level long.
+    auto& haloSpin = halo.AddComponent<Rotator>();
+    haloSpin.angle = Angles::y;
+    haloSpin.rotateAngle = 120.0f;
+    haloSpin.speed = 1.0f;
     auto& indicator = halo.AddComponent<NavigationIndicator>();
     indicator.iconName = "IconStar";
     indicator.offsetWorld = {0.0f, 1.4f, 0.0f};
