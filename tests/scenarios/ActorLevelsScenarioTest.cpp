@@ -29,19 +29,15 @@ game::FootballShooter& Shooter(GamePlayRun& run) {
     return *shooter;
 }
 
-// Swims onto the ball and kicks it: the SHOOT button when the dolphin's triggers show it,
-// otherwise the launcher operation that button is bound to, with the ball in reach.
+// Swims onto the ball and kicks it with the SHOOT button, which shows while the ball is in
+// reach.
 void KickBall(GamePlayRun& run, const std::string& ballName) {
     SceneObject* ball = run.world.Find(ballName);
     ASSERT_NE(ball, nullptr) << ballName;
     run.Controller().Player->GetTransform().SetPosition(ball->GetTransform().Position() + glm::vec3(0.0f, 0.0f, -0.6f));
     run.Frames(3);
-    if (run.Visible("Shoot")) {
-        ASSERT_TRUE(run.Press("Shoot"));
-    } else {
-        Shooter(run).ball = ball;
-        Shooter(run).Shoot();
-    }
+    ASSERT_TRUE(run.Visible("Shoot")) << "SHOOT shows with " << ballName << " in reach";
+    ASSERT_TRUE(run.Press("Shoot"));
     run.Frames(1);
 }
 

@@ -29,13 +29,9 @@
 #include "game/art/Props.h"
 #include "game/art/SeaCreatures.h"
 #include "game/gameplay/GameController.h"
+#include "game/actors/FootballShooter.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/scenes/GamePlayStage.h"
-
-#if __has_include("game/actors/FootballShooter.h")
-#include "game/actors/FootballShooter.h"
-#define DP_HAS_BALL_LAUNCHER 1
-#endif
 
 namespace dp::game {
 
@@ -382,7 +378,6 @@ void WirePlayerTriggers(World& world, SceneObject& dolphin, PlayerTriggers& trig
         if (auto* eat = widgets.eatButton->GetComponent<Button>())
             eat->onClick.AddListener([target] { if (target) target->Eat(); }, dolphin.Name() + ".Eat");
     }
-#ifdef DP_HAS_BALL_LAUNCHER
     const Ref<SceneObject> self(&dolphin);
     triggers.SetLauncherBall = [self](SceneObject& ball) {
         if (!self) return;
@@ -397,7 +392,6 @@ void WirePlayerTriggers(World& world, SceneObject& dolphin, PlayerTriggers& trig
                 },
                 dolphin.Name() + ".Shoot");
     }
-#endif
 }
 
 // --- level actors -----------------------------------------------------------------------

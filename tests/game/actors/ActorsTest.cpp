@@ -24,7 +24,7 @@
 #include "game/actors/FootballShooter.h"
 #include "game/actors/Rotator.h"
 #include "game/gameplay/GameController.h"
-#include "game/player/PlayerTriggers.h"
+#include "game/gameplay/PlayerTriggers.h"
 
 namespace dp::game {
 namespace {
