@@ -223,6 +223,7 @@ TEST(MenuRewardCoins, FiftyCoinsForEachAdWatchedToTheEndAndNoneWithoutAnAd) {
         run.EarnReward();
         EXPECT_EQ(run.store->GetInt("Total Coins", 0), 50 * watched);
         EXPECT_EQ(run.TextOf("Coins_Text"), std::to_string(50 * watched));
+        run.Seconds(1.1);  // the dim background of the full-screen ad goes
     }
     // Closed before the end: no reward reported, no coins.
     run.MakeRewardedReady();
@@ -276,6 +277,35 @@ TEST(MenuBanner, TheTopBannerShowsOnTheMenusAndStaysOffThePlayScreen) {
     ASSERT_TRUE(run.Press("Home_btn"));
     run.Frames(2);
     EXPECT_TRUE(bannerShown()) << "back on the menu";
+}
+
+TEST(MenuKeys, KeysPressOnlyTheControlInFrontOfThePlayer) {
+    GamePlayRun run;
+    StartToTheMainMenu(run);
+    Input& input = *run.world.GetSystem<Input>();
+    const auto tap = [&](Key key) {
+        input.PressKey(key);
+        run.Frames(1);
+        input.ReleaseKey(key);
+        run.Frames(2);
+    };
+    tap(Key::D);
+    ASSERT_TRUE(run.Visible("DailyReward_Canvas"));
+    tap(Key::Enter);  // claims; the main panel's PLAY under the canvas stays untouched
+    EXPECT_EQ(run.Scene(), "MainMenu");
+    EXPECT_TRUE(run.Visible("RewardShow_Panel"));
+    tap(Key::Enter);
+    EXPECT_FALSE(run.Visible("RewardShow_Panel"));
+    tap(Key::Escape);
+    EXPECT_FALSE(run.Visible("DailyReward_Canvas"));
+    EXPECT_EQ(run.TextOf("Coins_Text"), "50");
+    tap(Key::Enter);
+    ASSERT_EQ(run.Scene(), "Level Selection");
+    tap(Key::Num2);  // level 2 is locked
+    EXPECT_EQ(run.Scene(), "Level Selection");
+    tap(Key::Num1);
+    EXPECT_EQ(run.Scene(), "GamePlay");
+    EXPECT_EQ(run.store->GetInt("CurrentLevel", -1), 0);
 }
 
 // --- daily rewards -------------------------------------------------------------------
@@ -397,7 +427,7 @@ TEST(DailyRewards, ADoubledClaimThatFindsNothingLeftIsRefusedAndStillUsesTheOffe
     d.run.MakeRewardedReady();
     d.now = kMorning;
     ASSERT_TRUE(d.run.Press("ClaimDoublePrize"));
-    ASSERT_TRUE(d.run.Press("ClaimPrize"));  // claimed plainly before the ad's reward lands
+    d.Widget().ClaimPrize();  // claimed plainly before the ad's reward lands (the ad covers the button)
     d.run.EarnReward();
     EXPECT_EQ(d.run.store->GetInt("Total Coins", 0), 50);
     EXPECT_TRUE(d.run.log.Contains(LogChannel::Error, "Error! The player is trying to claim the same reward twice."));

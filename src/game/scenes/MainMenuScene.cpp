@@ -42,15 +42,16 @@ void BuildMainPanel(World& world, SceneObject& canvas, MainMenu& menu) {
     Ref<MainMenu> m(&menu);
     AddTitle(world, panel, "Title", "DOLPHIN PARK", 92.0f, {0.0f, -165.0f}, {1000.0f, 130.0f});
 
-    OnClick(AddButton(world, panel, "StartGame", "PLAY", {0.5f, 0.5f}, {0.0f, -10.0f}, {360.0f, 110.0f}, kLeafGreen),
+    OnClick(AddButton(world, panel, "StartGame", "PLAY", {0.5f, 0.5f}, {0.0f, 20.0f}, {360.0f, 110.0f}, kLeafGreen),
             "StartGame", [m] { if (m) m->StartGame(); });
-    OnClick(AddButton(world, panel, "OpenDailyReward", "DAILY REWARDS", {0.5f, 0.5f}, {-240.0f, -150.0f},
+    // The row stays above the place of the ads' "no ads" notice, which never covers it.
+    OnClick(AddButton(world, panel, "OpenDailyReward", "DAILY REWARDS", {0.5f, 0.5f}, {-240.0f, -115.0f},
                       {220.0f, 80.0f}, kSunYellow),
             "OpenDailyReward", [m] { if (m) m->OpenDailyReward(); });
-    OnClick(AddButton(world, panel, "GetCoinsOnReward", "+50 COINS (AD)", {0.5f, 0.5f}, {0.0f, -150.0f},
+    OnClick(AddButton(world, panel, "GetCoinsOnReward", "+50 COINS (AD)", {0.5f, 0.5f}, {0.0f, -115.0f},
                       {220.0f, 80.0f}, kSunYellow),
             "GetCoinsOnReward", [m] { if (m) m->GetCoinsOnReward(); });
-    OnClick(AddButton(world, panel, "OpenSettings", "SETTINGS", {0.5f, 0.5f}, {240.0f, -150.0f}, {220.0f, 80.0f},
+    OnClick(AddButton(world, panel, "OpenSettings", "SETTINGS", {0.5f, 0.5f}, {240.0f, -115.0f}, {220.0f, 80.0f},
                       kFoam),
             "OpenSettings", [m] { if (m) m->OpenSettings(); });
     OnClick(AddButton(world, panel, "QuitGame", "QUIT", {1.0f, 0.0f}, {-110.0f, 60.0f}, {170.0f, 70.0f}, kCoral),

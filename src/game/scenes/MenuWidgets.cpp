@@ -99,7 +99,7 @@ void BuildMenuBackdrop(World& world) {
     camera.GetTransform().SetEulerAngles({24.0f, 0.0f, 0.0f});
     // Off to the left, so it leaps beside the buttons rather than behind them.
     SceneObject& show = world.CreateObject("MenuDolphinShow");
-    show.GetTransform().SetPosition({-10.0f, 1.5f, -4.0f});
+    show.GetTransform().SetPosition({-12.5f, 1.5f, -6.0f});
     AddCelebrationDolphin(world, show);
 }
 
