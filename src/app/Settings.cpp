@@ -6,6 +6,8 @@
 
 #include <toml++/toml.h>
 
+#include "engine/core/FileRead.h"
+
 namespace dp::app {
 
 namespace {
@@ -113,11 +115,9 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
 }
 
 SettingsResult LoadSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read settings file " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSettings(text.str(), file.string());
+    FileReadResult read = ReadFileBounded(file.string(), kMaxSettingsFileBytes);
+    if (!read.ok) return {std::nullopt, "cannot read settings file: " + read.error};
+    return ParseSettings(read.bytes, file.string());
 }
 
 }  // namespace dp::app
