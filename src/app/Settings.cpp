@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -69,9 +70,26 @@ private:
     std::string error_;
 };
 
-}  // namespace
+// Errors quote the file's own text, which may hold line breaks or other control bytes:
+// spell those out so that an error stays one line.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
-SettingsResult ParseSettings(const std::string& text, const std::string& sourceName) {
+SettingsResult ParseSettingsText(const std::string& text, const std::string& sourceName) {
     toml::table root;
     try {
         root = toml::parse(text, sourceName);
@@ -112,6 +130,14 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
     if (s.windowWidth < 320 || s.windowHeight < 240)
         return {std::nullopt, sourceName + ": window.width and window.height must be at least 320 x 240"};
     return {s, ""};
+}
+
+}  // namespace
+
+SettingsResult ParseSettings(const std::string& text, const std::string& sourceName) {
+    SettingsResult result = ParseSettingsText(text, sourceName);
+    result.error = OneLine(result.error);
+    return result;
 }
 
 SettingsResult LoadSettings(const std::filesystem::path& file) {
