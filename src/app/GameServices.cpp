@@ -26,8 +26,8 @@ void LogSdkLine(const std::string& message) { Log::Info(message); }
 std::string ProfileNames(const std::filesystem::path& adsDir) {
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(adsDir, ec)) {
-        const auto& path = entry.path();
+    for (std::filesystem::directory_iterator it(adsDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto& path = it->path();
         if (path.extension() != ".json" || path.stem() == "ad_units") continue;
         names.push_back(path.stem().string());
     }
@@ -41,10 +41,15 @@ std::string ProfileNames(const std::filesystem::path& adsDir) {
 
 GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& options) {
     const std::filesystem::path adsDir = options.dataRoot / "ads";
-    if (!std::filesystem::is_directory(adsDir))
+    // Non-throwing checks: a name too long or a folder we may not enter is an error line.
+    std::error_code ec;
+    const bool hasAds = std::filesystem::is_directory(adsDir, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+        return Fail("cannot use data root " + options.dataRoot.string() + ": " + ec.message());
+    if (!hasAds)
         return Fail("no ad data in " + options.dataRoot.string() + " (set --data-root to the game's data folder)");
     if (sdk::IsValidProfileName(options.adsProfile) &&
-        !std::filesystem::is_regular_file(adsDir / (options.adsProfile + ".json")))
+        !std::filesystem::is_regular_file(adsDir / (options.adsProfile + ".json"), ec))
         return Fail("unknown ad profile \"" + options.adsProfile + "\" (profiles: " + ProfileNames(adsDir) + ")");
 
     GameServices services;

@@ -2,6 +2,7 @@
 
 #include "app/SceneNames.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,7 +19,11 @@ std::filesystem::path DefaultDataDir() {
         return std::filesystem::path(xdg) / "dolphin-park";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         return std::filesystem::path(home) / ".local" / "share" / "dolphin-park";
-    return std::filesystem::current_path() / "dolphin-park-data";
+    // No home: beside the working directory, which may itself be gone (then empty).
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) return {};
+    return here / "dolphin-park-data";
 }
 
 bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
@@ -49,7 +54,8 @@ int Fail(const std::string& message) {
 
 }  // namespace
 
-std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text) {
+std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text, bool* outOfRange) {
+    if (outOfRange != nullptr) *outOfRange = false;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     int consumed = 0;
     if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%n", &year, &month, &day, &hour, &minute, &second,
@@ -79,6 +85,12 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::
     const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
                                           std::chrono::day(static_cast<unsigned>(day))};
     if (!ymd.ok()) return std::nullopt;
+    // The clock counts nanoseconds in 64 bits (years 1678 to 2262) and runs on from the start:
+    // keep the start well inside, or converting it would overflow.
+    if (year < 1970 || year > 2199) {
+        if (outOfRange != nullptr) *outOfRange = true;
+        return std::nullopt;
+    }
     const auto days = std::chrono::sys_days(ymd);
     return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
         days + std::chrono::hours(hour) + std::chrono::minutes(minute) + std::chrono::seconds(second) +
@@ -105,7 +117,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     Options o;
     CLI::App cli{"Dolphin Park: a casual 3D game in a marine park", "dolphin-park"};
     float fixedDt = 0.0f;
-    long frames = 0;
+    std::string frames;   // read as text: the option parser accepts (and clips) any length of digits
     double seconds = 0.0;
     std::string dataDir;
     std::string settings;
@@ -136,20 +148,35 @@ ParseResult ParseOptions(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, Fail(e.what())};
     }
+    // An empty value is a mistake for every flag (an empty --settings would be ignored).
+    for (const CLI::Option* option : cli.get_options()) {
+        for (const std::string& value : option->results()) {
+            if (value.empty() && option->get_expected_min() > 0)
+                return {std::nullopt, Fail(option->get_name() + " must not be empty")};
+        }
+    }
 
     if (dtOpt->count() > 0) {
         if (!(fixedDt > 0.0f && fixedDt <= 1.0f)) return {std::nullopt, Fail("--fixed-dt must be in (0, 1] seconds")};
         o.fixedDtSeconds = fixedDt;
     }
     if (framesOpt->count() > 0) {
-        if (frames < 0) return {std::nullopt, Fail("--frames must not be negative")};
-        o.frames = frames;
+        long value = -1;
+        const auto [end, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), value);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == frames.data() + frames.size() && value > kMaxFrames))
+            return {std::nullopt, Fail("--frames must be a whole number from 0 to " + std::to_string(kMaxFrames))};
+        if (ec != std::errc() || end != frames.data() + frames.size()) return {std::nullopt, Fail("--frames wants a whole number, got \"" + frames + "\"")};
+        if (value < 0) return {std::nullopt, Fail("--frames must not be negative")};
+        o.frames = value;
     }
     if (secondsOpt->count() > 0) {
-        if (!(seconds >= 0.0)) return {std::nullopt, Fail("--seconds must not be negative")};
+        if (!(seconds >= 0.0 && seconds <= kMaxRunSeconds))
+            return {std::nullopt, Fail("--seconds must be from 0 to " + std::to_string(static_cast<long>(kMaxRunSeconds)))};
         o.seconds = seconds;
     }
     o.dataDir = dataOpt->count() > 0 ? std::filesystem::path(dataDir) : DefaultDataDir();
+    if (o.dataDir.empty())
+        return {std::nullopt, Fail("no data directory: HOME is not set and the working directory is gone; give --data-dir")};
     if (settingsOpt->count() > 0) o.settingsFile = settings;
     if (inputOpt->count() > 0) o.inputFile = inputFile;
     if (dataRootOpt->count() > 0) {
@@ -158,7 +185,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     }
     if (dumpOpt->count() > 0) o.dumpStateFile = dumpState;
     if (clockOpt->count() > 0) {
-        o.clockStart = ParseUtcInstant(clock);
+        bool outOfRange = false;
+        o.clockStart = ParseUtcInstant(clock, &outOfRange);
+        if (outOfRange) return {std::nullopt, Fail("--clock must lie from 1970 to 2199, got \"" + clock + "\"")};
         if (!o.clockStart) return {std::nullopt, Fail("--clock wants an ISO-8601 UTC instant such as 2024-06-01T09:00:00Z, got \"" + clock + "\"")};
     }
     for (const std::string& shot : screenshots) {

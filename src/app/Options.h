@@ -41,14 +41,22 @@ struct ParseResult {
 // --help prints the usage and gives 0.
 ParseResult ParseOptions(int argc, char** argv);
 
-// The default data directory: $XDG_DATA_HOME/dolphin-park, else ~/.local/share/dolphin-park.
+// The default data directory: $XDG_DATA_HOME/dolphin-park, else ~/.local/share/dolphin-park,
+// else beside the working directory; empty when there is no home and no working directory.
 std::filesystem::path DefaultDataDir();
 
 // Creates the directory if needed and checks a file can be written there.
 bool PrepareDataDir(const std::filesystem::path& dir, std::string* error);
 
 // "2024-05-01T12:00:00Z" (also with "+hh:mm"/"-hh:mm" offsets or fractional seconds).
-std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text);
+// Nothing for a malformed instant or one outside 1970..2199 (then *outOfRange is set).
+std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text, bool* outOfRange = nullptr);
+
+// The longest --seconds run accepted (about 30 years of frame time).
+inline constexpr double kMaxRunSeconds = 1e9;
+// The most frames a run may be asked for (the --seconds bound at 1000 frames a second).
+inline constexpr long kMaxFrames = 1000000000000L;
+
 // "shot.png@300"; the last '@' splits, so file names may hold '@'.
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text);
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/input/Key.h"
+#include "engine/core/FileRead.h"
 
 namespace dp::app {
 
@@ -153,11 +154,9 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& s
 }
 
 ScriptParseResult LoadInputScript(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read input file " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputScript(text.str(), file.string());
+    FileReadResult read = ReadFileBounded(file.string(), kMaxInputScriptBytes);
+    if (!read.ok) return {std::nullopt, "cannot read input file: " + read.error};
+    return ParseInputScript(read.bytes, file.string());
 }
 
 }  // namespace dp::app

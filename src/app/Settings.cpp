@@ -1,10 +1,13 @@
 #include "app/Settings.h"
 
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 
 #include <toml++/toml.h>
+
+#include "engine/core/FileRead.h"
 
 namespace dp::app {
 
@@ -67,9 +70,26 @@ private:
     std::string error_;
 };
 
-}  // namespace
+// Errors quote the file's own text, which may hold line breaks or other control bytes:
+// spell those out so that an error stays one line.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
-SettingsResult ParseSettings(const std::string& text, const std::string& sourceName) {
+SettingsResult ParseSettingsText(const std::string& text, const std::string& sourceName) {
     toml::table root;
     try {
         root = toml::parse(text, sourceName);
@@ -112,12 +132,18 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
     return {s, ""};
 }
 
+}  // namespace
+
+SettingsResult ParseSettings(const std::string& text, const std::string& sourceName) {
+    SettingsResult result = ParseSettingsText(text, sourceName);
+    result.error = OneLine(result.error);
+    return result;
+}
+
 SettingsResult LoadSettings(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, "cannot read settings file " + file.string()};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSettings(text.str(), file.string());
+    FileReadResult read = ReadFileBounded(file.string(), kMaxSettingsFileBytes);
+    if (!read.ok) return {std::nullopt, "cannot read settings file: " + read.error};
+    return ParseSettings(read.bytes, file.string());
 }
 
 }  // namespace dp::app

@@ -158,11 +158,15 @@ TEST(Settings, DefaultsOverridesAndErrors) {
         {"volume = 3\n", "s.toml: unknown key \"volume\""},
         {"[window\n", "s.toml:1:"},
         {"[consent]\nregion = \"europe\"\n", "s.toml: consent.region must be \"eea\" or \"other\""},
+        // The parser quotes what it saw, line break included; a key may hold control bytes.
+        {"[window]\nvsync = tr\nwidth = 400\n", "s.toml:2:"},
+        {"[window]\n\"a\\nb\" = 1\n", "s.toml: unknown key \"window.a\\nb\""},
     };
     for (const Case& c : bad) {
         auto r = ParseSettings(c.text, "s.toml");
         EXPECT_FALSE(r.settings) << c.text;
         EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.text << " -> " << r.error;
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
     }
 }
 

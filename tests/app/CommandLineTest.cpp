@@ -59,6 +59,22 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         {"--headless --fixed-dt 0" + data, "--fixed-dt"},
         {"--headless --no-such-flag" + data, "no-such-flag"},
         {"--headless --frames 1 --data-dir " + (blocker / "sub").string(), "data directory"},
+        // A folder or an endless device where a file is wanted, and files past their bound.
+        {"--headless --frames 1 --settings " + dir.string() + data, "is a directory"},
+        {"--headless --frames 1 --input " + dir.string() + data, "is a directory"},
+        {"--headless --frames 1 --input /dev/zero" + data, "larger than"},
+        // Empty values, numbers out of range, a clock beyond the time type.
+        {"--headless --frames 1 --settings ''" + data, "--settings must not be empty"},
+        {"--headless --frames 1 --input ''" + data, "--input must not be empty"},
+        {"--headless --frames 1 --scene ''" + data, "--scene must not be empty"},
+        {"--headless --frames 1 --dump-state ''" + data, "--dump-state must not be empty"},
+        {"--headless --seconds inf" + data, "--seconds"},
+        {"--headless --seconds 1e30" + data, "--seconds"},
+        {"--headless --frames 99999999999999999999999" + data, "--frames"},
+        {"--headless --frames 1 --clock 9999-12-31T23:59:59Z" + data, "--clock must lie from 1970 to 2199"},
+        {"--headless --frames 1 --clock 1677-01-01T00:00:00Z" + data, "--clock must lie from 1970 to 2199"},
+        // A data root whose name the system refuses to look at.
+        {"--headless --frames 1 --data-root " + (dir / std::string(300, 'r') / "data").string() + data, "cannot use data root"},
     };
     for (const auto& c : cases) {
         RunResult r = RunApp(c.args);
@@ -66,6 +82,21 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         EXPECT_EQ(LineCount(r.stderrText), 1) << c.args << "\n" << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.mentions), std::string::npos) << r.stderrText;
     }
+}
+
+TEST_F(CommandLine, NoHomeAndAGoneWorkingDirectoryIsOneLineNotAnAbort) {
+    const fs::path gone = dir / "gone";
+    fs::create_directories(gone);
+    const fs::path errFile = dir / "err.txt";
+    const std::string cmd = "cd " + gone.string() + " && rmdir " + gone.string() + " && env -u HOME -u XDG_DATA_HOME " +
+                            DP_APP_PATH + " --headless --frames 1 2>" + errFile.string() + " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    std::ifstream in(errFile);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2) << text;
+    EXPECT_EQ(LineCount(text), 1) << text;
+    EXPECT_NE(text.find("give --data-dir"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // glyph 2 a composite of glyph 1 ('A'); every Latin-1 character maps to glyph 1 except 'A'.
 // The offsets of its tables and glyphs are kept so that a test can damage exactly one field.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -33,7 +34,8 @@ struct TestFont {
     }
 };
 
-inline TestFont BuildTestFont() {
+// cmapFormat: 6 (a trimmed table), 4 (segments with a glyph array) or 13 (many-to-one groups).
+inline TestFont BuildTestFont(int cmapFormat = 6) {
     using Bytes = std::vector<unsigned char>;
     auto u16 = [](Bytes& b, int v) {
         b.push_back(static_cast<unsigned char>((v >> 8) & 0xFF));
@@ -61,10 +63,29 @@ inline TestFont BuildTestFont() {
     for (int g = 0; g < kGlyphs; ++g) { u16(hmtx, 600); u16(hmtx, 0); }
     Bytes cmap;
     u16(cmap, 0); u16(cmap, 1);               // one subtable
-    u16(cmap, 3); u16(cmap, 1); u32(cmap, 12);  // Windows Unicode BMP
-    u16(cmap, 6); u16(cmap, 10 + 2 * 224); u16(cmap, 0);
-    u16(cmap, 0x20); u16(cmap, 224);
-    for (int c = 0x20; c <= 0xFF; ++c) u16(cmap, c == 'A' ? 2 : 1);
+    u16(cmap, 3); u16(cmap, cmapFormat == 13 ? 10 : 1); u32(cmap, 12);  // Windows Unicode
+    if (cmapFormat == 4) {
+        // Two segments: 0x20..0xFF through the glyph array, and the closing 0xFFFF.
+        u16(cmap, 4); u16(cmap, 16 + 8 * 2 + 2 * 224); u16(cmap, 0);
+        u16(cmap, 4); u16(cmap, 4); u16(cmap, 1); u16(cmap, 0);   // segCountX2, searchRange, selector, shift
+        u16(cmap, 0xFF); u16(cmap, 0xFFFF);                       // end codes
+        u16(cmap, 0);                                             // reserved
+        u16(cmap, 0x20); u16(cmap, 0xFFFF);                       // start codes
+        u16(cmap, 0); u16(cmap, 1);                               // deltas
+        u16(cmap, 4); u16(cmap, 0);                               // range offsets: the array follows
+        for (int c = 0x20; c <= 0xFF; ++c) u16(cmap, c == 'A' ? 2 : 1);
+    } else if (cmapFormat == 13) {
+        u16(cmap, 13); u16(cmap, 0); u32(cmap, 16 + 3 * 12); u32(cmap, 0); u32(cmap, 3);
+        for (const auto& [from, to, glyph] : {std::array<int, 3>{0x20, 0x40, 1}, std::array<int, 3>{0x41, 0x41, 2},
+                                              std::array<int, 3>{0x42, 0xFF, 1}}) {
+            u32(cmap, static_cast<std::uint32_t>(from)); u32(cmap, static_cast<std::uint32_t>(to));
+            u32(cmap, static_cast<std::uint32_t>(glyph));
+        }
+    } else {
+        u16(cmap, 6); u16(cmap, 10 + 2 * 224); u16(cmap, 0);
+        u16(cmap, 0x20); u16(cmap, 224);
+        for (int c = 0x20; c <= 0xFF; ++c) u16(cmap, c == 'A' ? 2 : 1);
+    }
 
     Bytes glyf;
     const std::size_t square = glyf.size();

@@ -125,6 +125,8 @@ private:
             if (r_.U32(directory_, entry, "table directory") != want) continue;   // stb takes the first match
             const std::uint64_t offset = r_.U32(directory_, entry + 8, "table directory");
             const std::uint64_t length = r_.U32(directory_, entry + 12, "table directory");
+            // The parser takes an offset of 0 for a missing table; none may sit on the directory.
+            if (offset < directory_.end) Refuse(std::string("table ") + name + " overlaps the table directory");
             if (offset > r_.Size() || r_.Size() - offset < length) Refuse(std::string("table ") + name + " runs past the end of the file");
             if (length < minLength) Refuse(std::string("table ") + name + " is too short");
             return Range{offset, offset + length};

@@ -16,6 +16,7 @@
 #include "game/ads/AdsHandler.h"
 #include "game/analytics/HalcyraDataManager.h"
 #include "game/analytics/SdkServices.h"
+#include "game/gameplay/Counters.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "engine/render/HudNavigation.h"
@@ -250,7 +251,7 @@ Routine GameController::CeleberationDelay() {
     }
     if (KeyValueStore* store = Store(GetWorld()); store != nullptr && HasCurrentLevel()) {
         if (currentLevelIndex == store->GetInt("UnlockedLevels", 0))
-            store->SetInt("UnlockedLevels", currentLevelIndex + 1);
+            store->SetInt("UnlockedLevels", SaturatingAdd(currentLevelIndex, 1));
     }
     CoinsRewarded();
     SetActive(cameraCanvas, true);
@@ -308,7 +309,7 @@ void GameController::Home_btn() {
 
 void GameController::NextLevel_btn() {
     BtnClickAudio();
-    const std::int32_t next = currentLevelIndex + 1;
+    const std::int32_t next = SaturatingAdd(currentLevelIndex, 1);
     const bool pastLast = next >= static_cast<std::int32_t>(levels.size());
     if (!(pastLast ? GetWorld().LoadScene("MainMenu") : GetWorld().LoadScene(GetWorld().ActiveScenePosition()))) return;
     GetWorld().GetTime().SetTimeScale(1.0f);
@@ -395,8 +396,8 @@ void GameController::RevivePlayer() {
 
 void GameController::CoinsRewarded() {
     KeyValueStore* store = Store(GetWorld());
-    const std::int32_t total = (store != nullptr ? store->GetInt("Total Coins", 0) : 0) + CoinsReward;
-    if (store != nullptr) store->SetInt("Total Coins", total);
+    const std::int32_t total =
+        store != nullptr ? AddToStoredCount(*store, "Total Coins", CoinsReward) : SaturatingAdd(0, CoinsReward);
     if (Coins_Text) Coins_Text->SetText(std::to_string(CoinsReward));
     if (TotalCoins_Text) TotalCoins_Text->SetText(std::to_string(total));
 }
@@ -406,9 +407,9 @@ void GameController::DoubleCoinsRewarded() {
     ShowRewarded([self = Ref<GameController>(this)] {
         if (!self) return;
         KeyValueStore* store = Store(self->GetWorld());
-        const std::int32_t total = (store != nullptr ? store->GetInt("Total Coins", 0) : 0) + self->CoinsReward;
-        if (store != nullptr) store->SetInt("Total Coins", total);
-        if (self->Coins_Text) self->Coins_Text->SetText(std::to_string(self->CoinsReward * 2));
+        const std::int32_t total = store != nullptr ? AddToStoredCount(*store, "Total Coins", self->CoinsReward)
+                                                    : SaturatingAdd(0, self->CoinsReward);
+        if (self->Coins_Text) self->Coins_Text->SetText(std::to_string(SaturatingAdd(self->CoinsReward, self->CoinsReward)));
         if (self->TotalCoins_Text) self->TotalCoins_Text->SetText(std::to_string(total));
     });
 }
@@ -417,7 +418,7 @@ void GameController::AddRewardCoins(std::int32_t amount) {
     ShowRewarded([self = Ref<GameController>(this), amount] {
         if (!self) return;
         if (KeyValueStore* store = Store(self->GetWorld()))
-            store->SetInt("Total Coins", store->GetInt("Total Coins", 0) + amount);
+            AddToStoredCount(*store, "Total Coins", amount);
         // A second effect restarts the first from the sprite's resting size instead of
         // taking the enlarged size as its new rest.
         if (self->coinEffect_) {

@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/ads/ReadDataFile.h"
+
 namespace dp::sdk {
 
 namespace {
@@ -188,11 +190,10 @@ LoadResult<AdProfile> AdProfile::Parse(std::string_view jsonText, std::string_vi
 }
 
 LoadResult<AdProfile> AdProfile::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadResult<AdProfile>::Fail(path.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    std::string error;
+    const std::optional<std::string> text = ReadAdDataFile(path, &error);
+    if (!text) return LoadResult<AdProfile>::Fail(error);
+    return Parse(*text, path.string());
 }
 
 LoadResult<AdProfile> AdProfile::LoadNamed(const std::filesystem::path& adsDataDir, std::string_view profileName) {

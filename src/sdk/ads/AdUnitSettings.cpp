@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "sdk/ads/ReadDataFile.h"
+
 namespace dp::sdk {
 
 namespace {
@@ -81,11 +83,10 @@ LoadResult<AdUnitSettings> AdUnitSettings::Parse(std::string_view jsonText, std:
 }
 
 LoadResult<AdUnitSettings> AdUnitSettings::LoadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return LoadResult<AdUnitSettings>::Fail(path.string() + ": cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    std::string error;
+    const std::optional<std::string> text = ReadAdDataFile(path, &error);
+    if (!text) return LoadResult<AdUnitSettings>::Fail(error);
+    return Parse(*text, path.string());
 }
 
 }  // namespace dp::sdk

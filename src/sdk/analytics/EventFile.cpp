@@ -54,10 +54,16 @@ bool EventFile::AppendLine(const std::string& line, std::string* error) {
     bytes.push_back('\n');
     std::lock_guard lock(mutex_);
     if (!WriteAll(fd_, bytes.data(), bytes.size())) {
-        if (error) *error = path_.filename().string() + " write failed: " + std::strerror(errno);
-        // Re-sync with the file so the uploader's idea of the end stays true.
-        struct stat info {};
-        if (::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+        const int writeErrno = errno;
+        // A full disk can take part of the line: cut the file back to the last whole line so
+        // that the next event does not start inside this one.
+        if (::ftruncate(fd_, static_cast<off_t>(size_)) != 0) {
+            // Could not cut it back: at least end the fragment so it spoils only itself.
+            struct stat info {};
+            if (::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
+            if (size_ > 0 && WriteAll(fd_, "\n", 1)) ++size_;
+        }
+        if (error) *error = path_.filename().string() + " write failed, event dropped: " + std::strerror(writeErrno);
         return false;
     }
     size_ += bytes.size();

@@ -22,7 +22,8 @@ public:
     EventFile(const EventFile&) = delete;
     EventFile& operator=(const EventFile&) = delete;
 
-    // Appends line + '\n'. Returns false (file unchanged as far as possible) on failure.
+    // Appends line + '\n'. On failure (a full disk, say) the file is cut back to the end of
+    // the last whole line and false is returned.
     bool AppendLine(const std::string& line, std::string* error);
     std::uint64_t Size() const;  // bytes written so far, including earlier runs
     const std::filesystem::path& Path() const { return path_; }

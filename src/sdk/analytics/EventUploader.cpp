@@ -7,8 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include "sdk/net/HttpDeadline.h"
 
 namespace dp::sdk {
 
@@ -28,6 +32,7 @@ EventUploader::EventUploader(std::filesystem::path eventFile, EventUploadOptions
 }
 
 EventUploader::~EventUploader() {
+    abort_.store(true);   // ends a request in flight within HttpDeadline::kAbortPoll
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -117,7 +122,15 @@ bool EventUploader::Post(const std::string& body, std::string* error) const {
     client.enable_server_certificate_verification(true);
     httplib::Headers headers;
     for (const auto& [name, value] : options_.headers) headers.emplace(name, value);
+    std::optional<HttpDeadline> watch(std::in_place, client, std::chrono::steady_clock::now() + options_.requestTimeout,
+                                      &abort_);
     auto result = client.Post(path_, headers, body, "application/x-ndjson");
+    const bool expired = watch->Expired();
+    watch.reset();
+    if (expired) {
+        *error = "no answer within " + std::to_string(options_.requestTimeout.count()) + " ms";
+        return false;
+    }
     if (!result) {
         *error = httplib::to_string(result.error());
         return false;

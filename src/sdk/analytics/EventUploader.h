@@ -5,6 +5,7 @@
 // disk and go when it is back, also after a restart. A crash between the collector's answer
 // and the offset write can send that one batch twice; nothing is ever skipped.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -24,6 +25,7 @@ struct EventUploadOptions {
     // Sent with every request; may hold a key, so never logged.
     std::vector<std::pair<std::string, std::string>> headers;
     std::chrono::milliseconds retryInterval{std::chrono::seconds(5)};
+    // The whole request, connect to answer, whatever pace the collector keeps.
     std::chrono::milliseconds requestTimeout{std::chrono::seconds(5)};
     std::size_t maxBatchEvents = 200;
     SdkLogFunction log;
@@ -32,7 +34,9 @@ struct EventUploadOptions {
 class EventUploader {
 public:
     EventUploader(std::filesystem::path eventFile, EventUploadOptions options);
-    ~EventUploader();  // stops after the request in flight, if any, and joins
+    // Stops a request in flight within a few tens of milliseconds and joins; what was not
+    // acknowledged goes next run, from the kept offset.
+    ~EventUploader();
     EventUploader(const EventUploader&) = delete;
     EventUploader& operator=(const EventUploader&) = delete;
 
@@ -64,6 +68,7 @@ private:
     std::condition_variable wake_;
     std::condition_variable sent_;
     bool stopping_ = false;
+    std::atomic<bool> abort_{false};
     bool dirty_ = true;
     std::uint64_t sentOffset_ = 0;
     std::thread thread_;

@@ -1,5 +1,8 @@
 #include "sdk/analytics/JsonLinesEventLog.h"
 
+#include <cstdio>
+#include <string_view>
+
 namespace dp::sdk {
 
 JsonLinesEventLog::CreateResult JsonLinesEventLog::Create(EventLogOptions options) {
@@ -21,10 +24,39 @@ JsonLinesEventLog::JsonLinesEventLog(EventLogOptions options, std::unique_ptr<Ev
 
 JsonLinesEventLog::~JsonLinesEventLog() = default;
 
+namespace {
+
+std::string EventId(std::uint64_t offset, std::string_view line) {
+    // FNV-1a over where the line starts and what it says: the same for a line sent twice,
+    // different for any two events of a file, and the same again when a run is repeated.
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](std::string_view bytes) {
+        for (const char c : bytes) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 1099511628211ull;
+        }
+    };
+    mix(std::to_string(offset));
+    mix("\n");
+    mix(line);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+}  // namespace
+
 bool JsonLinesEventLog::Append(const EventRecord& record) {
     const auto now = options_.clock ? options_.clock() : std::chrono::system_clock::now();
+    const std::string body = FormatEventLine(record, now);
     std::string error;
-    if (!file_->AppendLine(FormatEventLine(record, now), &error)) {
+    bool appended = false;
+    {
+        std::lock_guard lock(appendMutex_);
+        const std::string line = "{\"id\":\"" + EventId(file_->Size(), body) + "\"," + body.substr(1);
+        appended = file_->AppendLine(line, &error);
+    }
+    if (!appended) {
         if (options_.log) options_.log(error);
         return false;
     }

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "sdk/analytics/EventFile.h"
@@ -33,7 +34,9 @@ public:
     static CreateResult Create(EventLogOptions options);
     ~JsonLinesEventLog();
 
-    // Stamps the record with the current UTC time and appends it. False when the disk refused.
+    // Stamps the record with the current UTC time and an "id" (first key; a collector drops a
+    // line whose id it has seen, as a batch is sent again after a kill between the answer and
+    // the kept offset) and appends it. False when the disk refused.
     bool Append(const EventRecord& record);
     // True once every event appended so far has reached the collector (at once without one).
     bool WaitUntilUploaded(std::chrono::milliseconds limit);
@@ -43,6 +46,7 @@ private:
     JsonLinesEventLog(EventLogOptions options, std::unique_ptr<EventFile> file);
 
     EventLogOptions options_;
+    std::mutex appendMutex_;   // the id depends on where the line lands
     std::unique_ptr<EventFile> file_;
     std::unique_ptr<EventUploader> uploader_;
 };

@@ -4,7 +4,11 @@
 #include <fstream>
 #include <system_error>
 
+#include <optional>
+
 #include <httplib.h>
+
+#include "sdk/net/HttpDeadline.h"
 
 namespace dp::sdk {
 namespace {
@@ -234,6 +238,8 @@ bool LocalRemoteConfig::DownloadHttp(std::string* body, std::string* error) {
     int status = 0;
     bool tooBig = false;
     bool late = false;
+    // The client's time-outs bound each read; this bounds the whole fetch, headers included.
+    std::optional<HttpDeadline> watch(std::in_place, client, deadline, &abort_);
     auto result = client.Get(
         url.path,
         [&](const httplib::Response& response) {
@@ -262,6 +268,9 @@ bool LocalRemoteConfig::DownloadHttp(std::string* body, std::string* error) {
             body->append(data, length);
             return !abort_.load();
         });
+    const bool expired = watch->Expired();
+    watch.reset();
+    if (expired) late = true;
     if (tooBig) {
         *error = "document is larger than " + std::to_string(cap) + " bytes";
         return false;

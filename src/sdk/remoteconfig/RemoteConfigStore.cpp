@@ -36,6 +36,16 @@ bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
     return ::close(fd) == 0 && ok;
 }
 
+// The rename lives in the directory: until the directory itself is synced, a power cut can
+// bring back the old entry (or none), losing the newest record.
+bool SyncDirectory(const std::filesystem::path& directory) {
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
 }  // namespace
 
 RemoteConfigStore::RemoteConfigStore(std::filesystem::path dataDirectory) : directory_(std::move(dataDirectory)) {}
@@ -135,6 +145,10 @@ bool RemoteConfigStore::Save(const char* fileName, const StoredValues& values, s
     if (ec) {
         std::filesystem::remove(temp, ec);
         SetError(error, std::string(fileName) + " cannot be replaced");
+        return false;
+    }
+    if (!SyncDirectory(directory_)) {
+        SetError(error, std::string(fileName) + " was replaced but its folder cannot be synced");
         return false;
     }
     return true;

@@ -19,7 +19,7 @@ namespace {
 using test::TestFont;
 
 TEST(FontFileCheck, AcceptsTheTestFontAndTheDefaultFont) {
-    EXPECT_EQ(CheckFontFile(test::BuildTestFont().bytes), "");
+    for (const int format : {6, 4, 13}) EXPECT_EQ(CheckFontFile(test::BuildTestFont(format).bytes), "") << "cmap format " << format;
     const char* dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "no DejaVu font installed";
     std::ifstream in(dejavu, std::ios::binary);
@@ -37,6 +37,7 @@ TEST(FontFileCheck, RefusesEachDamageWithItsReason) {
     const std::vector<Damage> damages{
         {"composite names itself", [](TestFont& f) { f.Put16(f.compositeGlyph + 12, 2); }, "nests its components too deeply"},
         {"table count beyond the file", [](TestFont& f) { f.Put16(4, 0xFFFF); }, "table directory"},
+        {"glyf table at offset 0", [](TestFont& f) { f.Put32(f.DirectoryEntry("glyf") + 8, 0); }, "overlaps the table directory"},
         {"glyf table beyond the file", [](TestFont& f) { f.Put32(f.DirectoryEntry("glyf") + 8, 0xFFFFFF00u); }, "runs past the end"},
         {"glyph location past glyf", [](TestFont& f) { f.Put32(f.table["loca"] + 12, 0x10000); }, "outside the glyf table"},
         {"cmap names a missing glyph", [](TestFont& f) { f.Put16(f.table["cmap"] + 12 + 10, 40); }, "names glyph 40"},

@@ -2,10 +2,15 @@
 
 #include "game/gameplay/GameController.h"
 
+#include <limits>
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/gameplay/Counters.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/PlayerTriggers.h"
 
@@ -68,6 +73,34 @@ TEST(GameControllerCoins, CoinEffectGrowsTheSpriteForThreeSecondsThenRestsHidden
     f.Seconds(1.6);
     EXPECT_FALSE(f.sprite->ActiveSelf());
     EXPECT_FLOAT_EQ(f.sprite->GetTransform().LocalScale().x, 2.0f);
+}
+
+TEST(Counters, SumsStopAtTheEndsOfTheRange) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    const struct {
+        std::int32_t total;
+        std::int64_t amount;
+        std::int32_t expected;
+    } cases[] = {
+        {100, 50, 150},         {kMax - 10, 50, kMax}, {kMax, 1, kMax},
+        {kMin + 5, -50, kMin},  {10, -30, -20},        {0, std::numeric_limits<std::int64_t>::max(), kMax},
+        {kMax, std::numeric_limits<std::int64_t>::min(), kMin},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SaturatingAdd(c.total, c.amount), c.expected) << c.total << " + " << c.amount;
+    }
+}
+
+TEST(GameControllerCoins, RewardNearTheTopOfTheRangeSaturatesInsteadOfWrapping) {
+    Fixture f;
+    auto store = std::shared_ptr<KeyValueStore>(KeyValueStore::OpenInMemory());
+    f.world.Provide<KeyValueStore>(store);
+    store->SetInt("Total Coins", std::numeric_limits<std::int32_t>::max() - 20);
+    f.gc->CoinsRewarded();
+    EXPECT_EQ(store->GetInt("Total Coins"), std::numeric_limits<std::int32_t>::max());
+    f.gc->CoinsRewarded();
+    EXPECT_EQ(store->GetInt("Total Coins"), std::numeric_limits<std::int32_t>::max()) << "never negative";
 }
 
 TEST(GameControllerTutorial, StepsCountOnlyOnTheTutorialLevelAndOnlyInOrder) {

@@ -1,5 +1,7 @@
 // The shipped ad data files, and how bad data is refused.
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,8 @@
 #include "sdk/ads/AdProfile.h"
 #include "sdk/ads/AdUnitSettings.h"
 #include "sdk/ads/AdTestSupport.h"
+#include "sdk/ads/ReadDataFile.h"
+#include "support/TempDir.h"
 
 namespace dp::sdk {
 namespace {
@@ -73,6 +77,19 @@ TEST(AdData, BadProfilesAreRefusedNamingTheEntry) {
         EXPECT_NE(result.error().find(c.expectedInError), std::string::npos) << c.what << ": " << result.error();
     }
     EXPECT_FALSE(AdProfile::Parse("{not json", "fixture").ok());
+}
+
+TEST(AdData, DataFilesThatAreNotFilesOrTooLargeAreRefusedWithOneLine) {
+    ::dp::test::TempDir dir;
+    const auto big = dir.Path() / "big.json";
+    std::ofstream(big) << std::string(kMaxAdDataFileBytes + 1, ' ');
+    for (const auto& path : {dir.Path(), big, std::filesystem::path("/dev/zero")}) {
+        const auto profile = AdProfile::LoadFile(path);
+        ASSERT_FALSE(profile.ok()) << path;
+        EXPECT_EQ(profile.error().find('\n'), std::string::npos);
+        EXPECT_NE(profile.error().find(path.string()), std::string::npos) << profile.error();
+        EXPECT_FALSE(AdUnitSettings::LoadFile(path).ok()) << path;
+    }
 }
 
 TEST(AdData, SettingsErrorsNameTheEntryButNotItsValue) {

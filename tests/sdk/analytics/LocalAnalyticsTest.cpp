@@ -1,8 +1,17 @@
 #include "sdk/analytics/LocalAnalytics.h"
 
-#include <regex>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <regex>
+#include <set>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "sdk/analytics/EventFile.h"
 
 #include "sdk/analytics/TestSupport.h"
 
@@ -37,7 +46,16 @@ TEST(LocalAnalytics, WritesEachCallAsOneTypedOrderedLine) {
     // The revenue keeps every digit of the widened float.
     EXPECT_NE(lines[3].find("\"value\":1.2345670461654663"), std::string::npos) << lines[3];
 
-    const auto events = test::ReadEvents(dir.Path() / LocalAnalytics::kFileName);
+    auto events = test::ReadEvents(dir.Path() / LocalAnalytics::kFileName);
+    // Every event leads with an id of its own, for the collector to drop a batch sent twice.
+    std::set<std::string> ids;
+    for (auto& event : events) {
+        ASSERT_EQ(event.begin().key(), "id");
+        EXPECT_THAT(event["id"].get<std::string>(), ::testing::MatchesRegex("[0-9a-f]{16}"));
+        ids.insert(event["id"].get<std::string>());
+        event.erase("id");
+    }
+    EXPECT_EQ(ids.size(), events.size());
     EXPECT_EQ(events[0].dump(),
               R"({"service":"analytics","kind":"custom","name":"InterAd","parameters":[],)"
               R"("time":"2024-05-01T12:00:00.123Z"})");
@@ -97,6 +115,38 @@ TEST(EventFile, ClosesOffALineLeftHalfWrittenByACrash) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_FALSE(nlohmann::json::accept(lines[1]));  // the damaged one spoils only itself
     EXPECT_EQ(nlohmann::json::parse(lines[2])["name"], "after");
+}
+
+TEST(EventFile, AppendCutShortByAFullDiskIsRolledBackToTheLastWholeLine) {
+    test::TempDir dir;
+    const auto path = dir.Path() / "events.jsonl";
+    const std::string first = R"({"name":"kept"})";
+    const std::string after = R"({"name":"after"})";
+    // A child process with a file size limit stands in for a full disk: the write past the
+    // limit is cut short, exactly as on a device that runs out of space mid-line.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        auto opened = EventFile::Open(path);
+        if (!opened.file || !opened.file->AppendLine(first, nullptr)) _exit(10);
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        const rlimit full{static_cast<rlim_t>(first.size() + 1 + 20), limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &full);
+        std::string error;
+        if (opened.file->AppendLine(std::string(200, 'x'), &error)) _exit(11);
+        if (error.find("write failed") == std::string::npos) _exit(12);
+        if (opened.file->Size() != first.size() + 1) _exit(13);
+        setrlimit(RLIMIT_FSIZE, &limit);   // space again
+        if (!opened.file->AppendLine(after, nullptr)) _exit(14);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::ReadLines(path), (std::vector<std::string>{first, after})) << "no fragment between whole lines";
 }
 
 TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
@@ -186,6 +236,37 @@ TEST(EventUpload, DamagedSentOffsetIsSetAsideAndTheFileSentAgain) {
         ASSERT_EQ(logLines.size(), 1u) << offset;
         EXPECT_NE(logLines[0].find("set aside as " + offsetFile.filename().string() + ".damaged"), std::string::npos) << logLines[0];
     }
+}
+
+TEST(EventUpload, CollectorTricklingItsAnswerNeitherHoldsARequestNorTheShutdown) {
+    test::TempDir dir;
+    ::dp::test::TrickleServer collector(100ms);
+    LocalAnalyticsOptions options;
+    options.dataDirectory = dir.Path();
+    options.collectorUrl = collector.Url("/events");
+    options.upload.retryInterval = 10ms;
+    options.upload.requestTimeout = 300ms;   // well past every single read
+    auto analytics = LocalAnalytics::Create(options).analytics;
+    ASSERT_TRUE(analytics);
+    analytics->NewCustomEvent("one");
+    EXPECT_FALSE(analytics->WaitUntilUploaded(200ms));
+    // Each request ends at its deadline, so the uploader tries again.
+    const auto start = std::chrono::steady_clock::now();
+    while (collector.Connections() < 3 && std::chrono::steady_clock::now() - start < 10s) std::this_thread::sleep_for(10ms);
+    EXPECT_GE(collector.Connections(), 3);
+
+    // A request far from its deadline is cut when the game quits.
+    options.upload.requestTimeout = 60s;
+    analytics.reset();
+    const int before = collector.Connections();
+    analytics = LocalAnalytics::Create(options).analytics;
+    while (collector.Connections() == before) std::this_thread::sleep_for(5ms);
+    const auto stopAt = std::chrono::steady_clock::now();
+    analytics.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, 3s);
+    // Nothing was acknowledged: the next run sends the event again from the kept offset.
+    std::ifstream offset(dir.Path() / (std::string(LocalAnalytics::kFileName) + ".sent"));
+    EXPECT_FALSE(offset.good());
 }
 
 TEST(EventUpload, ServerErrorIsRetriedNotCountedAsSent) {

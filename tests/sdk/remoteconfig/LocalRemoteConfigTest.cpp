@@ -191,6 +191,26 @@ TEST_F(LocalRemoteConfigTest, SlowServerTimesOut) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / RemoteConfigStore::kFetchedFileName));
 }
 
+TEST_F(LocalRemoteConfigTest, ServerTricklingItsHeadersCannotOutlastTheFetchTimeOut) {
+    // A byte every 100 ms never trips a 300 ms read time-out; the fetch must still end.
+    ::dp::test::TrickleServer server(100ms);
+    auto config = Make(server.Url("/config"));
+    config->SetConfigSettings({300ms, 0ms});
+    const auto start = std::chrono::steady_clock::now();
+    auto fetch = Await(config->Fetch(0ms));
+    EXPECT_EQ(fetch->Outcome(), OperationOutcome::Failed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << "ended near its time-out, not when the server stopped";
+
+    // Shutting down in the middle of such a fetch does not wait for the server either.
+    config->SetConfigSettings({60s, 0ms});
+    auto stuck = config->Fetch(0ms);
+    while (server.Connections() < 2) std::this_thread::sleep_for(5ms);
+    const auto stopAt = std::chrono::steady_clock::now();
+    config.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopAt, 3s);
+    EXPECT_EQ(stuck->Outcome(), OperationOutcome::Cancelled);
+}
+
 TEST_F(LocalRemoteConfigTest, ZeroTimeoutSettingMeansDefaultNotInstantFailure) {
     TestServer server;
     server.server.Get("/config", [](const httplib::Request&, httplib::Response& res) {

@@ -21,10 +21,12 @@ std::string Write(const test::TempDir& dir, const std::string& name, const std::
 
 TEST(FontAtlas, BakesAFontThatPassesTheCheck) {
     test::TempDir dir;
-    const FontAtlasResult loaded = FontAtlas::Load(Write(dir, "good.ttf", test::BuildTestFont().bytes));
-    ASSERT_TRUE(loaded.atlas) << loaded.error;
-    // 600 of 1000 units advance at a 48 px bake, drawn at 20 px.
-    EXPECT_NEAR(loaded.atlas->Measure("AB", 20.0f).x, 2 * 600.0f * 20.0f / 1000.0f, 0.5f);
+    for (const int format : {6, 4, 13}) {
+        const FontAtlasResult loaded = FontAtlas::Load(Write(dir, "good.ttf", test::BuildTestFont(format).bytes));
+        ASSERT_TRUE(loaded.atlas) << loaded.error;
+        // 600 of 1000 units advance at a 48 px bake, drawn at 20 px.
+        EXPECT_NEAR(loaded.atlas->Measure("AB", 20.0f).x, 2 * 600.0f * 20.0f / 1000.0f, 0.5f) << "cmap format " << format;
+    }
 }
 
 TEST(FontAtlas, DamagedOrUnreadableFontFallsBackToTheDefaultWithOneErrorLine) {
