@@ -185,12 +185,22 @@ TEST_F(GamePlayLayout, TutorialHandsPointAtTheirControlsAndThePromptLeavesTheDol
         }
         const UiRect prompt = RectOf(*run.world.Find("TutorialBox"));
         EXPECT_TRUE(Inside(prompt, screen)) << Name(size) << ": the prompt " << Describe(prompt);
-        // The key tags of the controls stay readable beside it.
+        // The key tags of the controls stay readable beside it and off the other controls
+        // (the eat and shoot buttons too, which later levels show).
+        const char* controls[] = {"Joystick", "OnDownPressed", "OnUpPressed", "Jump", "Eat", "Shoot", "Pause_btn"};
         for (const auto& control : gc.Tutorial_Items) {
             Transform* tag = control->GetTransform().FindChild(control->Name() + "_key");
             ASSERT_NE(tag, nullptr) << control->Name();
-            EXPECT_FALSE(Overlaps(RectOf(tag->GetObject()), prompt)) << Name(size) << ": the prompt covers " << tag->GetObject().Name();
-            EXPECT_TRUE(Inside(RectOf(tag->GetObject()), screen)) << Name(size) << ": " << tag->GetObject().Name();
+            const UiRect tagRect = RectOf(tag->GetObject());
+            EXPECT_FALSE(Overlaps(tagRect, prompt)) << Name(size) << ": the prompt covers " << tag->GetObject().Name();
+            EXPECT_TRUE(Inside(tagRect, screen)) << Name(size) << ": " << tag->GetObject().Name();
+            for (const char* other : controls) {
+                if (control->Name() == other) continue;
+                Transform* found = run.world.Find("Gameplay_Panel")->GetTransform().FindChild(other);
+                ASSERT_NE(found, nullptr) << other;
+                EXPECT_FALSE(Overlaps(tagRect, RectOf(found->GetObject())))
+                    << Name(size) << ": " << tag->GetObject().Name() << " lies on " << other;
+            }
         }
         ExpectLabelsFit(*run.world.Find("TutorialBox"), prompt, Name(size));
         // The dolphin's body, front to tail, on the screen the follow camera makes.

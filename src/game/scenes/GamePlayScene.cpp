@@ -334,7 +334,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
         auto& freeLookButton = freeLook.AddComponent<Button>();
         // Low in the look area: clear of the tutorial prompt above and the buttons beside it.
-        KeyHint(world, freeLook, "drag to look  /  J L", {140.0f, 40.0f}, {0.0f, 0.0f});
+        KeyHint(world, freeLook, "drag to look  /  J L", {150.0f, 110.0f}, {0.0f, 0.0f});
         freeLookButton.onRelease.AddListener(
             [] {
                 if (GameController::instance) GameController::instance->OnTutorialEnd(1);
