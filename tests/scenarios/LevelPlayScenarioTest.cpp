@@ -164,6 +164,7 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
     ASSERT_EQ(eaten, 3);
     EXPECT_EQ(run.RewardedShows(), 1) << "one ad for the whole level";
     ExpectWon(run, kFishLevel, kLevelCoins);
+    EXPECT_EQ(LitMarker(run), -1) << "no throws once the level is won";
 
     // A retry is a new loading of the scene: its first fish costs an ad again.
     run.world.GetTime().SetTimeScale(1.0f);
@@ -290,7 +291,7 @@ TEST(LevelPlayTasks, FindTheGateAcrossThePark) {
     GamePlayRun run;
     OpenAsNewest(run, kGateLevel);
     PlayTheIntro(run);
-    ASSERT_TRUE(SwimTo(run, {8.0f, 0.0f, 10.0f}, 1.5f));
+    ASSERT_TRUE(SwimTo(run, {8.0f, 0.0f, 10.0f}, 2.5f));  // the gate takes the dolphin at its edge
     ExpectWon(run, kGateLevel, kLevelCoins);
 }
 

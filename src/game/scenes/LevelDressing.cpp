@@ -179,9 +179,12 @@ protected:
         Transform* arm = FindDescendant(model.GetTransform(), "RightArm");
         animator->SetController(
             WithThrowState(*animator->Controller(), arm != nullptr ? PathBelow(model.GetTransform(), *arm) : ""));
+        // Once the level is won or lost the trainer's arm goes on, but no more fish fly.
         const Ref<TrainerProperties> bound(thrower);
-        animator->OnEvent("ChooseTarget", [bound] { if (bound) bound->ChooseTarget(); });
-        animator->OnEvent("ThrowFishAtRandomTarget", [bound] { if (bound) bound->ThrowFishAtRandomTarget(); });
+        const auto playing = [] { return GameController::instance && !GameController::instance->OutcomeBegun(); };
+        animator->OnEvent("ChooseTarget", [bound, playing] { if (bound && playing()) bound->ChooseTarget(); });
+        animator->OnEvent("ThrowFishAtRandomTarget",
+                          [bound, playing] { if (bound && playing()) bound->ThrowFishAtRandomTarget(); });
         animator->SetEnabled(true);
         animator->Play(kThrowState);
     }
