@@ -40,6 +40,16 @@ bool Pressable(GamePlayRun& run, const std::string& name) {
     return button != nullptr && button->Interactable();
 }
 
+// A level's button, then PLAY on character selection with the dolphin it shows.
+void PlayLevel(GamePlayRun& run, int level) {
+    ASSERT_TRUE(run.Press("SelectLevel_" + std::to_string(level)));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "Character Selection");
+    ASSERT_TRUE(run.Press("LoadNextScene"));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "GamePlay");
+}
+
 // Past the intro, every task of the level done, and the completion sequence over.
 void CompleteTheLevel(GamePlayRun& run) {
     run.Seconds(5.1);
@@ -99,9 +109,7 @@ TEST(MenuPath, FirstStartLoadsThenMenuThenLevelsThenTheTutorialAndHomeWithItsCoi
     EXPECT_EQ(run.Scene(), "Level Selection");
     EXPECT_FALSE(run.store->HasKey("CurrentLevel"));
 
-    ASSERT_TRUE(run.Press("SelectLevel_0"));
-    run.Frames(2);
-    ASSERT_EQ(run.Scene(), "GamePlay");
+    PlayLevel(run, 0);
     EXPECT_EQ(run.store->GetInt("CurrentLevel", -1), 0);
     EXPECT_EQ(run.Controller().currentLevelIndex, 0);
     PlayTheTutorial(run);
@@ -186,9 +194,7 @@ TEST(MenuSettings, SwitchesSilenceMusicAndEffectsAndStaySoAcrossScenes) {
     // Into a level: its music starts silent and its effects stay at volume 0.
     ASSERT_TRUE(run.Press("StartGame"));
     run.Frames(2);
-    ASSERT_TRUE(run.Press("SelectLevel_0"));
-    run.Frames(2);
-    ASSERT_EQ(run.Scene(), "GamePlay");
+    PlayLevel(run, 0);
     EXPECT_EQ(sound.musicSource->Clip(), run.Controller().GameplayMusic);
     EXPECT_EQ(sound.musicSource->Volume(), 0.0f);
     EXPECT_EQ(sound.sfxVolume, 0.0f);
@@ -269,6 +275,10 @@ TEST(MenuBanner, TheTopBannerShowsOnTheMenusAndStaysOffThePlayScreen) {
     EXPECT_TRUE(bannerShown());
     ASSERT_TRUE(run.Press("SelectLevel_0"));
     run.Frames(2);
+    ASSERT_EQ(run.Scene(), "Character Selection");
+    EXPECT_FALSE(bannerShown()) << "its back button sits where the banner would";
+    ASSERT_TRUE(run.Press("LoadNextScene"));
+    run.Frames(2);
     ASSERT_EQ(run.Scene(), "GamePlay");
     EXPECT_FALSE(bannerShown());
     run.Seconds(5.1);
@@ -304,8 +314,10 @@ TEST(MenuKeys, KeysPressOnlyTheControlInFrontOfThePlayer) {
     tap(Key::Num2);  // level 2 is locked
     EXPECT_EQ(run.Scene(), "Level Selection");
     tap(Key::Num1);
-    EXPECT_EQ(run.Scene(), "GamePlay");
+    EXPECT_EQ(run.Scene(), "Character Selection");
     EXPECT_EQ(run.store->GetInt("CurrentLevel", -1), 0);
+    tap(Key::Enter);
+    EXPECT_EQ(run.Scene(), "GamePlay");
 }
 
 // --- daily rewards -------------------------------------------------------------------
@@ -457,10 +469,8 @@ TEST(LevelSelectionScreen, UnlockedLevelsAtOrBeyondTheCountOpenEveryLevel) {
             EXPECT_TRUE(Pressable(run, "SelectLevel_" + std::to_string(i))) << unlocked << " " << i;
             EXPECT_FALSE(run.Visible("SelectLevel_" + std::to_string(i) + "_lock")) << unlocked << " " << i;
         }
-        ASSERT_TRUE(run.Press("SelectLevel_11"));
-        run.Frames(2);
+        PlayLevel(run, 11);
         EXPECT_EQ(run.store->GetInt("CurrentLevel", 0), 11);
-        EXPECT_EQ(run.Scene(), "GamePlay");
         EXPECT_EQ(run.Controller().currentLevelIndex, 11);
     }
 }

@@ -23,12 +23,12 @@ std::string_view SceneAfterLevelChoice(const World& world) {
     return world.HasScene(kCharacterSelectionSceneName) ? kCharacterSelectionSceneName : kGamePlay;
 }
 
-// The main menu's top banner would lie over the play screen's top row (pause button,
-// health, task count); play goes without it, and the main menu shows it again.
+// The main menu's top banner would lie over the top rows of the screens that follow (the
+// character selection's back button, the play screen's pause button, health and task
+// count); they go without it, and the main menu shows it again.
 void LoadSceneAfterLevelChoice(World& world) {
-    const std::string_view next = SceneAfterLevelChoice(world);
-    if (!world.LoadScene(next)) return;
-    if (next == kGamePlay && MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
+    if (!world.LoadScene(SceneAfterLevelChoice(world))) return;
+    if (MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
 }
 
 }  // namespace
