@@ -64,6 +64,13 @@ void PlayTheTutorial(GamePlayRun& run) {
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
 }
 
+// A level choice leads to the dolphin shop; its PLAY starts the level.
+void PlayFromTheShop(GamePlayRun& run) {
+    ASSERT_EQ(run.Scene(), "Character Selection");
+    ASSERT_TRUE(run.Press("LoadNextScene"));
+    run.Frames(2);
+}
+
 TEST(MenuPath, FirstStartLoadsThenMenuThenLevelsThenTheTutorialAndHomeWithItsCoins) {
     GamePlayRun run;
     run.Start();
@@ -101,9 +108,17 @@ TEST(MenuPath, FirstStartLoadsThenMenuThenLevelsThenTheTutorialAndHomeWithItsCoi
 
     ASSERT_TRUE(run.Press("SelectLevel_0"));
     run.Frames(2);
-    ASSERT_EQ(run.Scene(), "GamePlay");
+    ASSERT_EQ(run.Scene(), "Character Selection");
     EXPECT_EQ(run.store->GetInt("CurrentLevel", -1), 0);
+    EXPECT_EQ(run.store->GetInt("Selected", -1), 0);
+    EXPECT_EQ(run.TextOf("Coins_Text"), "0");
+    EXPECT_EQ(run.world.FindObjectsOfType<game::SoundManager>(true).size(), 1u);
+    EXPECT_TRUE(game::SoundManager::Instance->musicSource->IsPlaying()) << "the menu music goes on in the shop";
+    ASSERT_TRUE(run.Press("LoadNextScene"));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "GamePlay");
     EXPECT_EQ(run.Controller().currentLevelIndex, 0);
+    EXPECT_EQ(run.Controller().CharacterIndex, 0);
     PlayTheTutorial(run);
     const int earned = run.store->GetInt("Total Coins", 0);
     EXPECT_GT(earned, 0);
@@ -188,6 +203,7 @@ TEST(MenuSettings, SwitchesSilenceMusicAndEffectsAndStaySoAcrossScenes) {
     run.Frames(2);
     ASSERT_TRUE(run.Press("SelectLevel_0"));
     run.Frames(2);
+    PlayFromTheShop(run);
     ASSERT_EQ(run.Scene(), "GamePlay");
     EXPECT_EQ(sound.musicSource->Clip(), run.Controller().GameplayMusic);
     EXPECT_EQ(sound.musicSource->Volume(), 0.0f);
@@ -269,6 +285,8 @@ TEST(MenuBanner, TheTopBannerShowsOnTheMenusAndStaysOffThePlayScreen) {
     EXPECT_TRUE(bannerShown());
     ASSERT_TRUE(run.Press("SelectLevel_0"));
     run.Frames(2);
+    EXPECT_TRUE(bannerShown()) << "the shop keeps the menus' banner";
+    PlayFromTheShop(run);
     ASSERT_EQ(run.Scene(), "GamePlay");
     EXPECT_FALSE(bannerShown());
     run.Seconds(5.1);
@@ -460,6 +478,7 @@ TEST(LevelSelectionScreen, UnlockedLevelsAtOrBeyondTheCountOpenEveryLevel) {
         ASSERT_TRUE(run.Press("SelectLevel_11"));
         run.Frames(2);
         EXPECT_EQ(run.store->GetInt("CurrentLevel", 0), 11);
+        PlayFromTheShop(run);
         EXPECT_EQ(run.Scene(), "GamePlay");
         EXPECT_EQ(run.Controller().currentLevelIndex, 11);
     }
