@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/Clip.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -131,6 +133,23 @@ const ModelMeshes& TurntableMeshes() {
     return meshes;
 }
 
+// Hovering over the turntable: a slow bob with a gentle beat of the tail. Only the model
+// under the dolphin's object moves, so the turntable's turn of the object stays the player's.
+std::shared_ptr<const Clip> HoverClip() {
+    static const std::shared_ptr<const Clip> clip = [] {
+        const std::string model = kDolphinModelMount;
+        auto hover = std::make_shared<Clip>("shop_hover", 2.4f);
+        hover->AddPositionTrack(model, {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.5f, {0.0f, 0.14f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}},
+                                Interpolation::Smooth);
+        hover->AddEulerTrack(model + "/BodyFront/BodyRear", {{0.0f, {-7, 0, 0}}, {0.5f, {7, 0, 0}}, {1.0f, {-7, 0, 0}}},
+                             Interpolation::Smooth);
+        hover->AddEulerTrack(model + "/BodyFront/BodyRear/Tail", {{0.0f, {-12, 0, 0}}, {0.5f, {12, 0, 0}}, {1.0f, {-12, 0, 0}}},
+                             Interpolation::Smooth);
+        return hover;
+    }();
+    return clip;
+}
+
 float RowX(std::size_t index, std::size_t count) {
     return (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * kSpacing;
 }
@@ -220,6 +239,10 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
             // Dolphin 0 is owned from the start; the others become owned by the store.
             dolphin.SetTag(i == 0 ? CharacterSelection::kBoughtTag : CharacterSelection::kNotBoughtTag);
             AddDolphinModel(world, dolphin, dolphins[i].colourScheme);
+            // Each at its own pace, so the row does not bob in step.
+            auto& hover = dolphin.AddComponent<ClipPlayer>();
+            hover.AddClip(HoverClip(), true, 0.85f + 0.07f * static_cast<float>(i % 4));
+            hover.playOnStart = HoverClip()->Name();
             characters.emplace_back(&dolphin);
         }
 
