@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/render/FreeLookRig.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/menus/CharacterSelection.h"
@@ -29,6 +30,8 @@ std::vector<game::DolphinRecord> Dolphins() {
 }
 
 std::int32_t PriceOf(std::size_t index) { return Dolphins().at(index).price; }
+
+Input& InputOf(GamePlayRun& run) { return *run.world.GetSystem<Input>(); }
 
 CharacterSelection& Shop() {
     if (!CharacterSelection::Instance) throw std::runtime_error("no CharacterSelection");
@@ -211,6 +214,21 @@ TEST(CharacterSelectionBrowse, TheViewpointSlidesToTheDolphinShown) {
     run.Seconds(3.0);
     EXPECT_NEAR(shop.GetTransform().Position().x, target, 0.01f);
     EXPECT_FLOAT_EQ(shop.GetTransform().Position().y, y);
+}
+
+TEST(CharacterSelectionBrowse, BackLeadsToLevelSelectionAndKeysPressTheShopsButtons) {
+    GamePlayRun run;
+    run.OpenScene(kShop);
+    InputOf(run).PressKey(Key::D);
+    run.Frames(1);
+    InputOf(run).ReleaseKey(Key::D);
+    run.Frames(1);
+    EXPECT_EQ(Shop().CharacterIndex, 1) << "D stands for the browse-right button";
+    InputOf(run).PressKey(Key::Escape);
+    run.Frames(1);
+    InputOf(run).ReleaseKey(Key::Escape);
+    run.Frames(2);
+    EXPECT_EQ(run.world.ActiveSceneName(), "Level Selection");
 }
 
 // --- the unlock offer -------------------------------------------------------------------

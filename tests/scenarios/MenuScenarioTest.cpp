@@ -109,9 +109,19 @@ TEST(MenuPath, FirstStartLoadsThenMenuThenLevelsThenTheTutorialAndHomeWithItsCoi
     EXPECT_EQ(run.Scene(), "Level Selection");
     EXPECT_FALSE(run.store->HasKey("CurrentLevel"));
 
-    PlayLevel(run, 0);
+    ASSERT_TRUE(run.Press("SelectLevel_0"));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "Character Selection");
     EXPECT_EQ(run.store->GetInt("CurrentLevel", -1), 0);
+    EXPECT_EQ(run.store->GetInt("Selected", -1), 0);
+    EXPECT_EQ(run.TextOf("Coins_Text"), "0");
+    EXPECT_EQ(run.world.FindObjectsOfType<game::SoundManager>(true).size(), 1u);
+    EXPECT_TRUE(game::SoundManager::Instance->musicSource->IsPlaying()) << "the menu music goes on in the shop";
+    ASSERT_TRUE(run.Press("LoadNextScene"));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "GamePlay");
     EXPECT_EQ(run.Controller().currentLevelIndex, 0);
+    EXPECT_EQ(run.Controller().CharacterIndex, 0);
     PlayTheTutorial(run);
     const int earned = run.store->GetInt("Total Coins", 0);
     EXPECT_GT(earned, 0);

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
+#include "game/ads/MaxAdsManagerWrapper.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
 
@@ -152,7 +153,9 @@ void CharacterSelection::UnlockCharacter(std::int32_t index) {
 
 void CharacterSelection::LoadNextScene() {
     CharacterSelec_ButtonClick_Audio();
-    GetWorld().LoadScene("GamePlay");
+    // The menus' top banner would lie over the play screen's top row (pause button, health,
+    // task count): play goes without it, and the main menu shows it again.
+    if (GetWorld().LoadScene("GamePlay") && MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
 }
 
 void CharacterSelection::CharacterSelection_Back_btn() {

@@ -36,8 +36,8 @@ Text& Label(World& world, SceneObject& parent, const std::string& name, float fo
 }
 
 const glm::vec4 kInk{0.13f, 0.16f, 0.2f, 1.0f};
-const glm::vec4 kStarOn{1.0f, 0.76f, 0.1f, 1.0f};
-const glm::vec4 kStarOff{0.78f, 0.8f, 0.84f, 1.0f};
+const glm::vec4 kStarOn{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kStarOff{1.0f, 1.0f, 1.0f, 0.25f};  // the gold star, faded
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/Clip.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
@@ -42,6 +44,7 @@ constexpr float kRestingHeading = 130.0f;
 // The viewpoint: behind and above the row, looking along +z and a little down.
 const vec3 kViewOffset{0.0f, 1.9f, -5.0f};
 constexpr float kViewPitch = 16.0f;
+constexpr float kTopRowY = 100.0f;  // centre of the top row below the screen's top edge
 
 SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
     SceneObject& object = world.CreateObject(name, &parent);
@@ -130,6 +133,23 @@ const ModelMeshes& TurntableMeshes() {
     return meshes;
 }
 
+// Hovering over the turntable: a slow bob with a gentle beat of the tail. Only the model
+// under the dolphin's object moves, so the turntable's turn of the object stays the player's.
+std::shared_ptr<const Clip> HoverClip() {
+    static const std::shared_ptr<const Clip> clip = [] {
+        const std::string model = kDolphinModelMount;
+        auto hover = std::make_shared<Clip>("shop_hover", 2.4f);
+        hover->AddPositionTrack(model, {{0.0f, {0.0f, 0.0f, 0.0f}}, {0.5f, {0.0f, 0.14f, 0.0f}}, {1.0f, {0.0f, 0.0f, 0.0f}}},
+                                Interpolation::Smooth);
+        hover->AddEulerTrack(model + "/BodyFront/BodyRear", {{0.0f, {-7, 0, 0}}, {0.5f, {7, 0, 0}}, {1.0f, {-7, 0, 0}}},
+                             Interpolation::Smooth);
+        hover->AddEulerTrack(model + "/BodyFront/BodyRear/Tail", {{0.0f, {-12, 0, 0}}, {0.5f, {12, 0, 0}}, {1.0f, {-12, 0, 0}}},
+                             Interpolation::Smooth);
+        return hover;
+    }();
+    return clip;
+}
+
 float RowX(std::size_t index, std::size_t count) {
     return (static_cast<float>(index) - 0.5f * static_cast<float>(count - 1)) * kSpacing;
 }
@@ -143,7 +163,9 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     AddImage(card, kPanelBlue);
     SceneObject& heading = Widget(world, card, "UnlockHeading", {0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 50.0f});
     AddLabel(world, heading, "UnlockHeading_txt", "UNLOCK FOR FREE", 38.0f, kButtonYellow);
-    SceneObject& message = Widget(world, card, "UnlockMessage", {0.5f, 0.5f}, {0.0f, 10.0f}, {560.0f, 60.0f});
+    SceneObject& what = Widget(world, card, "UnlockWhat", {0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 40.0f});
+    Text& whatText = AddLabel(world, what, "UnlockWhat_txt", "", 24.0f, {0.85f, 0.93f, 1.0f, 1.0f});
+    SceneObject& message = Widget(world, card, "UnlockMessage", {0.5f, 0.5f}, {0.0f, 0.0f}, {560.0f, 60.0f});
     Text& msg = AddLabel(world, message, "msg", "Ads Starting in 5 sec", 32.0f);
     auto& panel = panelObject.AddComponent<UnlockCharacterPanel>();
     panel.msg = &msg;
@@ -162,11 +184,15 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     // shop is gone (the ad closes on another screen): the purchase is then only stored.
     World* w = &world;
     unlockButton.GetComponent<Button>()->onClick.AddListener(
-        [w, panelRef = Ref<UnlockCharacterPanel>(&panel), shopRef = Ref<CharacterSelection>(&shop)] {
+        [w, panelRef = Ref<UnlockCharacterPanel>(&panel), shopRef = Ref<CharacterSelection>(&shop),
+         whatRef = Ref<Text>(&whatText)] {
             UnlockCharacterPanel* offer = panelRef.Get();
             CharacterSelection* current = shopRef.Get();
             if (offer == nullptr || current == nullptr) return;
             const std::int32_t index = current->CharacterIndex;
+            if (Text* label = whatRef.Get(); label != nullptr && index >= 0 &&
+                                             index < static_cast<std::int32_t>(current->Names.size()))
+                label->text = "Watch an ad to own " + current->Names[static_cast<std::size_t>(index)];
             offer->Reward = [w, index] {
                 if (CharacterSelection* s = CharacterSelection::Instance.Get()) {
                     s->UnlockCharacter(index);
@@ -213,6 +239,10 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
             // Dolphin 0 is owned from the start; the others become owned by the store.
             dolphin.SetTag(i == 0 ? CharacterSelection::kBoughtTag : CharacterSelection::kNotBoughtTag);
             AddDolphinModel(world, dolphin, dolphins[i].colourScheme);
+            // Each at its own pace, so the row does not bob in step.
+            auto& hover = dolphin.AddComponent<ClipPlayer>();
+            hover.AddClip(HoverClip(), true, 0.85f + 0.07f * static_cast<float>(i % 4));
+            hover.playOnStart = HoverClip()->Name();
             characters.emplace_back(&dolphin);
         }
 
@@ -232,18 +262,19 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
         // --- the screen ---------------------------------------------------------------
         SceneObject& ui = CanvasRoot(world, "ShopCanvas", 0);
 
-        SceneObject& title = Widget(world, ui, "ShopTitle", {0.5f, 1.0f}, {0.0f, -52.0f}, {560.0f, 70.0f});
+        // The top row stays below the strip of the menus' top banner, which the shop keeps.
+        SceneObject& title = Widget(world, ui, "ShopTitle", {0.5f, 1.0f}, {0.0f, -kTopRowY}, {560.0f, 70.0f});
         AddImage(title, kPanelBlue, "Panel", false);
         AddLabel(world, title, "ShopTitle_txt", "CHOOSE YOUR DOLPHIN", 34.0f);
 
-        SceneObject& coins = Widget(world, ui, "CoinsBox", {1.0f, 1.0f}, {-130.0f, -52.0f}, {220.0f, 70.0f});
+        SceneObject& coins = Widget(world, ui, "CoinsBox", {1.0f, 1.0f}, {-130.0f, -kTopRowY}, {220.0f, 70.0f});
         AddImage(coins, kPanelBlue, "Panel", false);
         AddImage(Widget(world, coins, "CoinIcon", {0.0f, 0.5f}, {38.0f, 0.0f}, {50.0f, 50.0f}), kWhite, "IconCoin", false);
         SceneObject& coinsValue = Widget(world, coins, "CoinsValue", {0.5f, 0.5f}, {28.0f, 0.0f}, {150.0f, 60.0f});
         shop.Coins_Text = &AddLabel(world, coinsValue, "Coins_Text", "0", 34.0f, kButtonYellow);
 
-        Button& back = AddButton(world, ui, "CharacterSelection_Back_btn", "BACK", {0.0f, 1.0f}, {110.0f, -52.0f},
-                                 {180.0f, 70.0f}, kWhite, 30.0f,
+        Button& back = AddButton(world, ui, "CharacterSelection_Back_btn", "BACK", {0.0f, 1.0f}, {110.0f, -kTopRowY},
+                                 {180.0f, 70.0f}, kWhite, 28.0f,
                                  [](CharacterSelection& s) { s.CharacterSelection_Back_btn(); });
         KeyHint(world, back.GetObject(), "Esc", {0.0f, -52.0f});
 

@@ -18,9 +18,11 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
-const vec4 kCard{0.05f, 0.32f, 0.55f, 0.97f};
-const vec4 kStarOff{0.16f, 0.22f, 0.32f, 1.0f};
-const vec4 kStarOn{1.0f, 0.8f, 0.15f, 1.0f};
+// A light card, so the panel reads as lying over the blue completion menu.
+const vec4 kCard{0.97f, 0.98f, 1.0f, 1.0f};
+const vec4 kInk{0.08f, 0.12f, 0.24f, 1.0f};
+const vec4 kStarOff{1.0f, 1.0f, 1.0f, 0.28f};  // the gold star, faded
+const vec4 kStarOn{1.0f, 1.0f, 1.0f, 1.0f};
 const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 
 SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
@@ -63,15 +65,15 @@ SceneObject& BuildRateUsPanel(World& world) {
 
     SceneObject& panel = world.CreateObject("RateUs_Panel", &canvasObject);
     panel.AddComponent<RectTransform>().Stretch();
-    AddImage(panel, {0.0f, 0.05f, 0.1f, 0.45f}, "", true);
+    AddImage(panel, {0.0f, 0.04f, 0.1f, 0.62f}, "", true);
     script.rateUs = &panel;
 
     SceneObject& card = Widget(world, panel, "RateUs_card", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 360.0f});
     AddImage(card, kCard, "Panel", true);
     AddLabel(world, Widget(world, card, "RateUs_title", {0.5f, 1.0f}, {0.0f, -58.0f}, {580.0f, 56.0f}), "RateUs_title_txt",
-             "ENJOYING DOLPHIN PARK?", 36.0f, kWhite);
+             "ENJOYING DOLPHIN PARK?", 36.0f, kInk);
     AddLabel(world, Widget(world, card, "RateUs_text", {0.5f, 1.0f}, {0.0f, -110.0f}, {580.0f, 40.0f}), "RateUs_text_txt",
-             "Tap a star to rate us", 26.0f, {0.85f, 0.93f, 1.0f, 1.0f});
+             "Tap a star to rate us", 26.0f, {0.3f, 0.36f, 0.48f, 1.0f});
 
     Ref<RateUsScript> scriptRef(&script);
     for (int i = 0; i < kRateUsStarCount; ++i) {
@@ -103,8 +105,8 @@ SceneObject& BuildRateUsPanel(World& world) {
     }
 
     SceneObject& decline = Widget(world, card, "NoThanks", {0.5f, 0.0f}, {0.0f, 56.0f}, {260.0f, 70.0f});
-    AddImage(decline, kWhite, "Panel", true);
-    AddLabel(world, decline, "NoThanks_label", "NO THANKS", 28.0f, {0.1f, 0.1f, 0.2f, 1.0f});
+    AddImage(decline, {0.05f, 0.32f, 0.55f, 1.0f}, "Panel", true);
+    AddLabel(world, decline, "NoThanks_label", "NO THANKS", 28.0f, kWhite);
     decline.AddComponent<Button>().onClick.AddListener(
         [scriptRef] {
             if (RateUsScript* s = scriptRef.Get()) s->NoThanks();
