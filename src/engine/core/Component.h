@@ -50,6 +50,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // Destroy was called; the component goes at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending_; }
 
     // Starts a routine owned by this component and runs it at once to its first wait.
     // On an inactive object nothing starts (warning line) and the handle is empty.

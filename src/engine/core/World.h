@@ -85,6 +85,12 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     std::size_t ObjectCount() const { return objects_.size(); }
+    // Every object in creation order, pending ones too, without building a list (for
+    // per-frame gathers; `fn` must not create or destroy objects).
+    template <class F>
+    void ForEachObject(F&& fn) const {
+        for (const auto& o : objects_) fn(*o);
+    }
     std::vector<SceneObject*> Objects() const;   // every live object, creation order
     std::vector<SceneObject*> RootObjects() const;
 

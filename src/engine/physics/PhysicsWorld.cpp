@@ -530,9 +530,18 @@ struct PhysicsWorld::Impl {
         return hit;
     }
 
+    // Bullet's default pools hold 4096 manifolds and 4096 pair algorithms (4 MB) up front;
+    // a level has a few dozen bodies. The dispatcher allocates past a full pool itself.
+    static btDefaultCollisionConstructionInfo GamePools() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     PhysicsSettings settings;
     std::array<std::uint32_t, 32> layerRows{};
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{GamePools()};
     Dispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -73,6 +73,28 @@ void RenderSystem::ReleaseUnusedMeshes() {
     }
 }
 
+void RenderSystem::CollectComponents(World& world) {
+    Collected& c = collected_;
+    c.lights.clear();
+    c.waters.clear();
+    c.meshes.clear();
+    c.particles.clear();
+    c.huds.clear();
+    // Creation order, then component order: the order the scans it replaces gave.
+    world.ForEachObject([&c](SceneObject& object) {
+        if (object.IsDestroyPending() || !object.ActiveInHierarchy()) return;
+        for (const auto& component : object.Components()) {
+            Component* raw = component.get();
+            if (raw->IsDestroyPending()) continue;
+            if (auto* m = dynamic_cast<const MeshRenderer*>(raw)) c.meshes.push_back(m);
+            else if (auto* l = dynamic_cast<const Light*>(raw)) c.lights.push_back(l);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(raw)) c.particles.push_back(p);
+            else if (auto* w = dynamic_cast<const Water*>(raw)) c.waters.push_back(w);
+            else if (auto* h = dynamic_cast<const HudNavigation*>(raw)) c.huds.push_back(h);
+        }
+    });
+}
+
 void RenderSystem::OnAnimation(World& world, float scaledDt) {
     for (ParticleSystem* particles : world.FindObjectsOfType<ParticleSystem>())
         if (particles->Enabled()) particles->Simulate(scaledDt);
@@ -90,6 +112,7 @@ void RenderSystem::OnRender(World& world) {
 
 void RenderSystem::Gather(World& world, RenderFrame& frame) {
     frame = RenderFrame{};
+    CollectComponents(world);
 
     const Camera* camera = Camera::Main(world);
     if (camera != nullptr) {
@@ -100,7 +123,7 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
 
     bool sunSet = false;
     bool ambientSet = false;
-    for (const Light* light : world.FindObjectsOfType<Light>()) {
+    for (const Light* light : collected_.lights) {
         if (!light->Enabled()) continue;
         const glm::vec3 colour = light->colour * light->intensity;
         switch (light->type) {
@@ -122,7 +145,7 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
         }
     }
 
-    for (const Water* water : world.FindObjectsOfType<Water>()) {
+    for (const Water* water : collected_.waters) {
         if (!water->Enabled()) continue;
         frame.water = water->Current();
         if (!frame.water.texture.IsValid()) frame.water.texture = TextureNamed(water->textureName);
@@ -131,7 +154,8 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
         break;
     }
 
-    for (const MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
+    frame.items.reserve(collected_.meshes.size());
+    for (const MeshRenderer* renderer : collected_.meshes) {
         if (!renderer->Enabled()) continue;
         const MeshHandle mesh = renderer->mesh.IsValid() ? renderer->mesh : MeshFor(renderer->meshData);
         if (!mesh.IsValid()) continue;
@@ -141,7 +165,7 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
         frame.items.push_back(std::move(item));
     }
 
-    for (const ParticleSystem* particles : world.FindObjectsOfType<ParticleSystem>()) {
+    for (const ParticleSystem* particles : collected_.particles) {
         if (!particles->Enabled()) continue;
         const TextureHandle sprite = particles->sprite.IsValid() ? particles->sprite : TextureNamed(particles->spriteName);
         particles->AppendBatch(frame.particles, sprite);
@@ -163,7 +187,7 @@ void RenderSystem::GatherUi(World& world, RenderFrame& frame) {
         const HudNavigation* hud;
     };
     std::vector<PendingHud> huds;
-    for (const HudNavigation* hud : world.FindObjectsOfType<HudNavigation>()) {
+    for (const HudNavigation* hud : collected_.huds) {
         if (!hud->Enabled()) continue;
         const Canvas* canvas = RootCanvasOf(hud->GetObject());
         huds.push_back({canvas != nullptr ? canvas->sortOrder : std::numeric_limits<int>::max(), hud});

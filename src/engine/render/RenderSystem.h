@@ -78,6 +78,19 @@ private:
 
     void GatherUi(World& world, RenderFrame& frame);
     void ReleaseUnusedMeshes();
+    // One pass over the active objects sorts what the frame needs into the lists below
+    // (kept between frames, so a steady scene allocates nothing), instead of one scan of
+    // every object, with a vector per object, for each kind of component.
+    void CollectComponents(World& world);
+
+    struct Collected {
+        std::vector<const class Light*> lights;
+        std::vector<const class Water*> waters;
+        std::vector<const class MeshRenderer*> meshes;
+        std::vector<class ParticleSystem*> particles;
+        std::vector<const class HudNavigation*> huds;
+    };
+    Collected collected_;
 
     std::unique_ptr<Renderer> renderer_;
     RenderFrame frame_;

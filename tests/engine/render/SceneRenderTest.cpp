@@ -126,6 +126,33 @@ TEST(RenderSystem, GathersActiveEnabledObjectsThroughTheMainCamera) {
     EXPECT_EQ(s.null.FramesCompleted(), 2);
 }
 
+// The gather sorts every kind of component in one pass: items keep creation order across
+// objects that hold other kinds too, and a renderer being destroyed is left out.
+TEST(RenderSystem, ItemsKeepCreationOrderAndADestroyedRendererIsLeftOut) {
+    Scene s;
+    s.MakeCamera("Main Camera", "MainCamera");
+    auto data = Triangle();
+    std::vector<MeshRenderer*> made;
+    for (int i = 0; i < 5; ++i) {
+        MeshRenderer& r = s.MakeMesh("Mesh" + std::to_string(i), data);
+        r.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+        if (i % 2 == 0) {
+            Light& ambient = r.GetObject().AddComponent<Light>();
+            ambient.type = Light::Type::Ambient;
+            ambient.colour = glm::vec3(1.0f);
+            ambient.intensity = 1.0f;
+        }
+        made.push_back(&r);
+    }
+    s.world.Destroy(*made[3]);
+    RenderFrame frame;
+    s.render.Gather(s.world, frame);
+    ASSERT_EQ(frame.items.size(), 4u);
+    const float expected[] = {0, 1, 2, 4};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(frame.items[i].model[3].x, expected[i]) << i;
+    EXPECT_EQ(frame.ambient, glm::vec3(3.0f)) << "three ambient lights add up";
+}
+
 TEST(RenderSystem, UploadsSharedMeshDataOnceAndReleasesItWhenUnused) {
     Scene s;
     auto data = Triangle();
