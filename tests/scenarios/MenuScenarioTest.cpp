@@ -187,12 +187,16 @@ TEST(MenuSettings, SwitchesSilenceMusicAndEffectsAndStaySoAcrossScenes) {
     EXPECT_TRUE(run.Visible("MainMenuPanel"));
     EXPECT_FALSE(run.Visible("SettingsPanel"));
 
-    // Away and back: the menu made again shows the switches as they are.
+    // Away and back: the menu made again shows the switches as they are, and its music
+    // goes on where it was rather than starting over.
     ASSERT_TRUE(run.Press("StartGame"));
     run.Frames(2);
+    const float musicAt = sound.musicSource->TimeSeconds();
+    ASSERT_GT(musicAt, 0.1f);
     ASSERT_TRUE(run.Press("BackToMainMenu"));
     run.Frames(2);
     ASSERT_EQ(run.Scene(), "MainMenu");
+    EXPECT_GE(sound.musicSource->TimeSeconds(), musicAt);
     EXPECT_EQ(game::SoundManager::Instance.Get(), &sound);
     EXPECT_EQ(sound.musicSource->Volume(), 0.0f);
     ASSERT_TRUE(run.Press("OpenSettings"));
