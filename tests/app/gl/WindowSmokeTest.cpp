@@ -49,8 +49,11 @@ TEST_P(WindowSmoke, ShowroomLooksLikeThePark) {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         GTEST_SKIP() << "no display (scripts/test runs this under a virtual X server)";
     TempDir dir(std::string("smoke-") + GetParam());
-    // Plain sampling and no frame cap keep the software renderer's run short.
-    std::ofstream(dir.path / "fast.toml") << "[graphics]\nmsaa = 0\n[window]\nvsync = false\nframe_cap = 0\n"
+    // Plain sampling and no frame cap keep the software renderer's run short. The render
+    // scale stays at 1: on a loaded machine the dynamic scale would soften the picture by
+    // chance, and its own tests cover it.
+    std::ofstream(dir.path / "fast.toml") << "[graphics]\nmsaa = 0\nmin_render_scale = 1.0\n"
+                                             "[window]\nvsync = false\nframe_cap = 0\n"
                                              "[audio]\nenabled = false\n";
     const auto shot = dir.path / "shot.png";
     const auto run = RunDolphinPark(std::string(GetParam()) + " --scene Showroom --frames 300 --fixed-dt 0.0166667" +
