@@ -167,7 +167,8 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
     EXPECT_EQ(LitMarker(run), -1) << "no throws once the level is won";
 
     // A retry is a new loading of the scene: its first fish costs an ad again.
-    run.world.GetTime().SetTimeScale(1.0f);
+    ASSERT_TRUE(run.Press("NoThanks"));  // the rate-us panel comes after this level
+    run.Frames(1);
     ASSERT_TRUE(run.Press("Retry_btn"));
     run.Frames(2);
     auto* retried = Player(run).GetComponent<game::PlayerTriggers>();

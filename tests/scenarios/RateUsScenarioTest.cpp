@@ -17,11 +17,10 @@ void CompleteRateUsLevel(GamePlayRun& run) {
     run.MakeRewardedReady();  // the mediation SDK up, so a rectangle can show
     run.Seconds(3.0);
     game::GameController& gc = run.Controller();
-    auto& level = gc.levels[static_cast<std::size_t>(gc.currentLevelIndex)];
-    for (SceneObject* task : std::vector<SceneObject*>{level.Tasks[0].Get(), level.Tasks[1].Get(), level.Tasks[2].Get()}) {
-        gc.Player->GetTransform().SetPosition(task->GetTransform().Position());
-        run.Frames(2);
-    }
+    // The level's fish come from the trainer (played in the level scenarios); only the
+    // count matters here.
+    const int tasks = gc.levels[static_cast<std::size_t>(gc.currentLevelIndex)].TaskCount;
+    for (int i = 0; i < tasks; ++i) gc.TaskCompleted();
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     ASSERT_TRUE(run.Visible("RateUs_Panel"));
