@@ -330,5 +330,20 @@ TEST(LevelPlayScenery, TwentySecondsOfForwardFromTheSpawnStayInThePool) {
     }
 }
 
+// Straight at the trainer from the fish level's spawn: the platform, not the far wall,
+// is what stops the dolphin, and it stops in front of it rather than inside it.
+TEST(LevelPlayScenery, TheTrainersPlatformIsSolid) {
+    GamePlayRun run;
+    run.Open(kFishLevel);
+    run.Seconds(5.1);
+    const glm::vec3 trainer = run.Controller().Instructor->GetTransform().Position();
+    Keys(run).SetAxis("Vertical", 1.0f);
+    for (int i = 0; i < 100; ++i) run.world.RunFrame(0.05f);  // 5 s, far more than the way there
+    const glm::vec3 at = PlayerAt(run);
+    EXPECT_NEAR(at.x, trainer.x, 0.5f);
+    EXPECT_LT(at.z, trainer.z - 1.8f) << "in front of the platform's face";
+    EXPECT_GT(at.z, trainer.z - 4.0f) << "it swam all the way there";
+}
+
 }  // namespace
 }  // namespace dp::test
