@@ -168,6 +168,7 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
 
     // A retry is a new loading of the scene: its first fish costs an ad again.
     run.world.GetTime().SetTimeScale(1.0f);
+    ASSERT_TRUE(run.Press("NoThanks")) << "after this level the rate-us panel lies over the menu first";
     ASSERT_TRUE(run.Press("Retry_btn"));
     run.Frames(2);
     auto* retried = Player(run).GetComponent<game::PlayerTriggers>();

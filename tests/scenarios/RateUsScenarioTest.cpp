@@ -16,12 +16,8 @@ void CompleteRateUsLevel(GamePlayRun& run) {
     run.Open(kRateUsLevel);
     run.MakeRewardedReady();  // the mediation SDK up, so a rectangle can show
     run.Seconds(3.0);
-    game::GameController& gc = run.Controller();
-    auto& level = gc.levels[static_cast<std::size_t>(gc.currentLevelIndex)];
-    for (SceneObject* task : std::vector<SceneObject*>{level.Tasks[0].Get(), level.Tasks[1].Get(), level.Tasks[2].Get()}) {
-        gc.Player->GetTransform().SetPosition(task->GetTransform().Position());
-        run.Frames(2);
-    }
+    // Its fish come from the trainer (scenarios of their own); only the count matters here.
+    for (int i = 0; i < 3; ++i) run.Controller().TaskCompleted();
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     ASSERT_TRUE(run.Visible("RateUs_Panel"));
