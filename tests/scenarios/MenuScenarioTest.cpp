@@ -328,8 +328,13 @@ TEST(MenuKeys, KeysPressOnlyTheControlInFrontOfThePlayer) {
     tap(Key::Num2);  // level 2 is locked
     EXPECT_EQ(run.Scene(), "Level Selection");
     tap(Key::Num1);
-    EXPECT_EQ(run.Scene(), "Character Selection");
+    ASSERT_EQ(run.Scene(), "Character Selection");
     EXPECT_EQ(run.store->GetInt("CurrentLevel", -1), 0);
+    tap(Key::D);  // the shop's browse-right, not the main menu's daily rewards
+    EXPECT_EQ(run.TextOf("Name_txt"), "Coral");
+    tap(Key::Enter);  // PLAY is hidden for a dolphin not owned: nothing happens
+    EXPECT_EQ(run.Scene(), "Character Selection");
+    tap(Key::A);
     tap(Key::Enter);
     EXPECT_EQ(run.Scene(), "GamePlay");
 }
