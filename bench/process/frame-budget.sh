@@ -12,7 +12,7 @@ cpus="${CPUS:-2,3}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # No vsync and no frame cap: the figures are what the machine can do, not the cap.
-printf '[window]\nwidth = 1280\nheight = 720\nvsync = false\nframe_cap = 0\n' > "$work/bench.toml"
+printf '[window]\nwidth = 1280\nheight = 720\nvsync = false\nframe_cap = 0\npause_on_focus_loss = false\n' > "$work/bench.toml"
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 row() {  # label, then the game's flags
     local label="$1"; shift

@@ -10,7 +10,7 @@ extra="${3:-}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 # No vsync and no frame cap: the figures are what the machine can do, not the cap.
-printf '[window]\nvsync = false\nframe_cap = 0\n[audio]\nenabled = false\n' > "$work/bench.toml"
+printf '[window]\nvsync = false\nframe_cap = 0\npause_on_focus_loss = false\n[audio]\nenabled = false\n' > "$work/bench.toml"
 run=("$app" --scene Showroom --frames "$frames" --settings "$work/bench.toml" --data-dir "$work/data" --stats $extra)
 export LIBGL_ALWAYS_SOFTWARE=1
 if [ -z "${DISPLAY:-}" ]; then

@@ -106,6 +106,7 @@ SettingsResult ParseSettingsText(const std::string& text, const std::string& sou
     r.Read("window", "fullscreen", s.fullscreen);
     r.Read("window", "vsync", s.vsync);
     r.Read("window", "frame_cap", s.frameCap);
+    r.Read("window", "pause_on_focus_loss", s.pauseOnFocusLoss);
     r.Read("graphics", "api", api);
     r.Read("graphics", "font", s.fontPath);
     r.Read("graphics", "msaa", s.msaaSamples);

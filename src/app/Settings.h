@@ -1,7 +1,7 @@
 #pragma once
 // The settings file (TOML), every key optional; README lists each with its default.
 //
-//   [window]    width, height, fullscreen, vsync, frame_cap
+//   [window]    width, height, fullscreen, vsync, frame_cap, pause_on_focus_loss
 //   [graphics]  api ("gl" or "gles"), font, msaa, min_render_scale
 //   [audio]     enabled, master_volume, music_volume, effects_volume
 //   [ads]       profile
@@ -23,6 +23,9 @@ struct Settings {
     bool fullscreen = false;
     bool vsync = true;
     int frameCap = 60;               // frames per second when vsync is off or unavailable; 0: no cap
+    // Losing focus pauses the game as a phone's background does; off for runs that share a
+    // screen with other windows (tests, benchmarks, recording). Minimising always pauses.
+    bool pauseOnFocusLoss = true;
     bool gles = false;               // OpenGL ES 3.0 context
     std::string fontPath = kDefaultFontPath;
     int msaaSamples = -1;            // unset: off on a software rasteriser, 4 on a GPU

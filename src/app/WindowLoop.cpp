@@ -144,7 +144,7 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
 
     // Separate reasons: focus coming back while an ad is up, or while minimised, resumes nothing.
     auto updatePause = [&] {
-        world.SetPaused(PauseReason::FocusLost, !focused);
+        world.SetPaused(PauseReason::FocusLost, !focused && settings.pauseOnFocusLoss);
         world.SetPaused(PauseReason::Minimised, minimised);
     };
 

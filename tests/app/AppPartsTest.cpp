@@ -127,7 +127,7 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     EXPECT_FLOAT_EQ(empty.settings->minRenderScale, 0.5f);
 
     auto set = ParseSettings(
-        "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\n"
+        "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\npause_on_focus_loss = false\n"
         "[graphics]\napi = \"gles\"\nmsaa = 0\nmin_render_scale = 0.75\n[audio]\nenabled = false\nmusic_volume = 0.5\n"
         "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n"
         "[consent]\nregion = \"eea\"\n",
@@ -136,6 +136,8 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     EXPECT_EQ(set.settings->windowWidth, 800);
     EXPECT_TRUE(set.settings->fullscreen);
     EXPECT_EQ(set.settings->frameCap, 30);
+    EXPECT_FALSE(set.settings->pauseOnFocusLoss);
+    EXPECT_TRUE(empty.settings->pauseOnFocusLoss);
     EXPECT_TRUE(set.settings->gles);
     EXPECT_EQ(set.settings->msaaSamples, 0);
     EXPECT_FLOAT_EQ(set.settings->minRenderScale, 0.75f);

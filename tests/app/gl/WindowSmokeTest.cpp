@@ -51,9 +51,10 @@ TEST_P(WindowSmoke, ShowroomLooksLikeThePark) {
     TempDir dir(std::string("smoke-") + GetParam());
     // Plain sampling and no frame cap keep the software renderer's run short. The render
     // scale stays at 1: on a loaded machine the dynamic scale would soften the picture by
-    // chance, and its own tests cover it.
+    // chance, and its own tests cover it. Other tests' windows open on the same screen and
+    // take the focus, which would pause this run.
     std::ofstream(dir.path / "fast.toml") << "[graphics]\nmsaa = 0\nmin_render_scale = 1.0\n"
-                                             "[window]\nvsync = false\nframe_cap = 0\n"
+                                             "[window]\nvsync = false\nframe_cap = 0\npause_on_focus_loss = false\n"
                                              "[audio]\nenabled = false\n";
     const auto shot = dir.path / "shot.png";
     const auto run = RunDolphinPark(std::string(GetParam()) + " --scene Showroom --frames 300 --fixed-dt 0.0166667" +
