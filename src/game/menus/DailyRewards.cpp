@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/analytics/SdkServices.h"
+#include "game/gameplay/Counters.h"
 
 namespace dp::game {
 
@@ -147,8 +148,7 @@ void DailyRewards::Grant(int day, bool doubled) {
     const bool paysCoins = doubled ? reward.unit == "Coins" : reward.unit == "Coins" || reward.unit == "Bike";
     KeyValueStore* store = Store();
     if (store != nullptr && paysCoins) {
-        const int total = store->GetInt("Total Coins", 0) + amount;
-        store->SetInt("Total Coins", total);
+        const std::int32_t total = AddToStoredCount(*store, "Total Coins", amount);
         if (coinsText) coinsText->text = std::to_string(total);
     }
     SaveClaim(day);

@@ -8,6 +8,7 @@
 #include "game/ads/AdsHandler.h"
 #include "game/analytics/HalcyraDataManager.h"
 #include "game/analytics/SdkServices.h"
+#include "game/gameplay/Counters.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/menus/GameSceneNames.h"
 
@@ -92,8 +93,7 @@ void MainMenu::GetCoinsOnReward() {
         // The coins are owed even if the menu has gone by the time the reward lands.
         KeyValueStore* store = world->Service<KeyValueStore>();
         if (store == nullptr) return;
-        const int total = store->GetInt("Total Coins", 0) + kRewardCoins;
-        store->SetInt("Total Coins", total);
+        const std::int32_t total = AddToStoredCount(*store, "Total Coins", kRewardCoins);
         if (MainMenu* me = self.Get(); me != nullptr && me->Coins_Text) me->Coins_Text->text = std::to_string(total);
     });
 }
