@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const dp::app::Settings& s = *result.settings;
     Check(s.windowWidth >= 320 && s.windowHeight >= 240 && s.windowWidth <= 100000 && s.windowHeight <= 100000);
-    Check(s.frameCap >= 0 && s.msaaSamples >= 0);
+    Check(s.frameCap >= 0 && s.msaaSamples >= -1);   // -1: chosen by the renderer
+    Check(s.minRenderScale >= 0.5f && s.minRenderScale <= 1.0f);
     for (float volume : {s.masterVolume, s.musicVolume, s.effectsVolume}) Check(volume >= 0.0f && volume <= 1.0f);
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -157,6 +158,25 @@ AdProfile ParseOrThrow(const json& root, const std::string& source) {
     return profile;
 }
 
+// Messages name the file's keys, and a key may hold a line break or other control bytes:
+// spell those out so that the message stays one line.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\n') {
+            out += "\\n";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 const AdUnitOverride* AdProfile::OverrideFor(std::string_view adUnitId) const {
@@ -179,13 +199,13 @@ AdLatencyRange AdProfile::LatencyFor(std::string_view adUnitId) const {
 
 LoadResult<AdProfile> AdProfile::Parse(std::string_view jsonText, std::string_view source) {
     const json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) return LoadResult<AdProfile>::Fail(std::string(source) + ": not valid JSON");
+    if (root.is_discarded()) return LoadResult<AdProfile>::Fail(OneLine(std::string(source) + ": not valid JSON"));
     try {
         return LoadResult<AdProfile>::Ok(ParseOrThrow(root, std::string(source)));
     } catch (const ProfileError& error) {
-        return LoadResult<AdProfile>::Fail(error.what);
+        return LoadResult<AdProfile>::Fail(OneLine(error.what));
     } catch (const json::exception& error) {
-        return LoadResult<AdProfile>::Fail(std::string(source) + ": " + error.what());
+        return LoadResult<AdProfile>::Fail(OneLine(std::string(source) + ": " + error.what()));
     }
 }
 

@@ -68,6 +68,7 @@ TEST(AdData, BadProfilesAreRefusedNamingTheEntry) {
         {"latency beyond any duration", [](nlohmann::json& j) { j["latency_ms"]["max"] = 1e300; }, "latency_ms.max"},
         {"countdown beyond any duration", [](nlohmann::json& j) { j["full_screen"]["interstitial"]["countdown_seconds"] = 1e300; }, "countdown_seconds"},
         {"error code beyond an int", [](nlohmann::json& j) { j["load_errors"][0]["code"] = 1ll << 40; }, "load_errors[0].code"},
+        {"key with a line break", [](nlohmann::json& j) { j["full_screen"]["inter\nstitial"] = j["full_screen"]["interstitial"]; }, "full_screen.inter\\nstitial"},
     };
     for (const auto& c : cases) {
         nlohmann::json json = FixtureProfileJson();
@@ -75,6 +76,7 @@ TEST(AdData, BadProfilesAreRefusedNamingTheEntry) {
         const auto result = AdProfile::Parse(json.dump(), "fixture");
         EXPECT_FALSE(result.ok()) << c.what;
         EXPECT_NE(result.error().find(c.expectedInError), std::string::npos) << c.what << ": " << result.error();
+        EXPECT_EQ(result.error().find('\n'), std::string::npos) << c.what << ": one line";
     }
     EXPECT_FALSE(AdProfile::Parse("{not json", "fixture").ok());
 }
