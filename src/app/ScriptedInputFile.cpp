@@ -8,8 +8,8 @@
 #include <map>
 #include <sstream>
 
-#include "engine/input/Key.h"
 #include "engine/core/FileRead.h"
+#include "engine/input/Key.h"
 
 namespace dp::app {
 
