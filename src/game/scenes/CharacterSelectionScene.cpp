@@ -20,6 +20,7 @@
 #include "game/menus/CharacterSelection.h"
 #include "game/menus/UnlockCharacterPanel.h"
 #include "game/scenes/GamePlayStage.h"
+#include "game/scenes/MenuWidgets.h"
 #include "game/scenes/PersistentManagers.h"
 
 namespace dp::game {
@@ -30,11 +31,16 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+using menu::AddLabel;
+using menu::AddSprite;
+using menu::Canvas;
+using menu::kWhite;
+using menu::Widget;
+
 const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
 const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
 const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
 const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const vec4 kInk{0.1f, 0.1f, 0.2f, 1.0f};
 
 // The row of dolphins: spacing along x, centred on the pool, hovering over their turntables.
@@ -46,56 +52,18 @@ const vec3 kViewOffset{0.0f, 1.9f, -5.0f};
 constexpr float kViewPitch = 16.0f;
 constexpr float kTopRowY = 100.0f;  // centre of the top row below the screen's top edge
 
-SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Image& AddImage(SceneObject& object, vec4 colour, const std::string& sprite = "Panel", bool takesPresses = true) {
-    auto& image = object.AddComponent<Image>();
-    image.color = colour;
-    image.sprite = sprite;
-    image.raycastTarget = takesPresses;
-    return image;
-}
-
-Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
-               vec4 colour = kWhite, TextAlignment alignment = TextAlignment::MiddleCenter) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    object.AddComponent<RectTransform>().Stretch();
-    auto& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = alignment;
-    label.color = colour;
-    return label;
-}
-
-SceneObject& CanvasRoot(World& world, const std::string& name, int sortOrder) {
-    SceneObject& object = world.CreateObject(name);
-    auto& canvas = object.AddComponent<Canvas>();
-    canvas.sortOrder = sortOrder;
-    canvas.matchWidthOrHeight = 0.5f;
-    return object;
-}
-
 // The key that presses a control, in a small dark tag under it.
 void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset) {
     SceneObject& tag = Widget(world, control, control.Name() + "_key", {0.5f, 0.5f}, offset,
                               {24.0f + 12.0f * static_cast<float>(keys.size()), 28.0f});
-    AddImage(tag, {0.05f, 0.12f, 0.25f, 0.75f}, "Panel", false);
+    AddSprite(tag, {0.05f, 0.12f, 0.25f, 0.75f}, "Panel", false);
     AddLabel(world, tag, control.Name() + "_key_label", keys, 17.0f);
 }
 
 Button& MakeButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,
                    vec2 position, vec2 size, vec4 colour, float fontSize) {
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
-    AddImage(object, colour);
+    AddSprite(object, colour);
     auto& button = object.AddComponent<Button>();
     if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, kInk);
     return button;
@@ -155,12 +123,12 @@ float RowX(std::size_t index, std::size_t count) {
 }
 
 void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unlockButton) {
-    SceneObject& canvas = CanvasRoot(world, "UnlockCanvas", 30);
+    SceneObject& canvas = Canvas(world, "UnlockCanvas", 30);
     SceneObject& panelObject = world.CreateObject("UnlockCharacterPanel", &canvas);
     panelObject.AddComponent<RectTransform>().Stretch();
-    AddImage(panelObject, {0.0f, 0.05f, 0.1f, 0.6f}, "");  // over the shop: nothing else takes a press
+    AddSprite(panelObject, {0.0f, 0.05f, 0.1f, 0.6f}, "");  // over the shop: nothing else takes a press
     SceneObject& card = Widget(world, panelObject, "UnlockCard", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 330.0f});
-    AddImage(card, kPanelBlue);
+    AddSprite(card, kPanelBlue);
     SceneObject& heading = Widget(world, card, "UnlockHeading", {0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 50.0f});
     AddLabel(world, heading, "UnlockHeading_txt", "UNLOCK FOR FREE", 38.0f, kButtonYellow);
     SceneObject& what = Widget(world, card, "UnlockWhat", {0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 40.0f});
@@ -170,7 +138,7 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     auto& panel = panelObject.AddComponent<UnlockCharacterPanel>();
     panel.msg = &msg;
     SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 74.0f});
-    AddImage(dismiss, kWhite);
+    AddSprite(dismiss, kWhite);
     AddLabel(world, dismiss, "Nothanks_label", "NO THANKS", 28.0f, kInk);
     KeyHint(world, dismiss, "Esc", {0.0f, -55.0f});
     dismiss.AddComponent<Button>().onClick.AddListener(
@@ -260,16 +228,16 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
         shop.ButtonClickAudio = SharedGamePlaySounds().click;
 
         // --- the screen ---------------------------------------------------------------
-        SceneObject& ui = CanvasRoot(world, "ShopCanvas", 0);
+        SceneObject& ui = Canvas(world, "ShopCanvas", 0);
 
         // The top row stays below the strip of the menus' top banner, which the shop keeps.
         SceneObject& title = Widget(world, ui, "ShopTitle", {0.5f, 1.0f}, {0.0f, -kTopRowY}, {560.0f, 70.0f});
-        AddImage(title, kPanelBlue, "Panel", false);
+        AddSprite(title, kPanelBlue, "Panel", false);
         AddLabel(world, title, "ShopTitle_txt", "CHOOSE YOUR DOLPHIN", 34.0f);
 
         SceneObject& coins = Widget(world, ui, "CoinsBox", {1.0f, 1.0f}, {-130.0f, -kTopRowY}, {220.0f, 70.0f});
-        AddImage(coins, kPanelBlue, "Panel", false);
-        AddImage(Widget(world, coins, "CoinIcon", {0.0f, 0.5f}, {38.0f, 0.0f}, {50.0f, 50.0f}), kWhite, "IconCoin", false);
+        AddSprite(coins, kPanelBlue, "Panel", false);
+        AddSprite(Widget(world, coins, "CoinIcon", {0.0f, 0.5f}, {38.0f, 0.0f}, {50.0f, 50.0f}), kWhite, "IconCoin", false);
         SceneObject& coinsValue = Widget(world, coins, "CoinsValue", {0.5f, 0.5f}, {28.0f, 0.0f}, {150.0f, 60.0f});
         shop.Coins_Text = &AddLabel(world, coinsValue, "Coins_Text", "0", 34.0f, kButtonYellow);
 
@@ -288,17 +256,17 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
         shop.rightBtn = &right.GetObject();
 
         SceneObject& lock = Widget(world, ui, "lockImage", {0.5f, 0.5f}, {0.0f, 175.0f}, {84.0f, 84.0f});
-        AddImage(lock, kWhite, "IconLock", false);
+        AddSprite(lock, kWhite, "IconLock", false);
         lock.SetActive(false);
         shop.lockImage = &lock;
 
         SceneObject& nameBox = Widget(world, ui, "NameBox", {0.5f, 0.0f}, {0.0f, 250.0f}, {420.0f, 64.0f});
-        AddImage(nameBox, kPanelBlue, "Panel", false);
+        AddSprite(nameBox, kPanelBlue, "Panel", false);
         shop.Name_txt = &AddLabel(world, nameBox, "Name_txt", dolphins.empty() ? "" : dolphins.front().name, 38.0f);
 
         SceneObject& priceTag = Widget(world, ui, "PriceTag", {0.5f, 0.0f}, {0.0f, 186.0f}, {300.0f, 52.0f});
-        AddImage(priceTag, {0.1f, 0.1f, 0.2f, 0.75f}, "Panel", false);
-        AddImage(Widget(world, priceTag, "PriceCoin", {0.0f, 0.5f}, {30.0f, 0.0f}, {38.0f, 38.0f}), kWhite, "IconCoin",
+        AddSprite(priceTag, {0.1f, 0.1f, 0.2f, 0.75f}, "Panel", false);
+        AddSprite(Widget(world, priceTag, "PriceCoin", {0.0f, 0.5f}, {30.0f, 0.0f}, {38.0f, 38.0f}), kWhite, "IconCoin",
                  false);
         SceneObject& priceValue = Widget(world, priceTag, "PriceValue", {0.5f, 0.5f}, {20.0f, 0.0f}, {240.0f, 48.0f});
         shop.Price_txt = &AddLabel(world, priceValue, "Price_txt", "PRICE: 0", 28.0f, kButtonYellow);

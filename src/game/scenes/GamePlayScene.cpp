@@ -26,6 +26,7 @@
 #include "game/scenes/ActorDressing.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/MenuLayout.h"
+#include "game/scenes/MenuWidgets.h"
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/RateUsPanel.h"
 #include "game/scenes/TutorialControlWatch.h"
@@ -40,49 +41,21 @@ using glm::vec4;
 
 // --- widgets --------------------------------------------------------------------------
 
+using menu::AddImage;
+using menu::AddLabel;
+using menu::Canvas;
+using menu::FullScreen;
+using menu::kWhite;
+using menu::Widget;
+
 const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
 const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
 const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
 
 // The pointing-hand icon's fingertip, from the icon's centre, at this size.
 constexpr float kHandSize = 80.0f;
 const vec2 kHandFingertip{-0.1f * kHandSize, 0.425f * kHandSize};
-
-SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-SceneObject& FullScreen(World& world, SceneObject& parent, const std::string& name) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    object.AddComponent<RectTransform>().Stretch();
-    return object;
-}
-
-Image& AddImage(SceneObject& object, vec4 colour, bool takesPresses = true) {
-    auto& image = object.AddComponent<Image>();
-    image.color = colour;
-    image.raycastTarget = takesPresses;
-    return image;
-}
-
-Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
-               vec4 colour = kWhite) {
-    SceneObject& object = FullScreen(world, parent, name);
-    auto& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = TextAlignment::MiddleCenter;
-    label.color = colour;
-    return label;
-}
 
 // A label in a box of its own, so its size is known and it cannot spill over its neighbours.
 Text& AddBoxedLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
@@ -94,14 +67,6 @@ Text& AddBoxedLabel(World& world, SceneObject& parent, const std::string& name, 
     label.alignment = TextAlignment::MiddleCenter;
     label.color = colour;
     return label;
-}
-
-SceneObject& Canvas(World& world, const std::string& name, int sortOrder) {
-    SceneObject& object = world.CreateObject(name);
-    auto& canvas = object.AddComponent<dp::Canvas>();
-    canvas.sortOrder = sortOrder;
-    canvas.matchWidthOrHeight = 0.5f;
-    return object;
 }
 
 Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,

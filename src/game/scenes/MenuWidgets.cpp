@@ -51,6 +51,12 @@ Image& AddImage(SceneObject& object, glm::vec4 colour, bool takesPresses) {
     return image;
 }
 
+Image& AddSprite(SceneObject& object, glm::vec4 colour, const std::string& sprite, bool takesPresses) {
+    Image& image = AddImage(object, colour, takesPresses);
+    image.sprite = sprite;
+    return image;
+}
+
 Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec4 colour, TextAlignment alignment) {
     SceneObject& object = FullScreen(world, parent, name);

@@ -44,6 +44,8 @@ SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, 
                     glm::vec2 size);
 SceneObject& FullScreen(World& world, SceneObject& parent, const std::string& name);
 Image& AddImage(SceneObject& object, glm::vec4 colour, bool takesPresses = true);
+// An image drawing `sprite` (empty: a plain rectangle).
+Image& AddSprite(SceneObject& object, glm::vec4 colour, const std::string& sprite = "Panel", bool takesPresses = true);
 // A label filling its parent.
 Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec4 colour = kWhite, TextAlignment alignment = TextAlignment::MiddleCenter);

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/menus/RateUsScript.h"
 #include "game/menus/ReviewSheetView.h"
+#include "game/scenes/MenuWidgets.h"
 
 namespace dp::game {
 
@@ -18,41 +19,16 @@ namespace {
 using glm::vec2;
 using glm::vec4;
 
+using menu::AddLabel;
+using menu::AddSprite;
+using menu::kInk;
+using menu::kWhite;
+using menu::Widget;
+
 // A light card, so the panel reads as lying over the blue completion menu.
 const vec4 kCard{0.97f, 0.98f, 1.0f, 1.0f};
-const vec4 kInk{0.08f, 0.12f, 0.24f, 1.0f};
 const vec4 kStarOff{1.0f, 1.0f, 1.0f, 0.28f};  // the gold star, faded
 const vec4 kStarOn{1.0f, 1.0f, 1.0f, 1.0f};
-const vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
-SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, vec2 anchor, vec2 position, vec2 size) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchorMin = rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
-}
-
-Image& AddImage(SceneObject& object, vec4 colour, const std::string& sprite, bool takesPresses) {
-    auto& image = object.AddComponent<Image>();
-    image.color = colour;
-    image.sprite = sprite;
-    image.raycastTarget = takesPresses;
-    return image;
-}
-
-Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
-               vec4 colour) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    object.AddComponent<RectTransform>().Stretch();
-    auto& label = object.AddComponent<Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = TextAlignment::MiddleCenter;
-    label.color = colour;
-    return label;
-}
 
 }  // namespace
 
@@ -65,11 +41,11 @@ SceneObject& BuildRateUsPanel(World& world) {
 
     SceneObject& panel = world.CreateObject("RateUs_Panel", &canvasObject);
     panel.AddComponent<RectTransform>().Stretch();
-    AddImage(panel, {0.0f, 0.04f, 0.1f, 0.62f}, "", true);
+    AddSprite(panel, {0.0f, 0.04f, 0.1f, 0.62f}, "", true);
     script.rateUs = &panel;
 
     SceneObject& card = Widget(world, panel, "RateUs_card", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 360.0f});
-    AddImage(card, kCard, "Panel", true);
+    AddSprite(card, kCard, "Panel", true);
     AddLabel(world, Widget(world, card, "RateUs_title", {0.5f, 1.0f}, {0.0f, -58.0f}, {580.0f, 56.0f}), "RateUs_title_txt",
              "ENJOYING DOLPHIN PARK?", 36.0f, kInk);
     AddLabel(world, Widget(world, card, "RateUs_text", {0.5f, 1.0f}, {0.0f, -110.0f}, {580.0f, 40.0f}), "RateUs_text_txt",
@@ -81,15 +57,15 @@ SceneObject& BuildRateUsPanel(World& world) {
         const std::string name = (toReview ? "FillStar_" : "CloseRateUs_") + std::to_string(i);
         SceneObject& starButton = Widget(world, card, name, {0.5f, 0.5f},
                                          {(static_cast<float>(i) - 2.0f) * 100.0f, -10.0f}, {88.0f, 88.0f});
-        AddImage(starButton, kStarOff, "IconStar", true);
+        AddSprite(starButton, kStarOff, "IconStar", true);
         auto& button = starButton.AddComponent<Button>();
         SceneObject& filled = world.CreateObject("Star_" + std::to_string(i), &starButton);
         filled.AddComponent<RectTransform>().Stretch();
-        AddImage(filled, kStarOn, "IconStar", false);
+        AddSprite(filled, kStarOn, "IconStar", false);
         filled.SetActive(false);
         script.star.emplace_back(&filled);
         SceneObject& key = Widget(world, starButton, name + "_key", {0.5f, 0.0f}, {0.0f, -18.0f}, {30.0f, 26.0f});
-        AddImage(key, {0.02f, 0.1f, 0.2f, 0.8f}, "Panel", false);
+        AddSprite(key, {0.02f, 0.1f, 0.2f, 0.8f}, "Panel", false);
         AddLabel(world, key, name + "_key_label", std::to_string(i + 1), 17.0f, kWhite);
         button.onClick.AddListener(
             [scriptRef, i, toReview] {
@@ -105,7 +81,7 @@ SceneObject& BuildRateUsPanel(World& world) {
     }
 
     SceneObject& decline = Widget(world, card, "NoThanks", {0.5f, 0.0f}, {0.0f, 56.0f}, {260.0f, 70.0f});
-    AddImage(decline, {0.05f, 0.32f, 0.55f, 1.0f}, "Panel", true);
+    AddSprite(decline, {0.05f, 0.32f, 0.55f, 1.0f}, "Panel", true);
     AddLabel(world, decline, "NoThanks_label", "NO THANKS", 28.0f, kWhite);
     decline.AddComponent<Button>().onClick.AddListener(
         [scriptRef] {
