@@ -510,6 +510,26 @@ TEST(LeavingALevel, NextAfterTheLastLevelReachesTheMainMenu) {
     EXPECT_EQ(run.store->GetInt("CurrentLevel", 0), 12);
 }
 
+TEST(LeavingALevel, AGameStartedInALevelShowsTheMenuSwitchesWithTheirPictures) {
+    // The level, loaded first, builds the run's sound manager itself; the menu reached
+    // from it must still find switch pictures that exist.
+    GamePlayRun run;
+    run.Open(0);
+    run.Seconds(5.1);
+    ASSERT_TRUE(run.Press("Pause_btn"));
+    run.Frames(1);
+    ASSERT_TRUE(run.Press("Home_btn"));
+    run.Frames(2);
+    ASSERT_EQ(run.Scene(), "MainMenu");
+    ASSERT_TRUE(run.Press("OpenSettings"));
+    run.Frames(1);
+    const auto sprite = [&](const char* name) { return run.world.Find(name)->GetComponent<Image>()->sprite; };
+    EXPECT_EQ(sprite("Music_OnOff"), "SwitchOn");
+    ASSERT_TRUE(run.Press("SFX_OnOff"));
+    run.Frames(1);
+    EXPECT_EQ(sprite("SFX_OnOff"), "SwitchOff");
+}
+
 TEST(LeavingALevel, ASceneLoadThatCannotHappenLeavesTheMenuAsItWasWithOneErrorLine) {
     for (const char* button : {"Home_btn", "NextLevel_btn"}) {
         GamePlayRun run(GamePlayRun::Scenes::GamePlayOnly);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/SphereCollider.h"
@@ -19,7 +18,6 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsPackage.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/SoundManager.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
@@ -27,6 +25,7 @@
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuWidgets.h"
+#include "game/scenes/PersistentManagers.h"
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/RateUsPanel.h"
 #include "game/scenes/TutorialControlWatch.h"
@@ -168,17 +167,6 @@ SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord
     AttachPlayerControls(dolphin, controls).upperLimitY = kWaterSurfaceY;
     WirePlayerTriggers(world, dolphin, dolphin.AddComponent<PlayerTriggers>(), widgets);
     return dolphin;
-}
-
-void BuildSoundManager(World& world) {
-    SceneObject& root = world.CreateObject("SoundManager");
-    auto& music = world.CreateObject("MusicSource", &root).AddComponent<AudioSource>();
-    auto& sfx = world.CreateObject("SfxSource", &root).AddComponent<AudioSource>();
-    auto& manager = root.AddComponent<SoundManager>();
-    manager.musicSource = &music;
-    manager.sfxSource = &sfx;
-    manager.ON_Sprite = "switch_on";
-    manager.OFF_Sprite = "switch_off";
 }
 
 }  // namespace
