@@ -32,7 +32,7 @@ logs="$(mktemp -d)"
 run_one() {
   local target="$1"
   local binary folder scratch
-  binary="$(find "$build/fuzz" -type f -name "$target" -perm -u+x | head -n 1)"
+  binary="$(find "$build/fuzz" -type f -name "$target" -perm -u+x -print -quit)"
   folder="$(dirname "$(grep -l "dp_fuzz_target($target" fuzz/*/CMakeLists.txt)")"
   # Inputs found during the run go to a scratch dir, so the checked-in corpus stays small.
   scratch="$(mktemp -d)"
