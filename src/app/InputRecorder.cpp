@@ -1,6 +1,7 @@
 #include "app/InputRecorder.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 
@@ -113,7 +114,11 @@ bool AddInputRecorder(World& world, const Options& options, const Settings& sett
     header.push_back(std::string("version ") + DP_VERSION);
 #endif
     header.push_back(options.headless ? "headless run" : "window run");
-    if (options.fixedDtSeconds) header.push_back("--fixed-dt " + FormatScriptTime(*options.fixedDtSeconds));
+    if (options.fixedDtSeconds) {
+        char digits[32];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, *options.fixedDtSeconds);
+        header.push_back("--fixed-dt " + (ec == std::errc() ? std::string(digits, end) : std::string("?")));
+    }
     else if (!options.headless)
         header.push_back("measured frame times: a replay repeats the frames only with the same --fixed-dt");
     if (options.frames) header.push_back("--frames " + std::to_string(*options.frames));
