@@ -16,13 +16,14 @@ inline const char* kRecordedPlay =
     "13.0 key down a\n13.5 key up a\n13.6 mouse move 400 300\n13.7 mouse down left 400 300\n"
     "13.8 mouse up left 410 300\n";
 
-// The recording with the first line ending in `tail` removed, or moved one frame of `dt` later.
+// The recording with the first line ending in `tail` moved one frame of `dt` later, or with
+// every such line removed.
 inline std::string Altered(const std::string& recording, const std::string& tail, bool remove, double dt) {
     std::istringstream in(recording);
     std::string out;
     bool done = false;
     for (std::string line; std::getline(in, line);) {
-        const bool hit = !done && line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        const bool hit = (remove || !done) && line.size() >= tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
         if (hit) {
             done = true;
             if (remove) continue;
