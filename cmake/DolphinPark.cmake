@@ -34,7 +34,7 @@ endfunction()
 # Builds every .cpp in the calling folder into one GoogleTest program and
 # registers its cases with CTest.
 function(dp_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "" "LIBS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -55,9 +55,14 @@ function(dp_test target)
   # One value per property: gtest_discover_tests cannot pass lists through. The rest of the
   # test environment (SDL's dummy audio driver) comes from the CTest presets.
   list(GET labels 0 label)
+  # SERIAL: runs with no other test at the same time (a shared display's focus).
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${label}" ENVIRONMENT "DP_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    PROPERTIES LABELS "${label}" ENVIRONMENT "DP_SOURCE_DIR=${PROJECT_SOURCE_DIR}" RUN_SERIAL "${serial}")
 endfunction()
 
 # dp_bench(<target> [LIBS <targets...>]): a Google Benchmark program from the calling folder.

@@ -2,6 +2,7 @@
 
 #include "engine/ui/ControlBindings.h"
 #include "game/scenes/GameControls.h"
+#include "app/InputRecorder.h"
 #include "app/MixedAudioBackend.h"
 #include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
@@ -52,7 +53,8 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     if (options.clockStart) world.GetTime().StartUtcClockAt(*options.clockStart);
     else if (options.headless) world.GetTime().StartUtcClockAt(DefaultHeadlessClockStart());
 
-    if (!script.empty()) world.AddSystem<ScriptRunner>(std::move(script));
+    ScriptRunner* runner = script.empty() ? nullptr : &world.AddSystem<ScriptRunner>(std::move(script), settings.pauseOnFocusLoss);
+    if (!AddInputRecorder(world, options, settings, runner, &error)) return {std::nullopt, error};
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
     world.AddSystem<ControlBindings>(game::GameControlBindings());

@@ -52,6 +52,30 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// The recording is opened (and emptied) when the run starts; checked here so a bad path is
+// refused before a window opens. The probe appends nothing and removes a file it made.
+bool CanWriteFile(const std::filesystem::path& file, const std::filesystem::path& inputFile, std::string* why) {
+    std::error_code ec;
+    if (!inputFile.empty() && std::filesystem::equivalent(file, inputFile, ec)) {
+        *why = "--record must not name the --input file";
+        return false;
+    }
+    if (std::filesystem::is_directory(file, ec)) {
+        *why = "--record names a directory: " + file.string();
+        return false;
+    }
+    const bool existed = std::filesystem::exists(file, ec);
+    {
+        std::ofstream probe(file, std::ios::binary | std::ios::app);
+        if (!probe) {
+            *why = "cannot write the --record file " + file.string();
+            return false;
+        }
+    }
+    if (!existed) std::filesystem::remove(file, ec);
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::string& text, bool* outOfRange) {
@@ -138,6 +162,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     auto* clockOpt = cli.add_option("--clock", clock, "UTC start instant, ISO-8601 (e.g. 2024-06-01T09:00:00Z)");
     cli.add_option("--screenshot", screenshots, "Write a PNG after a frame: FILE@FRAME (repeatable)");
     auto* dumpOpt = cli.add_option("--dump-state", dumpState, "Write the scene, active objects and store as JSON at exit");
+    std::string recordFile;
+    auto* recordOpt = cli.add_option("--record", recordFile, "Write the input of this run as a file --input replays");
     cli.add_flag("--stats", o.stats, "Print timing and memory figures as one JSON line at exit");
 
     try {
@@ -198,6 +224,12 @@ ParseResult ParseOptions(int argc, char** argv) {
 
     if (o.headless && !o.screenshots.empty())
         return {std::nullopt, Fail("--screenshot needs the window: screenshots are read back from the GPU, run without --headless")};
+
+    if (recordOpt->count() > 0) {
+        o.recordFile = recordFile;
+        std::string why;
+        if (!CanWriteFile(o.recordFile, o.inputFile, &why)) return {std::nullopt, Fail(why)};
+    }
 
     std::string error;
     if (!PrepareDataDir(o.dataDir, &error)) return {std::nullopt, Fail(error)};

@@ -29,6 +29,7 @@ struct Options {
     std::optional<std::chrono::system_clock::time_point> clockStart;  // UTC start instant
     std::vector<ScreenshotRequest> screenshots;
     std::filesystem::path dumpStateFile;  // JSON written at exit; empty: none
+    std::filesystem::path recordFile;     // scripted-input recording of the run; empty: none
     bool stats = false;                   // print a JSON line of timing figures at exit
 };
 

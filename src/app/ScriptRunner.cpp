@@ -17,13 +17,36 @@ std::string Where(const ScriptAction& action) { return "input script line " + st
 
 }  // namespace
 
+void ScriptRunner::OnBeforeFrame(World& world, float unscaledDt) {
+    // The real time the frame is about to have, summed as Time sums it, so the same lines are
+    // due here as in its input step.
+    const double upcoming = world.GetTime().RealTimeSeconds() + (unscaledDt < 0.0f ? 0.0f : unscaledDt);
+    while (next_ < actions_.size() && actions_[next_].timeSeconds <= upcoming + 1e-9 &&
+           AppliesBeforeFrame(actions_[next_]))
+        Apply(world, actions_[next_++]);
+}
+
 void ScriptRunner::OnInput(World& world) {
     const double now = world.GetTime().RealTimeSeconds();
     while (next_ < actions_.size() && actions_[next_].timeSeconds <= now + 1e-9) Apply(world, actions_[next_++]);
 }
 
 void ScriptRunner::Apply(World& world, const ScriptAction& action) {
+    if (listener_) listener_(action);
     Input* input = world.GetSystem<Input>();
+    if (const auto* window = std::get_if<WindowAction>(&action.what)) {
+        // As the window does: focus and minimising are pause reasons of their own.
+        switch (window->change) {
+            case WindowAction::Change::FocusLost:
+                if (input != nullptr) input->Push(FocusLostEvent{});
+                world.SetPaused(PauseReason::FocusLost, pauseOnFocusLoss_);
+                break;
+            case WindowAction::Change::FocusGained: world.SetPaused(PauseReason::FocusLost, false); break;
+            case WindowAction::Change::Minimised: world.SetPaused(PauseReason::Minimised, true); break;
+            case WindowAction::Change::Restored: world.SetPaused(PauseReason::Minimised, false); break;
+        }
+        return;
+    }
     if (const auto* event = std::get_if<InputEvent>(&action.what)) {
         if (input != nullptr) input->Push(*event);
         return;

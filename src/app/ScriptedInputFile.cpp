@@ -1,6 +1,8 @@
 #include "app/ScriptedInputFile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <type_traits>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -43,6 +45,22 @@ std::optional<GamepadButton> PadButton(const std::string& name) {
     return it->second;
 }
 
+std::optional<GamepadAxis> PadAxis(const std::string& name) {
+    static const std::map<std::string, GamepadAxis> names = {
+        {"leftx", GamepadAxis::LeftX}, {"lefty", GamepadAxis::LeftY}, {"rightx", GamepadAxis::RightX},
+        {"righty", GamepadAxis::RightY}, {"ltrigger", GamepadAxis::LeftTrigger}, {"rtrigger", GamepadAxis::RightTrigger}};
+    auto it = names.find(name);
+    if (it == names.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<MouseButton> MouseButtonNamed(const std::string& name) {
+    if (name == "left") return MouseButton::Left;
+    if (name == "right") return MouseButton::Right;
+    if (name == "middle") return MouseButton::Middle;
+    return std::nullopt;
+}
+
 // Parses one action; returns the error text (without the location) or fills `out`.
 std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
     const std::string& verb = w[1];
@@ -68,14 +86,15 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
         return "";
     }
     if (verb == "touch") {
-        if (n != 6) return "touch wants down|move|up <finger> <x> <y>";
+        if (n != 6) return "touch wants down|move|up|cancel <finger> <x> <y>";
         static const std::map<std::string, TouchAction> actions = {
-            {"down", TouchAction::Down}, {"move", TouchAction::Move}, {"up", TouchAction::Up}};
+            {"down", TouchAction::Down}, {"move", TouchAction::Move}, {"up", TouchAction::Up},
+            {"cancel", TouchAction::Cancel}};
         const auto action = actions.find(w[2]);
         const auto finger = Number(w[3]);
         const auto x = Number(w[4]);
         const auto y = Number(w[5]);
-        if (action == actions.end()) return "touch wants down, move or up, got \"" + w[2] + "\"";
+        if (action == actions.end()) return "touch wants down, move, up or cancel, got \"" + w[2] + "\"";
         if (!finger || *finger < 0 || *finger > 9 || std::floor(*finger) != *finger) return "touch finger must be 0..9";
         if (!x || !y) return "touch position must be two numbers";
         out.what = InputEvent{TouchEvent{static_cast<int>(*finger), action->second,
@@ -93,8 +112,53 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
         out.what = InputEvent{AxisOverrideEvent{w[2], static_cast<float>(*v)}};
         return "";
     }
+    if (verb == "pad" && n >= 3 && w[2] == "axis") {
+        if (n != 5) return "pad axis wants an axis name and a value";
+        const auto axis = PadAxis(w[3]);
+        if (!axis) return "unknown controller axis \"" + w[3] + "\" (leftx, lefty, rightx, righty, ltrigger, rtrigger)";
+        const auto v = Number(w[4]);
+        const bool trigger = *axis == GamepadAxis::LeftTrigger || *axis == GamepadAxis::RightTrigger;
+        if (!v || !unit(*v) || (trigger && *v < 0.0)) return trigger ? "trigger values must be 0..1" : "axis values must be -1..1";
+        out.what = InputEvent{GamepadAxisEvent{*axis, static_cast<float>(*v)}};
+        return "";
+    }
+    if (verb == "mouse") {
+        if (n == 5 && w[2] == "move") {
+            const auto x = Number(w[3]);
+            const auto y = Number(w[4]);
+            if (!x || !y) return "mouse position must be two numbers";
+            out.what = InputEvent{MouseMoveEvent{{static_cast<float>(*x), static_cast<float>(*y)}}};
+            return "";
+        }
+        if (n != 6 || (w[2] != "down" && w[2] != "up")) return "mouse wants move <x> <y> or down|up <button> <x> <y>";
+        const auto button = MouseButtonNamed(w[3]);
+        if (!button) return "unknown mouse button \"" + w[3] + "\" (left, right, middle)";
+        const auto x = Number(w[4]);
+        const auto y = Number(w[5]);
+        if (!x || !y) return "mouse position must be two numbers";
+        out.what = InputEvent{MouseButtonEvent{*button, w[2] == "down", {static_cast<float>(*x), static_cast<float>(*y)}}};
+        return "";
+    }
+    if (verb == "resize") {
+        const auto width = n == 4 ? Number(w[2]) : std::nullopt;
+        const auto height = n == 4 ? Number(w[3]) : std::nullopt;
+        auto whole = [](const std::optional<double>& v) { return v && *v >= 1 && *v <= 65535 && std::floor(*v) == *v; };
+        if (!whole(width) || !whole(height)) return "resize wants a width and a height, whole pixels from 1 to 65535";
+        out.what = InputEvent{ScreenSizeEvent{static_cast<int>(*width), static_cast<int>(*height)}};
+        return "";
+    }
+    if (verb == "focus") {
+        if (n != 3 || (w[2] != "lost" && w[2] != "gained")) return "focus wants 'lost' or 'gained'";
+        out.what = WindowAction{w[2] == "lost" ? WindowAction::Change::FocusLost : WindowAction::Change::FocusGained};
+        return "";
+    }
+    if (verb == "minimise" || verb == "restore") {
+        if (n != 2) return verb + " takes no arguments";
+        out.what = WindowAction{verb == "minimise" ? WindowAction::Change::Minimised : WindowAction::Change::Restored};
+        return "";
+    }
     if (verb == "pad") {
-        if (n != 4 || (w[2] != "down" && w[2] != "up")) return "pad wants 'down' or 'up' and a button name";
+        if (n != 4 || (w[2] != "down" && w[2] != "up")) return "pad wants down|up <button> or axis <axis> <value>";
         const auto button = PadButton(w[3]);
         if (!button) return "unknown controller button \"" + w[3] + "\"";
         out.what = InputEvent{GamepadButtonEvent{*button, w[2] == "down"}};
@@ -151,6 +215,138 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& s
     std::stable_sort(actions.begin(), actions.end(),
                      [](const ScriptAction& a, const ScriptAction& b) { return a.timeSeconds < b.timeSeconds; });
     return {std::move(actions), ""};
+}
+
+namespace {
+
+template <class T>
+std::string Shortest(T value) {
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
+}
+
+// The parser reads a double and narrows it: the float's own shortest digits nearly always
+// narrow back to it; where they might not, the exact double's digits do.
+std::string FloatText(float value) {
+    std::string text = Shortest(value);
+    if (const auto back = Number(text); !back || static_cast<float>(*back) != value)
+        text = Shortest(static_cast<double>(value));
+    return text;
+}
+
+// A name is written as is only when the parser gives it back unchanged: one space between
+// words, no comment sign, no other white space.
+bool WritableName(const std::string& name, bool oneWord) {
+    if (name.empty() || name.front() == ' ' || name.back() == ' ' || name.find("  ") != std::string::npos) return false;
+    for (char c : name)
+        if (c == '#' || (c != ' ' && std::isspace(static_cast<unsigned char>(c))) || (oneWord && c == ' ')) return false;
+    return true;
+}
+
+std::string PadButtonName(GamepadButton button) {
+    for (const char* name : {"south", "east", "west", "north", "back", "start", "lshoulder", "rshoulder", "lstick",
+                             "rstick", "dpad_up", "dpad_down", "dpad_left", "dpad_right"})
+        if (PadButton(name) == button) return name;
+    return "";
+}
+
+std::string PadAxisName(GamepadAxis axis) {
+    for (const char* name : {"leftx", "lefty", "rightx", "righty", "ltrigger", "rtrigger"})
+        if (PadAxis(name) == axis) return name;
+    return "";
+}
+
+std::optional<std::string> EventText(const InputEvent& event) {
+    auto position = [](glm::vec2 p) { return FloatText(p.x) + " " + FloatText(p.y); };
+    auto finite = [](glm::vec2 p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    return std::visit(
+        [&](const auto& e) -> std::optional<std::string> {
+            using E = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<E, KeyEvent>) {
+                const std::string_view name = KeyName(e.key);
+                if (name.empty()) return std::nullopt;
+                return std::string("key ") + (e.down ? "down " : "up ") + std::string(name);
+            } else if constexpr (std::is_same_v<E, MouseMoveEvent>) {
+                if (!finite(e.position)) return std::nullopt;
+                return "mouse move " + position(e.position);
+            } else if constexpr (std::is_same_v<E, MouseButtonEvent>) {
+                const char* button = e.button == MouseButton::Left    ? "left"
+                                     : e.button == MouseButton::Right ? "right"
+                                     : e.button == MouseButton::Middle ? "middle"
+                                                                       : nullptr;
+                if (button == nullptr || !finite(e.position)) return std::nullopt;
+                return std::string("mouse ") + (e.down ? "down " : "up ") + button + " " + position(e.position);
+            } else if constexpr (std::is_same_v<E, TouchEvent>) {
+                const char* action = e.action == TouchAction::Down ? "down"
+                                     : e.action == TouchAction::Move ? "move"
+                                     : e.action == TouchAction::Up   ? "up"
+                                                                     : "cancel";
+                if (e.fingerId < 0 || e.fingerId > 9 || !finite(e.position)) return std::nullopt;
+                return std::string("touch ") + action + " " + std::to_string(e.fingerId) + " " + position(e.position);
+            } else if constexpr (std::is_same_v<E, GamepadAxisEvent>) {
+                const std::string name = PadAxisName(e.axis);
+                if (name.empty() || !(e.value >= -1.0f && e.value <= 1.0f)) return std::nullopt;
+                const bool trigger = e.axis == GamepadAxis::LeftTrigger || e.axis == GamepadAxis::RightTrigger;
+                if (trigger && e.value < 0.0f) return std::nullopt;
+                return "pad axis " + name + " " + FloatText(e.value);
+            } else if constexpr (std::is_same_v<E, GamepadButtonEvent>) {
+                const std::string name = PadButtonName(e.button);
+                if (name.empty()) return std::nullopt;
+                return std::string("pad ") + (e.down ? "down " : "up ") + name;
+            } else if constexpr (std::is_same_v<E, AxisOverrideEvent>) {
+                if (!WritableName(e.axis, true)) return std::nullopt;
+                if (!e.value) return "axis " + e.axis + " clear";
+                if (!(*e.value >= -1.0f && *e.value <= 1.0f)) return std::nullopt;
+                return "axis " + e.axis + " " + FloatText(*e.value);
+            } else if constexpr (std::is_same_v<E, ScreenSizeEvent>) {
+                if (e.width < 1 || e.width > 65535 || e.height < 1 || e.height > 65535) return std::nullopt;
+                return "resize " + std::to_string(e.width) + " " + std::to_string(e.height);
+            } else {
+                return std::nullopt;  // FocusLostEvent: part of the focus lost line
+            }
+        },
+        event);
+}
+
+}  // namespace
+
+std::string FormatScriptTime(double seconds) { return Shortest(seconds); }
+
+bool AppliesBeforeFrame(const ScriptAction& action) {
+    return std::holds_alternative<InputEvent>(action.what) || std::holds_alternative<WindowAction>(action.what);
+}
+
+std::optional<std::string> FormatScriptLine(const ScriptAction& action) {
+    if (!std::isfinite(action.timeSeconds) || action.timeSeconds < 0.0) return std::nullopt;
+    std::optional<std::string> text = std::visit(
+        [](const auto& a) -> std::optional<std::string> {
+            using A = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<A, InputEvent>) {
+                return EventText(a);
+            } else if constexpr (std::is_same_v<A, PressWidgetAction>) {
+                if (!WritableName(a.objectName, false)) return std::nullopt;
+                return "press " + a.objectName;
+            } else if constexpr (std::is_same_v<A, HoldWidgetAction>) {
+                if (!WritableName(a.objectName, false)) return std::nullopt;
+                return (a.down ? "hold " : "release ") + a.objectName;
+            } else if constexpr (std::is_same_v<A, BackgroundAction>) {
+                return std::string(a.background ? "background" : "foreground");
+            } else if constexpr (std::is_same_v<A, QuitAction>) {
+                return std::string("quit");
+            } else {
+                switch (a.change) {
+                    case WindowAction::Change::FocusLost: return std::string("focus lost");
+                    case WindowAction::Change::FocusGained: return std::string("focus gained");
+                    case WindowAction::Change::Minimised: return std::string("minimise");
+                    case WindowAction::Change::Restored: return std::string("restore");
+                }
+                return std::nullopt;
+            }
+        },
+        action.what);
+    if (!text) return std::nullopt;
+    return FormatScriptTime(action.timeSeconds) + " " + *text;
 }
 
 ScriptParseResult LoadInputScript(const std::filesystem::path& file) {

@@ -11,6 +11,7 @@
 
 #include "app/AppWorld.h"
 #include "app/HelpOverlay.h"
+#include "app/InputRecorder.h"
 #include "app/RunEnd.h"
 #include "app/Screenshot.h"
 #include "engine/audio/AudioSystem.h"
@@ -130,6 +131,8 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     if (!LoadStartScene(app, &error)) return Fail(error);
 
     SdlInputAdapter adapter;
+    InputRecorder* recorder = world.GetSystem<InputRecorder>();
+    if (recorder != nullptr) adapter.SetListener([recorder](const InputEvent& e) { recorder->NoteInput(e); });
     RunStats stats(processStart);
     std::vector<ScreenshotRequest> shots = options.screenshots;
     std::sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
@@ -143,10 +146,9 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
                                                    : std::chrono::duration<double>(0.0);
 
     // Separate reasons: focus coming back while an ad is up, or while minimised, resumes nothing.
-    auto updatePause = [&] {
-        world.SetPaused(PauseReason::FocusLost, !focused && settings.pauseOnFocusLoss);
-        world.SetPaused(PauseReason::Minimised, minimised);
-    };
+    // Each window event sets only its own reason, so it leaves a scripted one alone.
+    auto updateFocus = [&] { world.SetPaused(PauseReason::FocusLost, !focused && settings.pauseOnFocusLoss); };
+    auto updateMinimised = [&] { world.SetPaused(PauseReason::Minimised, minimised); };
 
     while (!world.QuitRequested() && !RunLimitReached(options, frames, world.GetTime().RealTimeSeconds())) {
         const auto begin = RunStats::Clock::now();
@@ -154,14 +156,15 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         // Minimised: wait for events instead of spinning, the world keeps its slow pace.
         if (minimised && SDL_WaitEventTimeout(&event, 100) != 0) SDL_PushEvent(&event);
         while (SDL_PollEvent(&event) != 0) {
+            if (recorder != nullptr) recorder->NoteWindowEvent(event);
             if (event.type == SDL_QUIT) world.Quit();
             if (event.type == SDL_WINDOWEVENT) {
                 switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; updatePause(); break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; updatePause(); break;
-                case SDL_WINDOWEVENT_MINIMIZED: minimised = true; updatePause(); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; updateFocus(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; updateFocus(); break;
+                case SDL_WINDOWEVENT_MINIMIZED: minimised = true; updateMinimised(); break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; updatePause(); break;
+                case SDL_WINDOWEVENT_MAXIMIZED: minimised = false; updateMinimised(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: syncSize(); break;
                 default: break;
                 }

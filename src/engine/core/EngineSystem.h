@@ -11,6 +11,10 @@ class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
 
+    // Before the frame starts (outside it, so a pause set here already holds for this
+    // frame), with the frame time it is about to run with: where a script plays the
+    // window's own events, which come in between frames.
+    virtual void OnBeforeFrame(World& /*world*/, float /*unscaledDt*/) {}
     virtual void OnInput(World& /*world*/) {}                           // step 1
     virtual void OnPhysics(World& /*world*/, float /*scaledDt*/) {}     // step 2
     virtual void OnAnimation(World& /*world*/, float /*scaledDt*/) {}   // step 7

@@ -514,6 +514,7 @@ void World::RunStarts() {
 }
 
 void World::RunFrame(float unscaledDeltaSeconds) {
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnBeforeFrame(*this, unscaledDeltaSeconds);
     ApplyPauseChange();
     if (applicationPaused_) {
         RunPausedFrame(unscaledDeltaSeconds);

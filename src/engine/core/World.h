@@ -2,6 +2,8 @@
 // The running game: scene objects, scenes, time, routines, engine systems and the frame.
 //
 // One frame (RunFrame), in this order:
+//   0 before the frame: each system's OnBeforeFrame (outside the frame, like the window's
+//     own events: a pause set there holds for this frame already)
 //   1 platform events and input: posted main-thread work, then each system's OnInput
 //   2 physics: each system's OnPhysics (fixed steps, trigger enter/exit)
 //   3 Start of components that became active since the last frame

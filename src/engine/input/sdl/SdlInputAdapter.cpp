@@ -92,6 +92,11 @@ int SdlInputAdapter::FingerFor(SDL_FingerID finger, bool allocate) {
     return id;
 }
 
+void SdlInputAdapter::Push(Input& input, InputEvent event) {
+    if (listener_) listener_(event);
+    input.Push(std::move(event));
+}
+
 bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
     const auto width = static_cast<float>(input.ScreenWidth());
     const auto height = static_cast<float>(input.ScreenHeight());
@@ -101,17 +106,17 @@ bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (event.key.repeat != 0) return true;
-            if (auto key = KeyFromSdl(event.key.keysym.sym)) input.Push(KeyEvent{*key, event.type == SDL_KEYDOWN});
+            if (auto key = KeyFromSdl(event.key.keysym.sym)) Push(input, KeyEvent{*key, event.type == SDL_KEYDOWN});
             return true;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-            input.Push(MouseMoveEvent{flip(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+            Push(input, MouseMoveEvent{flip(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID) return true;
             if (auto b = Mouse(event.button.button))
-                input.Push(MouseButtonEvent{*b, event.type == SDL_MOUSEBUTTONDOWN,
+                Push(input, MouseButtonEvent{*b, event.type == SDL_MOUSEBUTTONDOWN,
                                             flip(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
             return true;
         case SDL_FINGERDOWN:
@@ -124,7 +129,7 @@ bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
             const TouchAction action = event.type == SDL_FINGERDOWN   ? TouchAction::Down
                                        : event.type == SDL_FINGERUP ? TouchAction::Up
                                                                     : TouchAction::Move;
-            input.Push(TouchEvent{id, action, p});
+            Push(input, TouchEvent{id, action, p});
             if (action == TouchAction::Up) fingers_.erase(event.tfinger.fingerId);
             return true;
         }
@@ -146,9 +151,9 @@ bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
             controllers_.erase(it);
             // An unplugged pad must not leave the stick pushed or a button held.
             for (int a = 0; a < static_cast<int>(GamepadAxis::Count); ++a)
-                input.Push(GamepadAxisEvent{static_cast<GamepadAxis>(a), 0.0f});
+                Push(input, GamepadAxisEvent{static_cast<GamepadAxis>(a), 0.0f});
             for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
-                input.Push(GamepadButtonEvent{static_cast<GamepadButton>(b), false});
+                Push(input, GamepadButtonEvent{static_cast<GamepadButton>(b), false});
             return true;
         }
         case SDL_CONTROLLERAXISMOTION: {
@@ -156,20 +161,20 @@ bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
             if (!axis) return true;
             float v = AxisValue(event.caxis.value);
             if (*axis == GamepadAxis::LeftY || *axis == GamepadAxis::RightY) v = -v;  // SDL's y grows downward
-            input.Push(GamepadAxisEvent{*axis, v});
+            Push(input, GamepadAxisEvent{*axis, v});
             return true;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (auto b = PadButton(event.cbutton.button))
-                input.Push(GamepadButtonEvent{*b, event.type == SDL_CONTROLLERBUTTONDOWN});
+                Push(input, GamepadButtonEvent{*b, event.type == SDL_CONTROLLERBUTTONDOWN});
             return true;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 input.SetScreenSize(event.window.data1, event.window.data2);  // at once: later events flip with it
-                input.Push(ScreenSizeEvent{event.window.data1, event.window.data2});
+                Push(input, ScreenSizeEvent{event.window.data1, event.window.data2});
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                input.Push(FocusLostEvent{});
+                Push(input, FocusLostEvent{});
             }
             return false;  // the window loop also wants window events (pause, redraw)
         default:

@@ -8,11 +8,13 @@
 // dropped: the Input makes its own mouse finger.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 
 #include <SDL.h>
 
+#include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 
 namespace dp {
@@ -32,9 +34,14 @@ public:
 
     int OpenControllerCount() const { return static_cast<int>(controllers_.size()); }
 
+    // Hears every event pushed, in order (a recording of the run).
+    void SetListener(std::function<void(const InputEvent&)> listener) { listener_ = std::move(listener); }
+
 private:
     int FingerFor(SDL_FingerID finger, bool allocate);
+    void Push(Input& input, InputEvent event);
 
+    std::function<void(const InputEvent&)> listener_;
     std::map<SDL_FingerID, int> fingers_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
 };
