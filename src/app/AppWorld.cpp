@@ -64,6 +64,7 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     world.AddSystem<AudioSystem>(std::make_unique<MixedAudioBackend>(std::move(audio), mix, IsMusicClip));
     auto& render = world.AddSystem<RenderSystem>(std::move(renderer));
     render.SetTextureSource([](std::string_view name) { return game::TextureByName(name); });
+    render.SetTextureCatalogue([](std::string_view name) { return game::IsTextureName(name); });
 
     GameServicesOptions services;
     services.dataDirectory = options.dataDir;

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
@@ -106,6 +108,7 @@ struct PhysicsWorld::Impl {
         auto operator<=>(const ContactKey&) const = default;
     };
     struct Contact {
+        ContactKey key;
         Collider* a;
         Collider* b;
         Ref<SceneObject> objectA;
@@ -372,47 +375,81 @@ struct PhysicsWorld::Impl {
         DetectContacts(!simulated.empty());
     }
 
-    struct PairCallback : btCollisionWorld::ContactResultCallback {
-        std::vector<std::pair<Collider*, Collider*>> touching;
-        bool needsCollision(btBroadphaseProxy*) const override { return true; }
-        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
-                                 const btCollisionObjectWrapper* w1, int, int) override {
-            if (cp.getDistance() > 0) return 0;
-            Collider* a = ColliderOf(w0->getCollisionShape());
-            Collider* b = ColliderOf(w1->getCollisionShape());
-            if (a == nullptr || b == nullptr || a == b) return 0;
-            if (!(a->isTrigger || b->isTrigger)) return 0;  // a solid child of a compound
-            if (std::find(touching.begin(), touching.end(), std::make_pair(a, b)) == touching.end())
-                touching.emplace_back(a, b);
-            return 0;
+    // Collects the collider pairs that touch in one discrete closest-points test. Points
+    // go to the list only, never into a manifold, so a pair's algorithm keeps no contact
+    // state from one step to the next and each test sees only the current poses.
+    struct TouchResult : btManifoldResult {
+        std::vector<std::pair<Collider*, Collider*>>* touching = nullptr;
+        TouchResult(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                    std::vector<std::pair<Collider*, Collider*>>* out)
+            : btManifoldResult(a, b), touching(out) {
+            m_closestPointDistanceThreshold = 0;
+        }
+        void addContactPoint(const btVector3&, const btVector3&, btScalar depth) override {
+            if (depth > 0) return;
+            // The wrappers are the leaves in contact (a compound's child, when it is one).
+            Collider* a = ColliderOf(m_body0Wrap->getCollisionShape());
+            Collider* b = ColliderOf(m_body1Wrap->getCollisionShape());
+            if (a == nullptr || b == nullptr || a == b) return;
+            if (!(a->isTrigger || b->isTrigger)) return;  // a solid child of a compound
+            if (std::find(touching->begin(), touching->end(), std::make_pair(a, b)) == touching->end())
+                touching->emplace_back(a, b);
         }
     };
 
+    // Trigger contacts come from the pairs the broadphase keeps (the ones whose bounds
+    // overlap), each tested at the current poses. A trigger pair's closest-points
+    // algorithm lives in the pair's own slot, so it is made once per overlap and freed by
+    // the pair cache when the bounds part; the solver never runs trigger pairs.
     void DetectContacts(bool repair) {
         if (repair) world.computeOverlappingPairs();
-        std::map<ContactKey, Contact> now;
+        touching.clear();
         btBroadphasePairArray& pairs = world.getPairCache()->getOverlappingPairArray();
         for (int i = 0; i < pairs.size(); ++i) {
-            auto* oa = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
-            auto* ob = static_cast<btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+            btBroadphasePair& pair = pairs[i];
+            auto* oa = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            auto* ob = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
             const Proxy* pa = ProxyOf(oa);
             const Proxy* pb = ProxyOf(ob);
             if (pa == nullptr || pb == nullptr || !(pa->trigger || pb->trigger)) continue;
-            PairCallback cb;
-            world.contactPairTest(oa, ob, cb);
-            for (auto [a, b] : cb.touching) {
+            const btCollisionObjectWrapper wa(nullptr, oa->getCollisionShape(), oa, oa->getWorldTransform(), -1, -1);
+            const btCollisionObjectWrapper wb(nullptr, ob->getCollisionShape(), ob, ob->getWorldTransform(), -1, -1);
+            if (pair.m_algorithm == nullptr)
+                pair.m_algorithm = dispatcher.findAlgorithm(&wa, &wb, nullptr, BT_CLOSEST_POINT_ALGORITHMS);
+            if (pair.m_algorithm == nullptr) continue;
+            pairTouching.clear();
+            TouchResult result(&wa, &wb, &pairTouching);
+            pair.m_algorithm->processCollision(&wa, &wb, world.getDispatchInfo(), &result);
+            for (auto [a, b] : pairTouching) {
                 if (a->Serial() > b->Serial()) std::swap(a, b);
-                now.try_emplace(ContactKey{a->Serial(), b->Serial()},
-                                Contact{a, b, Ref<SceneObject>(a->GetObject()), Ref<SceneObject>(b->GetObject())});
+                touching.push_back({ContactKey{a->Serial(), b->Serial()}, a, b});
             }
         }
+        std::sort(touching.begin(), touching.end(),
+                  [](const Touch& x, const Touch& y) { return x.key < y.key; });
+        touching.erase(std::unique(touching.begin(), touching.end(),
+                                   [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+                       touching.end());
+        // Both lists are in key order: one merge finds what ended, began and went on.
         std::vector<Contact> ended;
-        std::vector<Contact> began;
-        for (auto& [key, c] : contacts)
-            if (!now.contains(key)) ended.push_back(c);
-        for (auto& [key, c] : now)
-            if (!contacts.contains(key)) began.push_back(c);
+        std::vector<Contact> now;
+        now.reserve(touching.size());
+        std::vector<std::size_t> begun;
+        std::size_t k = 0;
+        for (const Touch& t : touching) {
+            while (k < contacts.size() && contacts[k].key < t.key) ended.push_back(std::move(contacts[k++]));
+            if (k < contacts.size() && contacts[k].key == t.key) {
+                now.push_back(std::move(contacts[k++]));
+            } else {
+                begun.push_back(now.size());
+                now.push_back(Contact{t.key, t.a, t.b, Ref<SceneObject>(t.a->GetObject()), Ref<SceneObject>(t.b->GetObject())});
+            }
+        }
+        while (k < contacts.size()) ended.push_back(std::move(contacts[k++]));
         contacts = std::move(now);
+        std::vector<Contact> began;
+        began.reserve(begun.size());
+        for (std::size_t index : begun) began.push_back(contacts[index]);
         for (Contact& c : ended) DeliverExit(c);
         for (Contact& c : began) {
             if (SceneObject* a = c.objectA.Get(); a != nullptr && c.objectB.Get() != nullptr) a->SendTriggerEnter(*c.objectB);
@@ -430,8 +467,8 @@ struct PhysicsWorld::Impl {
     void EndContacts(Match match, bool deliver) {
         std::vector<Contact> ended;
         for (auto it = contacts.begin(); it != contacts.end();) {
-            if (match(it->second)) {
-                ended.push_back(it->second);
+            if (match(*it)) {
+                ended.push_back(*it);
                 it = contacts.erase(it);
             } else {
                 ++it;
@@ -548,7 +585,14 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world;
     Filter filter;
     std::map<std::uint64_t, std::unique_ptr<Entry>> entries;  // by object id: a stable order
-    std::map<ContactKey, Contact> contacts;
+    std::vector<Contact> contacts;  // in key order
+    struct Touch {
+        ContactKey key;
+        Collider* a;
+        Collider* b;
+    };
+    std::vector<Touch> touching;                               // scratch, kept between steps
+    std::vector<std::pair<Collider*, Collider*>> pairTouching;  // scratch
     std::uint64_t nextSerial = 1;
     double accumulator = 0.0;
     std::int64_t steps = 0;

@@ -28,6 +28,7 @@ public:
     void DestroyMesh(MeshHandle mesh) override;
     TextureHandle CreateTexture(const ImageData& image, const TextureOptions& options = {}) override;
     void DestroyTexture(TextureHandle texture) override;
+    bool ShowsPixels() const override { return false; }
 
     void BeginFrame(int width, int height) override;
     void Draw(const RenderFrame& frame) override;

@@ -35,7 +35,12 @@ TextureHandle RenderSystem::TextureNamed(const std::string& name) {
     if (name.empty()) return {};
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     TextureHandle handle;
-    if (textureSource_) {
+    if (textureKnown_ && !renderer_->ShowsPixels()) {
+        if (textureKnown_(name)) {
+            handle = renderer_->CreateTexture(ImageData(1, 1, {255, 255, 255, 255}));
+            if (handle.IsValid()) ownedTextures_.push_back(handle);
+        }
+    } else if (textureSource_) {
         const ImageData image = textureSource_(name);
         if (!image.IsEmpty()) {
             handle = renderer_->CreateTexture(image);

@@ -51,6 +51,9 @@ public:
     bool RenderingEnabled() const { return renderingEnabled_; }
 
     void SetTextureSource(TextureSource source) { textureSource_ = std::move(source); }
+    // The names the source knows, asked instead of the source when the renderer shows no
+    // pixels: a known name then gets a handle without its picture being built.
+    void SetTextureCatalogue(std::function<bool(std::string_view name)> known) { textureKnown_ = std::move(known); }
     void RegisterTexture(std::string name, TextureHandle texture);
     // The texture of a name; an invalid handle for unknown names (one error line each).
     TextureHandle TextureNamed(const std::string& name);
@@ -98,6 +101,7 @@ private:
     std::map<std::string, TextureHandle, std::less<>> textures_;
     std::vector<TextureHandle> ownedTextures_;
     TextureSource textureSource_;
+    std::function<bool(std::string_view)> textureKnown_;
     std::vector<Overlay> overlays_;
     int width_ = 1280;
     int height_ = 720;

@@ -25,6 +25,9 @@ public:
     virtual void DestroyMesh(MeshHandle mesh) = 0;
     virtual TextureHandle CreateTexture(const ImageData& image, const TextureOptions& options = {}) = 0;
     virtual void DestroyTexture(TextureHandle texture) = 0;
+    // False for a renderer whose pictures nobody sees (headless): textures then need a
+    // handle only, so callers may skip building their pixels.
+    virtual bool ShowsPixels() const { return true; }
 
     virtual void BeginFrame(int width, int height) = 0;   // pixel size of the target; sets the viewport
     virtual void Draw(const RenderFrame& frame) = 0;

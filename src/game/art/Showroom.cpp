@@ -46,7 +46,9 @@ float Hash01(int i, int salt) {
 
 Showroom::Showroom(Renderer& renderer) : renderer_(renderer) {
     for (std::string_view name : TextureNames()) {
-        const TextureHandle handle = renderer_.CreateTexture(TextureByName(name));
+        // Headless, a handle is all a texture needs.
+        const TextureHandle handle = renderer_.CreateTexture(
+            renderer_.ShowsPixels() ? TextureByName(name) : ImageData(1, 1, {255, 255, 255, 255}));
         if (!handle.IsValid()) ++failedUploads_;
         textures_[std::string(name)] = handle;
     }

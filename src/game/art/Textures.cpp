@@ -364,6 +364,11 @@ const std::vector<std::string_view>& TextureNames() {
     return names;
 }
 
+bool IsTextureName(std::string_view name) {
+    const auto& names = TextureNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
 ImageData TextureByName(std::string_view name) {
     if (name == "Water") return WaterTexture();
     if (name == "Tiles") return TilesTexture();

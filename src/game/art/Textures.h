@@ -35,5 +35,6 @@ ImageData PanelSprite(int size = 64);
 // Every texture by the name models use in ModelPart::textureName; empty for unknown names.
 ImageData TextureByName(std::string_view name);
 const std::vector<std::string_view>& TextureNames();
+bool IsTextureName(std::string_view name);  // one of TextureNames(), without building it
 
 }  // namespace dp::game

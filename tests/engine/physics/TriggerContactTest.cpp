@@ -89,6 +89,25 @@ INSTANTIATE_TEST_SUITE_P(Pairs, TriggerPass,
                                            PassCase{"SolidThroughSolid", false, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Round the corner of a unit box: the sphere's bounds overlap the box's all the way, but
+// at the corner the surfaces are 0.07 apart, so the pair that stays in the broadphase
+// must still report the gap and the second touch.
+TEST(TriggerContacts, PartingWhileTheBoundsStillOverlapEndsTheContact) {
+    Scene s;
+    SceneObject& sphere = s.Sphere("sphere", {0, 0, 0.9f}, true);
+    s.Box("box", {0, 0, 0}, false);
+    const glm::vec3 path[] = {{0, 0, 0.9f}, {0.9f, 0, 0.9f}, {0.9f, 0, 0}, {0.9f, 0, 0}};
+    std::vector<std::size_t> linesAfter;
+    for (const glm::vec3& at : path) {
+        sphere.GetTransform().SetPosition(at);
+        s.world.RunFrame(kStep);
+        linesAfter.push_back(s.log.size());
+    }
+    EXPECT_EQ(s.log, (Lines{"sphere enter box", "box enter sphere", "sphere exit box", "box exit sphere",
+                            "sphere enter box", "box enter sphere"}));
+    EXPECT_EQ(linesAfter, (std::vector<std::size_t>{2, 4, 6, 6})) << "one change per move, none while it stays";
+}
+
 TEST(TriggerContacts, DeactivationEndsTheContactAtTheNextStepAndReactivationStartsANewOne) {
     Scene s;
     SceneObject& fish = s.Sphere("fish", {0, 0, 0}, false);

@@ -190,6 +190,25 @@ TEST(RenderSystem, NamedTexturesComeFromTheSourceOnceAndUnknownNamesAreEmpty) {
     EXPECT_EQ(s.null.LiveTextureCount(), 1);
 }
 
+// The null renderer shows no pixels: with a catalogue, a known name gets a handle without
+// the source building its picture, and an unknown one stays empty.
+TEST(RenderSystem, WithACatalogueTheNullRendererGetsHandlesWithoutBuildingPictures) {
+    Scene s;
+    int loads = 0;
+    s.render.SetTextureSource([&](std::string_view) {
+        ++loads;
+        return ImageData(4, 4, {255, 255, 255, 255});
+    });
+    s.render.SetTextureCatalogue([](std::string_view name) { return name == "Tiles"; });
+    const TextureHandle tiles = s.render.TextureNamed("Tiles");
+    EXPECT_TRUE(tiles.IsValid());
+    EXPECT_TRUE(s.null.HasTexture(tiles));
+    EXPECT_EQ(s.render.TextureNamed("Tiles"), tiles);
+    EXPECT_FALSE(s.render.TextureNamed("Nope").IsValid());
+    EXPECT_EQ(loads, 0);
+    EXPECT_EQ(s.null.LiveTextureCount(), 1);
+}
+
 TEST(RenderSystem, WaterFollowsItsObjectAndTheCameraBelowItSeesUnderwater) {
     Scene s;
     Camera& cam = s.MakeCamera("Main Camera", "MainCamera");

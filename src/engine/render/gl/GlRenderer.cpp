@@ -108,7 +108,6 @@ GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings)
 std::string GlRenderer::Initialise() {
     struct Source { std::unique_ptr<GlProgram>* target; const char* name; std::string_view vertex, fragment; };
     const Source sources[] = {
-        {&meshProgram_, "mesh", MeshVertexShader(), MeshFragmentShader()},
         {&waterProgram_, "water", WaterVertexShader(), WaterFragmentShader()},
         {&skyProgram_, "sky", SkyVertexShader(), SkyFragmentShader()},
         {&particleProgram_, "particle", ParticleVertexShader(), ParticleFragmentShader()},
@@ -118,6 +117,12 @@ std::string GlRenderer::Initialise() {
         GlProgramResult built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
         if (!built.program) return built.error;
         *source.target = std::move(built.program);
+    }
+    for (int i = 0; i < kMeshShadingCount; ++i) {
+        const std::string fragment = MeshFragmentShader(static_cast<MeshShading>(i));
+        GlProgramResult built = GlProgram::Build(settings_.api, "mesh", MeshVertexShader(), fragment);
+        if (!built.program) return built.error;
+        meshPrograms_[i] = std::move(built.program);
     }
 
     FontAtlasResult font = FontAtlas::LoadOrDefault(settings_.fontPath);
@@ -538,12 +543,28 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(transparent ? GL_FALSE : GL_TRUE);
-    meshProgram_->Use();
-    SetSceneUniforms(*meshProgram_, frame);
-    meshProgram_->Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
+    // Items stay in their order (coplanar faces resolve by it); the program changes only
+    // where the shading does, and each program gets the scene's uniforms once.
+    bool sceneSet[kMeshShadingCount] = {};
+    GlProgram* current = nullptr;
     for (const DrawItem* item : items) {
         const Material& m = item->material;
+        const GLuint texture = TextureOrWhite(m.texture);
+        MeshShading shading = MeshShading::Textured;
+        if (texture == whiteTexture_)
+            shading = !m.unlit && m.specular >= kMeshPixelHighlight ? MeshShading::PlainGlossy : MeshShading::Plain;
+        const int index = static_cast<int>(shading);
+        GlProgram* program = meshPrograms_[index].get();
+        if (program != current) {
+            program->Use();
+            current = program;
+            if (!sceneSet[index]) {
+                SetSceneUniforms(*program, frame);
+                program->Set("uTexture", 0);
+                sceneSet[index] = true;
+            }
+        }
         SetBlend(m.blend);
         if (m.doubleSided) {
             glDisable(GL_CULL_FACE);
@@ -551,17 +572,17 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
         }
-        meshProgram_->Set("uModel", item->model);
-        meshProgram_->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
-        meshProgram_->Set("uUvScale", m.uvScale);
-        meshProgram_->Set("uUvOffset", m.uvOffset);
-        meshProgram_->Set("uBaseColour", m.baseColour);
-        meshProgram_->Set("uEmissive", m.emissive);
-        meshProgram_->Set("uSpecular", m.specular);
-        meshProgram_->Set("uShininess", std::max(m.shininess, 1.0f));
-        meshProgram_->Set("uUnlit", m.unlit ? 1 : 0);
-        meshProgram_->Set("uDoubleSided", m.doubleSided ? 1 : 0);
-        glBindTexture(GL_TEXTURE_2D, TextureOrWhite(m.texture));
+        program->Set("uModel", item->model);
+        program->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
+        program->Set("uUvScale", m.uvScale);
+        program->Set("uUvOffset", m.uvOffset);
+        program->Set("uBaseColour", m.baseColour);
+        program->Set("uEmissive", m.emissive);
+        program->Set("uSpecular", m.specular);
+        program->Set("uShininess", std::max(m.shininess, 1.0f));
+        program->Set("uUnlit", m.unlit ? 1 : 0);
+        program->Set("uDoubleSided", m.doubleSided ? 1 : 0);
+        glBindTexture(GL_TEXTURE_2D, texture);
         const GpuMesh& gpu = meshes_.at(item->mesh.id);
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);

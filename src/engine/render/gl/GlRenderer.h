@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlProgram.h"
+#include "engine/render/gl/ShaderSources.h"
 #include "engine/render/gl/GlWindow.h"
 
 namespace dp {
@@ -91,7 +92,7 @@ private:
     void DrawUi(const RenderFrame& frame);
 
     GlRendererSettings settings_;
-    std::unique_ptr<GlProgram> meshProgram_;
+    std::unique_ptr<GlProgram> meshPrograms_[kMeshShadingCount];  // by MeshShading
     std::unique_ptr<GlProgram> waterProgram_;
     std::unique_ptr<GlProgram> skyProgram_;
     std::unique_ptr<GlProgram> particleProgram_;

@@ -124,17 +124,31 @@ uniform float uShininess;
 uniform int uUnlit;
 out vec4 fragColour;
 void main() {
+#if MESH_TEXTURED
     vec4 albedo = texture(uTexture, vUv) * uBaseColour * vColour;
+#else
+    vec4 albedo = uBaseColour * vColour;
+#endif
     vec3 colour = albedo.rgb;
     if (uUnlit == 0) {
         colour *= gl_FrontFacing ? vLightFront : vLightBack;
+#if MESH_HIGHLIGHT == 2
         if (uSpecular >= kPixelHighlight) {
+#endif
+#if MESH_HIGHLIGHT >= 1
             vec3 n = normalize(vNormal);
             if (!gl_FrontFacing) n = -n;
             colour += SunHighlight(n, vWorld, uSpecular, uShininess);
+#endif
+#if MESH_HIGHLIGHT == 2
         } else {
+#endif
+#if MESH_HIGHLIGHT != 1
             colour += gl_FrontFacing ? vHighlightFront : vHighlightBack;
+#endif
+#if MESH_HIGHLIGHT == 2
         }
+#endif
     }
     fragColour = vec4(mix((colour + uEmissive) * uTint, uFogColour, vFog), albedo.a);
 }
@@ -356,9 +370,17 @@ std::string_view MeshVertexShader() {
     static const std::string source = Join(Join(kHighlightLimit, kLighting), kMeshVertexMain);
     return source;
 }
-std::string_view MeshFragmentShader() {
-    static const std::string source = Join(Join(kHighlightLimit, kLighting), kMeshFragmentMain);
-    return source;
+std::string MeshFragmentShader(MeshShading shading) {
+    // A software rasteriser runs both sides of a branch on a uniform, so each variant
+    // leaves out what its materials never use: the texture fetch when there is no
+    // texture, the highlight per pixel or per vertex when the gloss is known.
+    std::string defines;
+    switch (shading) {
+        case MeshShading::Plain: defines = "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 0\n"; break;
+        case MeshShading::PlainGlossy: defines = "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 1\n"; break;
+        case MeshShading::Textured: defines = "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 2\n"; break;
+    }
+    return Join(Join(defines, Join(kHighlightLimit, kLighting)), kMeshFragmentMain);
 }
 std::string_view WaterVertexShader() {
     static const std::string source = Join(Join(kLighting, kWaves), kWaterVertexMain);

@@ -15,7 +15,14 @@ enum class ShaderStage { Vertex, Fragment };
 std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body);
 
 std::string_view MeshVertexShader();
-std::string_view MeshFragmentShader();
+// Mesh fragment variants: Plain and PlainGlossy have no texture and take the sun's
+// highlight per vertex and per pixel respectively; Textured samples the texture and picks
+// the highlight by the material's gloss at run time.
+enum class MeshShading { Plain, PlainGlossy, Textured };
+constexpr int kMeshShadingCount = 3;
+// Materials at least this glossy get their highlight per pixel (the shaders' kPixelHighlight).
+constexpr float kMeshPixelHighlight = 0.3f;
+std::string MeshFragmentShader(MeshShading shading);
 std::string_view WaterVertexShader();
 std::string_view WaterFragmentShader();
 std::string_view SkyVertexShader();
