@@ -2,6 +2,7 @@
 
 #include "engine/ui/ControlBindings.h"
 #include "game/scenes/GameControls.h"
+#include "app/Autoplay.h"
 #include "app/MixedAudioBackend.h"
 #include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
@@ -53,6 +54,7 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     else if (options.headless) world.GetTime().StartUtcClockAt(DefaultHeadlessClockStart());
 
     if (!script.empty()) world.AddSystem<ScriptRunner>(std::move(script));
+    if (options.autoplay) InstallAutoplay(world, options);
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
     world.AddSystem<ControlBindings>(game::GameControlBindings());
