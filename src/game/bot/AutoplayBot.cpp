@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdio>
 #include <cstdlib>
 
 #include <glm/geometric.hpp>
@@ -430,7 +429,6 @@ bool AutoplayBot::Tasks(World& world, SceneObject& player) {
 void AutoplayBot::Swim(World& world, SceneObject& player, const Goal& goal) {
     const double now = world.GetTime().TimeSeconds();
     const vec3 at = player.GetTransform().Position();
-    if (std::getenv("DPBOT_TRACE") && frames_ % 25 == 0) std::fprintf(stderr, "TRACE L%d t=%.1f at %.2f %.2f %.2f goal %.2f %.2f %.2f\n", levelIndex_, now, at.x, at.y, at.z, goal.point.x, goal.point.y, goal.point.z);
     const float distance = FlatDistance(goal.point, at);
     vec3 direction = FlatDirection(goal.point - at);
 
