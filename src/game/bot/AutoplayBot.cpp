@@ -381,7 +381,7 @@ bool AutoplayBot::Balls(World& world, SceneObject& player) {
         goal.point = ballAt - kBallLineUp * toGoal;
         goal.reach = 0.5f;
         goal.stopThere = true;
-        if (FlatDistance(goal.point, at) <= 0.6f) linedUpBall_ = ball;
+        if (FlatDistance(goal.point, at) <= 0.7f) linedUpBall_ = ball;
     } else {
         // In slowly along the line to the goal; past the ball means line up again.
         if (glm::dot(Flat(at - ballAt), toGoal) > 0.3f) linedUpBall_.Reset();
@@ -483,7 +483,8 @@ void AutoplayBot::Swim(World& world, SceneObject& player, const Goal& goal) {
     Hold(world, "OnUpPressed", up);
 
     float speed = goal.speed;
-    if (goal.stopThere) speed *= std::clamp((distance - goal.reach) / 2.5f, 0.0f, 1.0f);
+    // Slowing down on the way in, but never so slow that the stick falls into its dead zone.
+    if (goal.stopThere) speed *= std::clamp((distance - goal.reach) / 1.5f, 0.3f, 1.0f);
     if (distance <= goal.reach || (distance < 0.5f && (up || down))) speed = 0.0f;
     SetStick(world, StickToward(world, direction) * speed);
 }
