@@ -88,7 +88,7 @@ TEST(AutoplayRun, TheSameFlagsGiveTheSameRunToTheFrame) {
     std::vector<std::string> dumps, outs;
     for (int i = 0; i < 2; ++i) {
         const auto dump = dir.path / ("dump" + std::to_string(i) + ".json");
-        const auto run = RunDolphinPark("--headless --autoplay --autoplay-levels 3" + kBound + " --data-dir " +
+        const auto run = RunDolphinPark("--headless --fixed-dt 0.05 --autoplay --autoplay-levels 3" + kBound + " --data-dir " +
                                             (dir.path / ("data" + std::to_string(i))).string() + " --dump-state " +
                                             dump.string(),
                                         dir.path);
