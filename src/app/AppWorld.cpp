@@ -2,6 +2,7 @@
 
 #include "engine/ui/ControlBindings.h"
 #include "game/scenes/GameControls.h"
+#include "app/Autoplay.h"
 #include "app/InputRecorder.h"
 #include "app/MixedAudioBackend.h"
 #include "app/SceneNames.h"
@@ -55,6 +56,7 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
 
     ScriptRunner* runner = script.empty() ? nullptr : &world.AddSystem<ScriptRunner>(std::move(script), settings.pauseOnFocusLoss);
     if (!AddInputRecorder(world, options, settings, runner, &error)) return {std::nullopt, error};
+    if (options.autoplay) InstallAutoplay(world, options);
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
     world.AddSystem<ControlBindings>(game::GameControlBindings());

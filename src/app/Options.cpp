@@ -165,6 +165,9 @@ ParseResult ParseOptions(int argc, char** argv) {
     std::string recordFile;
     auto* recordOpt = cli.add_option("--record", recordFile, "Write the input of this run as a file --input replays");
     cli.add_flag("--stats", o.stats, "Print timing and memory figures as one JSON line at exit");
+    cli.add_flag("--autoplay", o.autoplay, "The game plays itself through the on-screen controls");
+    long autoplayLevels = 0;
+    auto* autoplayLevelsOpt = cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won or lost");
 
     try {
         cli.parse(argc, argv);
@@ -220,6 +223,12 @@ ParseResult ParseOptions(int argc, char** argv) {
         auto request = ParseScreenshotRequest(shot);
         if (!request) return {std::nullopt, Fail("--screenshot wants FILE@FRAME with a frame from 1, got \"" + shot + "\"")};
         o.screenshots.push_back(*request);
+    }
+
+    if (autoplayLevelsOpt->count() > 0) {
+        if (!o.autoplay) return {std::nullopt, Fail("--autoplay-levels needs --autoplay")};
+        if (autoplayLevels < 1) return {std::nullopt, Fail("--autoplay-levels must be at least 1")};
+        o.autoplayLevels = autoplayLevels;
     }
 
     if (o.headless && !o.screenshots.empty())

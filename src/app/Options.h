@@ -31,6 +31,8 @@ struct Options {
     std::filesystem::path dumpStateFile;  // JSON written at exit; empty: none
     std::filesystem::path recordFile;     // scripted-input recording of the run; empty: none
     bool stats = false;                   // print a JSON line of timing figures at exit
+    bool autoplay = false;                // the game plays itself (Autoplay.h)
+    std::optional<long> autoplayLevels;   // ... and the run ends after this many level outcomes
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Autoplay.h"
 #include "app/StateDump.h"
 #include "engine/core/World.h"
 
@@ -13,6 +14,7 @@ bool RunLimitReached(const Options& options, long framesDone, double loopSeconds
 }
 
 int FinishRun(const Options& options, const World& world, const KeyValueStore* store) {
+    ReportAutoplay(world);
     if (options.dumpStateFile.empty()) return 0;
     std::string error;
     if (!WriteStateDump(options.dumpStateFile, world, store, &error)) {

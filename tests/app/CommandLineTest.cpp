@@ -73,6 +73,10 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         {"--headless --frames 99999999999999999999999" + data, "--frames"},
         {"--headless --frames 1 --clock 9999-12-31T23:59:59Z" + data, "--clock must lie from 1970 to 2199"},
         {"--headless --frames 1 --clock 1677-01-01T00:00:00Z" + data, "--clock must lie from 1970 to 2199"},
+        // The autoplay bound wants the bot and a count of at least one level.
+        {"--headless --autoplay-levels 3" + data, "--autoplay-levels needs --autoplay"},
+        {"--headless --autoplay --autoplay-levels 0" + data, "--autoplay-levels must be at least 1"},
+        {"--headless --autoplay --autoplay-levels many" + data, "--autoplay-levels"},
         // A data root whose name the system refuses to look at.
         {"--headless --frames 1 --data-root " + (dir / std::string(300, 'r') / "data").string() + data, "cannot use data root"},
     };

@@ -41,7 +41,11 @@ SceneObject& BuildNoAds(World& world, SceneObject& canvas) {
     auto& rect = notice.AddComponent<RectTransform>();
     rect.sizeDelta = {560.0f, 90.0f};
     rect.anchoredPosition = {0.0f, -220.0f};
-    notice.AddComponent<Image>().color = {0.08f, 0.12f, 0.2f, 0.9f};
+    // A notice, not a control: it stays up while the game is frozen (the failure menu), so
+    // taking touches it would keep the player from the menu's buttons under it.
+    auto& backdrop = notice.AddComponent<Image>();
+    backdrop.color = {0.08f, 0.12f, 0.2f, 0.9f};
+    backdrop.raycastTarget = false;
 
     SceneObject& label = world.CreateObject("NoAds_txt", &notice);
     label.AddComponent<RectTransform>().Stretch();

@@ -1,0 +1,39 @@
+#pragma once
+// --autoplay: the self-playing bot (game/bot) installed in a run, and what it reports.
+//
+// Reports go to stdout, one line each:
+//   every level outcome as it is seen:
+//     autoplay: level 3 won, try 1, 23.40 s, 1170 frames
+//   (game seconds and frames from the level's loading to its completion or failure menu)
+//   and at exit one JSON line:
+//     {"autoplay":{"levels_won":12,"levels_lost":0,"won_first_try":12,"mean_level_seconds":25.1,
+//      "frames":15000,"first_round":{"vm_rss_kb":..,"vm_hwm_kb":..},"end":{"vm_rss_kb":..,"vm_hwm_kb":..}}}
+//   where first_round is the process's resident memory when the last level was first won
+//   (null when no round was finished) and end is at exit.
+
+#include <optional>
+
+#include "app/Options.h"
+
+namespace dp {
+class World;
+}
+
+namespace dp::app {
+
+struct ProcessMemory {
+    long vmRssKb = -1;  // resident now
+    long vmHwmKb = -1;  // resident at most so far
+};
+
+// VmRSS and VmHWM from /proc/self/status; -1 where the system does not say.
+ProcessMemory ReadProcessMemory();
+
+// Adds the bot to the world (call before the Input system is added) with the level limit
+// of the options and the per-level lines.
+void InstallAutoplay(World& world, const Options& options);
+
+// The summary line, when the run has the bot.
+void ReportAutoplay(const World& world);
+
+}  // namespace dp::app

@@ -1,0 +1,566 @@
+#include "game/bot/AutoplayBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdlib>
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UiActions.h"
+#include "game/menus/GameSceneNames.h"
+#include "game/scenes/GamePlayScene.h"
+
+namespace dp::game {
+
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+
+// Fingers the bot holds buttons with, clear of the mouse (0) and of input scripts (9 down).
+constexpr int kFirstFinger = 20;
+
+// How far the dolphin waits from where a fish lands, toward the trainer: the fish passes
+// it on the way down and stays in reach for the whole bite.
+constexpr float kFishMeetOffset = 1.5f;
+// Behind a ball, on the far side from its goal, before moving in on it.
+constexpr float kBallLineUp = 2.0f;
+// Heights the dolphin can reach: the water line and the pool's diving floor.
+constexpr float kSurfaceY = 0.0f;
+constexpr float kFloorY = -5.0f;
+constexpr float kDepthTolerance = 0.35f;
+// Keep-away radii round predators and round the pickups that cost an advert.
+constexpr float kPredatorRadius = 3.5f;
+constexpr float kPickupRadius = 2.6f;
+// No closer than this for this long: try another way round.
+constexpr double kStuckSeconds = 2.5;
+constexpr double kDetourSeconds = 1.0;
+
+const char* const kTaskTags[] = {"Task", "Coins", "Catch", "Destination"};
+// Pickups that pay through a rewarded advert (coins, booster, healing): a player who wants
+// the plain prize of each level leaves them alone.
+const char* const kAdPickupTags[] = {"Reward Coins", "Booster", "Heal"};
+
+vec3 Flat(vec3 v) {
+    v.y = 0.0f;
+    return v;
+}
+
+vec3 FlatDirection(vec3 v) {
+    v.y = 0.0f;
+    const float length = glm::length(v);
+    return length > 1e-4f ? v / length : vec3(0.0f);
+}
+
+float FlatDistance(vec3 a, vec3 b) { return glm::length(Flat(a - b)); }
+
+vec3 Rotated(vec3 d, float degrees) {
+    const float r = glm::radians(degrees);
+    const float c = std::cos(r), s = std::sin(r);
+    return {d.x * c + d.z * s, 0.0f, -d.x * s + d.z * c};
+}
+
+Selectable* PressableOn(SceneObject& object) {
+    if (auto* button = object.GetComponent<Button>()) return button;
+    if (auto* toggle = object.GetComponent<Toggle>()) return toggle;
+    return nullptr;
+}
+
+std::string TextOf(const World& world, const std::string& name) {
+    const SceneObject* object = world.Find(name);
+    const Text* text = object != nullptr ? object->GetComponent<Text>() : nullptr;
+    return text != nullptr ? text->text : std::string();
+}
+
+bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+// --- the frame ------------------------------------------------------------------------
+
+void AutoplayBot::OnSceneLoaded(World& world) {
+    ReleaseAll(world);
+    levelIndex_ = -1;
+    levelStartTime_ = world.GetTime().TimeSeconds();
+    levelStartFrame_ = frames_;
+    outcomeSeen_ = false;
+    committed_.Reset();
+    linedUpBall_.Reset();
+    detourUntil_ = 0.0;
+    playReadyAt_ = 0.0;
+    holdUntil_ = 0.0;
+    tutorialStep_ = -1;
+    eatShown_ = false;
+    // A player takes a moment to see the new screen.
+    Wait(world, 0.3f, 0.6f);
+}
+
+void AutoplayBot::OnInput(World& world) {
+    ++frames_;
+    if (finished_) return;
+    Act(world);
+}
+
+void AutoplayBot::Act(World& world) {
+    const double now = world.GetTime().RealTimeSeconds();
+    const bool inLevel = world.ActiveSceneName() == kGamePlaySceneName;
+
+    // A level's outcome counts the moment its menu shows, before anything is pressed.
+    if (inLevel && !outcomeSeen_) {
+        if (Shown(world, "LevelCompleteMenu")) NoteOutcome(world, true);
+        else if (Shown(world, "GameOverMenu")) NoteOutcome(world, false);
+        if (finished_) return;
+    }
+
+    // A full-screen advert covers everything: close it when it lets us, a rewarded one
+    // once it has paid.
+    if (Shown(world, "AdClick_btn")) {
+        if (now >= readyAt_ && Shown(world, "AdClose_btn") && !Contains(TextOf(world, "AdCountdown_txt"), "Reward in")) {
+            if (Press(world, "AdClose_btn")) Wait(world, 0.3f, 0.6f);
+        }
+        return;
+    }
+
+    if (inLevel && Shown(world, "Gameplay_Panel") && !Shown(world, "RateUs_Panel")) {
+        PlayLevel(world);
+        return;
+    }
+    if (inLevel) ReleaseAll(world);
+    if (now < readyAt_) return;
+    Menus(world);
+}
+
+void AutoplayBot::Menus(World& world) {
+    // Panels that come over a screen, dismissed without taking what they offer.
+    for (const char* name : {"ConsentAccept_btn", "ReviewNotNow_btn", "NoThanks", "Nothanks", "CloseRewardPanel",
+                             "CloseDailyReward", "CloseSettings"}) {
+        if (Press(world, name)) {
+            Wait(world, 0.3f, 0.7f);
+            return;
+        }
+    }
+    const std::string& scene = world.ActiveSceneName();
+    if (scene == kMainMenuSceneName) {
+        if (Press(world, "StartGame")) Wait(world, 0.3f, 0.6f);
+        return;
+    }
+    if (scene == kLevelSelectionSceneName) {
+        // A level is open when its button takes presses and shows no lock.
+        int newest = -1;
+        int count = 0;
+        auto open = [&](int i) {
+            const std::string name = "SelectLevel_" + std::to_string(i);
+            const SceneObject* object = world.Find(name);
+            const Selectable* button = object != nullptr ? object->GetComponent<Button>() : nullptr;
+            return button != nullptr && button->Interactable() && !Shown(world, name + "_lock");
+        };
+        while (Shown(world, "SelectLevel_" + std::to_string(count))) {
+            if (open(count)) newest = count;
+            ++count;
+        }
+        if (newest < 0) return;
+        int choice = newest;
+        if (nextLevel_ && *nextLevel_ < count && open(*nextLevel_)) choice = *nextLevel_;
+        if (Press(world, "SelectLevel_" + std::to_string(choice))) {
+            nextLevel_ = choice;
+            Wait(world, 0.3f, 0.6f);
+        }
+        return;
+    }
+    if (scene == kCharacterSelectionSceneName) {
+        // PLAY shows for a dolphin the player owns; the first one always is.
+        if (Press(world, "LoadNextScene") || Press(world, "LefttButton")) Wait(world, 0.3f, 0.6f);
+        return;
+    }
+    if (scene == kGamePlaySceneName) {
+        if (Shown(world, "LevelCompleteMenu")) {
+            // NEXT, and HOME after the last level, which has no NEXT.
+            if (Press(world, "NextLevel_btn") || Press(world, "Home_btn")) Wait(world, 0.3f, 0.6f);
+        } else if (Shown(world, "GameOverMenu")) {
+            if (Press(world, "Retry_btn")) Wait(world, 0.3f, 0.6f);
+        } else if (Shown(world, "PauseMenu")) {
+            if (Press(world, "Resume_btn")) Wait(world, 0.3f, 0.6f);
+        }
+    }
+}
+
+void AutoplayBot::NoteOutcome(World& world, bool won) {
+    outcomeSeen_ = true;
+    ReleaseAll(world);
+    if (levelIndex_ < 0) {
+        for (SceneObject* root : world.RootObjects()) {
+            const std::string& name = root->Name();
+            if (name.rfind("Level_", 0) == 0 && root->ActiveInHierarchy()) levelIndex_ = std::atoi(name.c_str() + 6);
+        }
+    }
+    AutoplayLevelResult result;
+    result.levelNumber = levelIndex_ + 1;
+    result.won = won;
+    result.attempt = ++attempts_[levelIndex_];
+    result.gameSeconds = world.GetTime().TimeSeconds() - levelStartTime_;
+    result.frames = frames_ - levelStartFrame_;
+    // The last level's completion menu has no NEXT: the round is over.
+    result.lastLevel = won && !Shown(world, "NextLevel_btn");
+    if (won) {
+        attempts_.erase(levelIndex_);
+        nextLevel_ = result.lastLevel ? 0 : levelIndex_ + 1;
+    }
+    results_.push_back(result);
+    if (options_.onLevelEnded) options_.onLevelEnded(result);
+    Wait(world, 0.8f, 1.4f);
+    if (options_.levelLimit && static_cast<long>(results_.size()) >= *options_.levelLimit) {
+        finished_ = true;
+        world.Quit();
+    }
+}
+
+// --- playing a level --------------------------------------------------------------------
+
+void AutoplayBot::PlayLevel(World& world) {
+    SceneObject* player = world.FindWithTag("Player");
+    if (player == nullptr) return;
+    if (levelIndex_ < 0) {
+        for (SceneObject* root : world.RootObjects()) {
+            const std::string& name = root->Name();
+            if (name.rfind("Level_", 0) == 0 && root->ActiveInHierarchy()) levelIndex_ = std::atoi(name.c_str() + 6);
+        }
+    }
+    // The stick steers relative to the view; the close-up while eating keeps the last one.
+    if (const SceneObject* camera = world.Find("MainCamera")) {
+        const vec3 forward = FlatDirection(camera->GetTransform().Forward());
+        const vec3 right = FlatDirection(camera->GetTransform().Right());
+        if (glm::length(forward) > 0.5f && glm::length(right) > 0.5f) {
+            viewForward_ = forward;
+            viewRight_ = right;
+        }
+    }
+    if (Shown(world, "TutorialBox")) {
+        Tutorial(world, *player);
+        return;
+    }
+    if (Fish(world, *player) || Balls(world, *player) || Tasks(world, *player)) return;
+    // Nothing left to do (the level is finishing, or a ball is in the air): stay.
+    SetStick(world, vec2(0.0f));
+    Hold(world, "OnUpPressed", false);
+    Hold(world, "OnDownPressed", false);
+}
+
+void AutoplayBot::Tutorial(World& world, SceneObject& player) {
+    const std::string prompt = TextOf(world, "Tutorial_Txt");
+    int step = -1;
+    if (Contains(prompt, "joystick")) step = 0;
+    else if (Contains(prompt, "free look")) step = 1;
+    else if (Contains(prompt, "dive")) step = 2;
+    else if (Contains(prompt, "surface")) step = 3;
+    else if (Contains(prompt, "jump")) step = 4;
+    const double now = world.GetTime().TimeSeconds();
+    if (step != tutorialStep_) {
+        // A new prompt: read it, then do what it asks.
+        tutorialStep_ = step;
+        holdUntil_ = 0.0;
+        SetStick(world, vec2(0.0f));
+        playReadyAt_ = now + world.GetRandom().Range(0.4f, 0.8f);
+        return;
+    }
+    if (step < 0 || now < playReadyAt_) return;
+    switch (step) {
+        case 0:  // push the stick, then let it spring back
+            if (holdUntil_ == 0.0) {
+                SetStick(world, {0.0f, 1.0f});
+                holdUntil_ = now + 0.6;
+            } else if (now >= holdUntil_) {
+                SetStick(world, vec2(0.0f));
+                holdUntil_ = 0.0;
+                playReadyAt_ = now + 0.5;
+            }
+            break;
+        case 1:  // a drag on the look area
+            if (Press(world, "FreeLookArea")) playReadyAt_ = now + 1.0;
+            break;
+        case 2:
+        case 3: {
+            const std::string button = step == 2 ? "OnDownPressed" : "OnUpPressed";
+            if (holdUntil_ == 0.0) {
+                Hold(world, button, true);
+                holdUntil_ = now + (step == 2 ? 0.6 : 2.0);
+            } else if (now >= holdUntil_ || (step == 3 && player.GetTransform().Position().y >= kSurfaceY - 0.05f)) {
+                Hold(world, button, false);
+                holdUntil_ = 0.0;
+                playReadyAt_ = now + 0.5;
+            }
+            break;
+        }
+        case 4:
+            if (Press(world, "Jump")) playReadyAt_ = now + 1.5;
+            break;
+        default:
+            break;
+    }
+}
+
+bool AutoplayBot::Fish(World& world, SceneObject& player) {
+    const double now = world.GetTime().TimeSeconds();
+    // A fish in reach: stay with it and eat it.
+    if (Pressable(world, "Eat")) {
+        SetStick(world, vec2(0.0f));
+        if (!eatShown_) {
+            eatShown_ = true;
+            playReadyAt_ = std::max(playReadyAt_, now + world.GetRandom().Range(0.15f, 0.3f));
+        }
+        if (now >= playReadyAt_ && Press(world, "Eat")) playReadyAt_ = now + 1.5;
+        return true;
+    }
+    eatShown_ = false;
+    // The trainer lights the point the next fish lands on: go out to meet it.
+    const SceneObject* landing = nullptr;
+    for (int i = 0; i < 16 && landing == nullptr; ++i) {
+        if (const SceneObject* marker = world.Find("FishTargetMarker_" + std::to_string(i))) {
+            const Transform* parent = marker->GetTransform().Parent();
+            landing = parent != nullptr ? &parent->GetObject() : marker;
+        }
+    }
+    if (landing == nullptr) return false;
+    const vec3 at = landing->GetTransform().Position();
+    vec3 toward = vec3(0.0f);
+    if (const SceneObject* trainer = world.Find("Instructor")) toward = FlatDirection(trainer->GetTransform().Position() - at);
+    Goal goal;
+    goal.point = at + kFishMeetOffset * toward;
+    goal.reach = 0.4f;
+    goal.stopThere = true;
+    Swim(world, player, goal);
+    return true;
+}
+
+bool AutoplayBot::Balls(World& world, SceneObject& player) {
+    // A ball waiting to be kicked still wears its halo.
+    std::vector<SceneObject*> waiting;
+    for (SceneObject* ball : world.FindObjectsWithTag("Football")) {
+        Transform& t = ball->GetTransform();
+        if (t.ChildCount() > 0 && t.GetChild(0).GetObject().ActiveSelf()) waiting.push_back(ball);
+    }
+    if (waiting.empty()) return false;
+    const double now = world.GetTime().TimeSeconds();
+    const vec3 at = player.GetTransform().Position();
+    if (Pressable(world, "Shoot")) {
+        SetStick(world, vec2(0.0f));
+        if (now >= playReadyAt_ && Press(world, "Shoot")) playReadyAt_ = now + 1.5;
+        return true;
+    }
+    SceneObject* ball = nullptr;
+    for (SceneObject* b : waiting)
+        if (b == linedUpBall_.Get()) ball = b;
+    if (ball == nullptr) {
+        linedUpBall_.Reset();
+        float best = std::numeric_limits<float>::max();
+        for (SceneObject* b : waiting) {
+            const float d = FlatDistance(b->GetTransform().Position(), at);
+            if (d < best) best = d, ball = b;
+        }
+    }
+    const vec3 ballAt = ball->GetTransform().Position();
+    // Its goal is the nearest one to it.
+    vec3 toGoal{0.0f, 0.0f, 1.0f};
+    float nearest = std::numeric_limits<float>::max();
+    for (SceneObject* goalObject : world.FindObjectsWithTag("Goal")) {
+        const vec3 g = goalObject->GetTransform().Position();
+        if (FlatDistance(g, ballAt) < nearest) {
+            nearest = FlatDistance(g, ballAt);
+            toGoal = FlatDirection(g - ballAt);
+        }
+    }
+    Goal goal;
+    if (!linedUpBall_) {
+        goal.point = ballAt - kBallLineUp * toGoal;
+        goal.reach = 0.5f;
+        goal.stopThere = true;
+        if (FlatDistance(goal.point, at) <= 0.7f) linedUpBall_ = ball;
+    } else {
+        // In slowly along the line to the goal; past the ball means line up again.
+        if (glm::dot(Flat(at - ballAt), toGoal) > 0.3f) linedUpBall_.Reset();
+        goal.point = ballAt;
+        goal.reach = 0.0f;
+        goal.speed = 0.45f;
+    }
+    goal.point.y = at.y;
+    Swim(world, player, goal);
+    return true;
+}
+
+bool AutoplayBot::Tasks(World& world, SceneObject& player) {
+    const vec3 at = player.GetTransform().Position();
+    auto isTask = [](const SceneObject& o) {
+        if (!o.ActiveInHierarchy() || o.IsDestroyPending()) return false;
+        for (const char* tag : kTaskTags)
+            if (o.CompareTag(tag)) return true;
+        return false;
+    };
+    SceneObject* target = committed_.Get();
+    if (target == nullptr || !isTask(*target)) {
+        target = nullptr;
+        float best = std::numeric_limits<float>::max();
+        for (const char* tag : kTaskTags) {
+            for (SceneObject* o : world.FindObjectsWithTag(tag)) {
+                const vec3 p = o->GetTransform().Position();
+                const float d = FlatDistance(p, at) + 0.5f * std::abs(p.y - at.y);
+                if (d < best) best = d, target = o;
+            }
+        }
+        committed_ = target;
+        bestDistance_ = std::numeric_limits<float>::max();
+        progressAt_ = world.GetTime().TimeSeconds();
+    }
+    if (target == nullptr) return false;
+    Goal goal;
+    goal.point = target->GetTransform().Position();
+    goal.matchDepth = true;
+    goal.reach = 0.0f;
+    Swim(world, player, goal);
+    return true;
+}
+
+void AutoplayBot::Swim(World& world, SceneObject& player, const Goal& goal) {
+    const double now = world.GetTime().TimeSeconds();
+    const vec3 at = player.GetTransform().Position();
+    const float distance = FlatDistance(goal.point, at);
+    vec3 direction = FlatDirection(goal.point - at);
+
+    // Keep clear of predators and of the advert pickups: pushed away and round them.
+    auto avoid = [&](const vec3& obstacle, float radius) {
+        const vec3 off = Flat(at - obstacle);
+        const float d = glm::length(off);
+        if (d >= radius || d < 1e-3f) return;
+        // An obstacle past the goal is no matter.
+        if (FlatDistance(obstacle, goal.point) > distance + radius && d > 1.0f) return;
+        const float weight = (radius - d) / radius;
+        const vec3 away = off / d;
+        vec3 side{-direction.z, 0.0f, direction.x};
+        if (glm::dot(side, away) < 0.0f) side = -side;
+        direction += away * (1.5f * weight) + side * (1.5f * weight);
+    };
+    for (SceneObject* danger : world.FindObjectsWithTag("Danger")) avoid(danger->GetTransform().Position(), kPredatorRadius);
+    for (const char* tag : kAdPickupTags)
+        for (SceneObject* pickup : world.FindObjectsWithTag(tag)) avoid(pickup->GetTransform().Position(), kPickupRadius);
+    direction = FlatDirection(direction);
+
+    // Not getting closer: another way round for a moment.
+    if (distance < bestDistance_ - 0.3f) {
+        bestDistance_ = distance;
+        progressAt_ = now;
+    } else if (distance > goal.reach + 0.5f && now - progressAt_ > kStuckSeconds && now >= detourUntil_) {
+        detourUntil_ = now + kDetourSeconds;
+        detourSign_ = world.GetRandom().Value() < 0.5f ? -1.0f : 1.0f;
+        progressAt_ = now + kDetourSeconds;
+        bestDistance_ = std::numeric_limits<float>::max();
+    }
+    if (now < detourUntil_) direction = Rotated(direction, 75.0f * detourSign_);
+
+    // Depth first when right over or under the target, else on the way.
+    bool down = false, up = false;
+    if (goal.matchDepth) {
+        const float targetY = std::clamp(goal.point.y, kFloorY, kSurfaceY);
+        down = targetY < at.y - kDepthTolerance;
+        up = targetY > at.y + kDepthTolerance;
+    }
+    // A press lands on nothing while the dolphin leaps: when the depth stands still under
+    // a held button, lift the finger and press again.
+    if ((up || down) && now >= depthCheckAt_ + 0.4) {
+        if (std::abs(at.y - depthCheckY_) < 0.05f) {
+            Hold(world, "OnDownPressed", false);
+            Hold(world, "OnUpPressed", false);
+        }
+        depthCheckAt_ = now;
+        depthCheckY_ = at.y;
+    }
+    Hold(world, "OnDownPressed", down);
+    Hold(world, "OnUpPressed", up);
+
+    float speed = goal.speed;
+    // Slowing down on the way in, but never so slow that the stick falls into its dead zone.
+    if (goal.stopThere) speed *= std::clamp((distance - goal.reach) / 1.5f, 0.3f, 1.0f);
+    if (distance <= goal.reach || (distance < 0.5f && (up || down))) speed = 0.0f;
+    SetStick(world, StickToward(world, direction) * speed);
+}
+
+// --- the controls -------------------------------------------------------------------------
+
+bool AutoplayBot::Shown(World& world, const std::string& name) const { return world.Find(name) != nullptr; }
+
+bool AutoplayBot::Pressable(World& world, const std::string& name) const {
+    SceneObject* object = world.Find(name);
+    Selectable* target = object != nullptr ? PressableOn(*object) : nullptr;
+    return target != nullptr && target->Interactable() && target->IsActiveAndEnabled() && !target->IsPressed() &&
+           ReachableByTouch(world, *target);
+}
+
+bool AutoplayBot::Press(World& world, const std::string& name) {
+    return Pressable(world, name) && PressButton(world, name) == PressResult::Pressed;
+}
+
+void AutoplayBot::Hold(World& world, const std::string& name, bool down) {
+    Input* input = world.GetSystem<Input>();
+    if (input == nullptr) return;
+    auto it = held_.find(name);
+    if (down) {
+        if (it != held_.end() || !Pressable(world, name)) return;
+        int finger = kFirstFinger;
+        for (bool taken = true; taken;) {
+            taken = false;
+            for (const auto& [heldName, f] : held_) taken = taken || f == finger;
+            if (taken) ++finger;
+        }
+        held_[name] = finger;
+        input->TouchDown(finger, world.Find(name)->GetComponent<RectTransform>()->ScreenRect().Center());
+        return;
+    }
+    if (it == held_.end()) return;
+    const SceneObject* object = world.Find(name);
+    const RectTransform* rect = object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
+    input->TouchUp(it->second, rect != nullptr ? rect->ScreenRect().Center() : vec2(0.0f));
+    held_.erase(it);
+}
+
+void AutoplayBot::ReleaseAll(World& world) {
+    while (!held_.empty()) Hold(world, held_.begin()->first, false);
+    SetStick(world, vec2(0.0f));
+}
+
+void AutoplayBot::SetStick(World& world, vec2 stick) {
+    Input* input = world.GetSystem<Input>();
+    if (input == nullptr) return;
+    const bool zero = glm::length(stick) < 1e-3f;
+    if (zero) {
+        // Let go: the player's own keys and stick steer again.
+        if (stickSet_) {
+            input->ClearAxis("Horizontal");
+            input->ClearAxis("Vertical");
+        }
+        stickSet_ = false;
+        stick_ = vec2(0.0f);
+        return;
+    }
+    if (stickSet_ && glm::length(stick - stick_) < 1e-3f) return;
+    input->SetAxis("Horizontal", stick.x);
+    input->SetAxis("Vertical", stick.y);
+    stick_ = stick;
+    stickSet_ = true;
+}
+
+vec2 AutoplayBot::StickToward(World& /*world*/, vec3 direction) {
+    vec2 stick{glm::dot(direction, viewRight_), glm::dot(direction, viewForward_)};
+    const float length = glm::length(stick);
+    return length > 1e-4f ? stick / length : vec2(0.0f);
+}
+
+void AutoplayBot::Wait(World& world, float minSeconds, float maxSeconds) {
+    readyAt_ = world.GetTime().RealTimeSeconds() + world.GetRandom().Range(minSeconds, maxSeconds);
+}
+
+}  // namespace dp::game
