@@ -45,40 +45,76 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
     }
 
     constexpr int count = static_cast<int>(kLast - kFirst + 1);
-    std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight);
-    std::vector<stbtt_bakedchar> baked(count);
-    const int rowsUsed = stbtt_BakeFontBitmap(bytes.data(), 0, bakePixelHeight, coverage.data(), kAtlasWidth,
-                                              kAtlasHeight, static_cast<int>(kFirst), count, baked.data());
-    if (rowsUsed <= 0) {
-        result.error = "font glyphs do not fit the atlas at this size: " + ttfPath;
-        return result;
-    }
-
+    const float scale = stbtt_ScaleForPixelHeight(&info, bakePixelHeight);
     std::unique_ptr<FontAtlas> atlas(new FontAtlas());
     atlas->bakeHeight_ = bakePixelHeight;
+    atlas->glyphs_.resize(count);
+
+    // Each glyph gets a cell with an empty border; cells start on multiples of the deepest
+    // sampled mip level's texel, so that at every level up to it a glyph's samples, and the
+    // filtered spread of its own edge, stay inside its cell. Packed tightly (a 1 texel gap),
+    // a minified glyph picks up its neighbour's edge as a hard line along its own.
+    struct Box { int index; int x0, y0, x1, y1; int cellWidth, cellHeight; };
+    std::vector<Box> boxes;
+    auto roundUp = [](int v) { return (v + kCellAlign - 1) / kCellAlign * kCellAlign; };
+    for (int i = 0; i < count; ++i) {
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(kFirst) + i);
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+        Glyph& g = atlas->glyphs_[static_cast<std::size_t>(i)];
+        g.advance = static_cast<float>(advance) * scale;
+        Box box{i, 0, 0, 0, 0, 0, 0};
+        stbtt_GetGlyphBitmapBox(&info, glyph, scale, scale, &box.x0, &box.y0, &box.x1, &box.y1);
+        if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;   // blank: advances only
+        box.cellWidth = roundUp(box.x1 - box.x0 + 2 * kCellMargin);
+        box.cellHeight = roundUp(box.y1 - box.y0 + 2 * kCellMargin);
+        if (box.cellWidth > kAtlasWidth || box.cellHeight > kAtlasHeight) {
+            result.error = "font glyphs do not fit the atlas at this size: " + ttfPath;
+            return result;
+        }
+        boxes.push_back(box);
+    }
+    // Shelves, tallest cells first, so that cells of a shelf waste little height.
+    std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.cellHeight > b.cellHeight; });
+    std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
+    int shelfX = 0;
+    int shelfY = 0;
+    int shelfHeight = 0;
+    for (const Box& box : boxes) {
+        if (shelfX + box.cellWidth > kAtlasWidth) {
+            shelfX = 0;
+            shelfY += shelfHeight;
+            shelfHeight = 0;
+        }
+        if (shelfY + box.cellHeight > kAtlasHeight) {
+            result.error = "font glyphs do not fit the atlas at this size: " + ttfPath;
+            return result;
+        }
+        shelfHeight = std::max(shelfHeight, box.cellHeight);
+        const int x = shelfX + kCellMargin;
+        const int y = shelfY + kCellMargin;
+        const int w = box.x1 - box.x0;
+        const int h = box.y1 - box.y0;
+        const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(kFirst) + box.index);
+        stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<std::size_t>(y) * kAtlasWidth + static_cast<std::size_t>(x),
+                              w, h, kAtlasWidth, scale, scale, glyph);
+        Glyph& g = atlas->glyphs_[static_cast<std::size_t>(box.index)];
+        g.uvTopLeft = {static_cast<float>(x) / kAtlasWidth, static_cast<float>(y) / kAtlasHeight};
+        g.uvBottomRight = {static_cast<float>(x + w) / kAtlasWidth, static_cast<float>(y + h) / kAtlasHeight};
+        g.offset = {static_cast<float>(box.x0), static_cast<float>(box.y0)};
+        g.size = {static_cast<float>(w), static_cast<float>(h)};
+        shelfX += box.cellWidth;
+    }
+
     int ascent = 0;
     int descent = 0;
     int lineGap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
-    atlas->ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, bakePixelHeight);
+    atlas->ascent_ = static_cast<float>(ascent) * scale;
 
     atlas->image_ = ImageData(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
-    for (int y = 0; y < kAtlasHeight; ++y) {
-        for (int x = 0; x < kAtlasWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * kAtlasWidth + static_cast<std::size_t>(x);
-            atlas->image_.pixels[i * 4 + 3] = coverage[i];
-        }
-    }
-    atlas->glyphs_.resize(count);
-    for (int i = 0; i < count; ++i) {
-        const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
-        Glyph& g = atlas->glyphs_[static_cast<std::size_t>(i)];
-        g.uvTopLeft = {static_cast<float>(b.x0) / kAtlasWidth, static_cast<float>(b.y0) / kAtlasHeight};
-        g.uvBottomRight = {static_cast<float>(b.x1) / kAtlasWidth, static_cast<float>(b.y1) / kAtlasHeight};
-        g.offset = {b.xoff, b.yoff};
-        g.size = {static_cast<float>(b.x1 - b.x0), static_cast<float>(b.y1 - b.y0)};
-        g.advance = b.xadvance;
-    }
+    for (std::size_t i = 0; i < coverage.size(); ++i) atlas->image_.pixels[i * 4 + 3] = coverage[i];
     result.atlas = std::move(atlas);
     return result;
 }
@@ -121,6 +157,12 @@ void FontAtlas::Layout(const UiLayerText& text, std::vector<GlyphQuad>& out) con
     if (text.text.empty() || text.fontSize <= 0.0f) return;
     const std::vector<char32_t> codes = DecodeUtf8(text.text);
     const float scale = text.fontSize / bakeHeight_;
+    // Quads reach into the cell's empty border: a minified edge spreads past the ink by up
+    // to one and a half texels of the level sampled, about 2 px on screen, and a quad that
+    // ended at the ink would cut that off. Never past the border, where the next cell starts.
+    const float borderTexels = std::min(static_cast<float>(kCellMargin), 2.0f / scale);
+    const glm::vec2 border(borderTexels);
+    const glm::vec2 uvBorder(borderTexels / static_cast<float>(image_.width), borderTexels / static_cast<float>(image_.height));
     // The em box sits centred in the line pitch so that a line of height 1.2 x size looks even.
     float lineTop = text.position.y + (kLineHeightFactor - 1.0f) * 0.5f * text.fontSize;
     std::size_t lineStart = 0;
@@ -135,7 +177,8 @@ void FontAtlas::Layout(const UiLayerText& text, std::vector<GlyphQuad>& out) con
             const Glyph& g = GlyphFor(codes[k]);
             if (g.size.x > 0.0f && g.size.y > 0.0f) {
                 const glm::vec2 topLeft(penX + g.offset.x * scale, baseline + g.offset.y * scale);
-                out.push_back(GlyphQuad{topLeft, topLeft + g.size * scale, g.uvTopLeft, g.uvBottomRight});
+                out.push_back(GlyphQuad{topLeft - border * scale, topLeft + (g.size + border) * scale,
+                                        g.uvTopLeft - uvBorder, g.uvBottomRight + uvBorder});
             }
             penX += g.advance * scale;
         }

@@ -34,6 +34,10 @@ struct FontAtlasResult {
 
 class FontAtlas {
 public:
+    // The coarsest mip level text may sample; the renderer clamps the atlas texture to it.
+    // Level 2 covers text down to a quarter of the bake size.
+    static constexpr int kDeepestMipLevel = 2;
+
     // A missing, oversized or damaged font is refused with the reason, never handed to the parser.
     static FontAtlasResult Load(const std::string& ttfPath, float bakePixelHeight = 48.0f);
     // Load, falling back to the default font with one error line when the chosen one is refused.
@@ -57,6 +61,11 @@ private:
     FontAtlas() = default;
     const Glyph& GlyphFor(char32_t code) const;
     float LineWidth(const std::vector<char32_t>& codes, std::size_t begin, std::size_t end, float scale) const;
+
+    // Empty texels around each glyph's ink, and the step cells start on: a texel of the
+    // deepest mip level never holds two glyphs, and its filtered spread stays in the cell.
+    static constexpr int kCellAlign = 1 << kDeepestMipLevel;
+    static constexpr int kCellMargin = kCellAlign + kCellAlign / 2;
 
     static constexpr char32_t kFirst = 0x20;
     static constexpr char32_t kLast = 0xFF;

@@ -135,6 +135,9 @@ std::string GlRenderer::Initialise() {
     const TextureHandle glyphs = CreateTexture(font_->Image(), {TextureWrap::Clamp, true});
     fontTexture_ = textures_.at(glyphs.id);
     textures_.erase(glyphs.id);
+    // Deeper levels would mix neighbouring glyph cells; smaller text samples this one.
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, FontAtlas::kDeepestMipLevel);
 
     glGenVertexArrays(1, &emptyVao_);
 

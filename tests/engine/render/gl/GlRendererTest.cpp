@@ -1,11 +1,14 @@
 // Renders known frames into a hidden window on both GL profiles and checks the pixels.
 // Skips when there is no display (run under a virtual X server for these).
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/TestMeshes.h"
@@ -229,6 +232,100 @@ TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
     // The 20 px corner is cut round: the rect's very corner shows the sky.
     const glm::u8vec4 corner = image.At(11, 11);
     EXPECT_GT(corner.b, 150);
+}
+
+// Glyphs whose ink touches the edge of their baked cell, drawn at sizes that sample the
+// atlas's mip levels, against the same glyphs drawn at the bake size and averaged down:
+// no ink from a neighbouring cell (a hard line along the glyph's side) and no edge cut
+// off at the end of the glyph's quad.
+TEST_P(GlRendererTest, MinifiedGlyphsKeepTheirEdgesAndPickUpNoNeighbours) {
+    constexpr float kBake = 48.0f;
+    constexpr int kColumns = 5;
+    constexpr glm::ivec2 kCell{64, 80};
+    const std::string glyphs = "LETZ_HMIl|";
+    FontAtlasResult font = FontAtlas::Load(kDefaultFontPath, kBake);
+    if (!font.atlas) GTEST_SKIP() << font.error;
+    // A line top that puts the baseline at the bake size on a whole pixel, so that the
+    // reference copies the baked coverage texel for texel.
+    std::vector<GlyphQuad> probe;
+    font.atlas->Layout({"L", {0, 0}, kBake, {1, 1, 1, 1}, TextAlign::Left}, probe);
+    ASSERT_EQ(probe.size(), 1u);
+    const float lineShift = probe[0].topLeft.y - std::floor(probe[0].topLeft.y);
+    auto pen = [&](std::size_t i) {
+        return glm::vec2(static_cast<float>(static_cast<int>(i) % kColumns * kCell.x + 8),
+                         static_cast<float>(static_cast<int>(i) / kColumns * kCell.y + 4) - lineShift);
+    };
+    auto draw = [&](float size) {
+        RenderFrame frame = BasicFrame();
+        frame.sky.zenithColour = frame.sky.horizonColour = frame.sky.groundColour = {0.0f, 0.0f, 0.0f};
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            frame.ui.AddText({glyphs.substr(i, 1), pen(i), size, {1, 1, 1, 1}, TextAlign::Left});
+        }
+        return Render(frame);
+    };
+    const ImageData reference = draw(kBake);
+
+    for (const float size : {16.0f, 18.0f, 20.0f, 24.0f, 30.0f, 36.0f}) {
+        const ImageData drawn = draw(size);
+        const float k = kBake / size;   // reference pixels per drawn pixel
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "'" << glyphs[i] << "' at " << size << " px");
+            const glm::vec2 p = pen(i);
+            // The reference averaged over the footprint of drawn pixel (x, y).
+            auto expected = [&](int x, int y) {
+                const float rx0 = p.x + (static_cast<float>(x) - p.x) * k;
+                const float ry0 = p.y + (static_cast<float>(y) - p.y) * k;
+                float sum = 0.0f;
+                for (int ry = static_cast<int>(std::floor(ry0)); ry < static_cast<int>(std::ceil(ry0 + k)); ++ry) {
+                    const float wy = std::min(ry0 + k, ry + 1.0f) - std::max(ry0, static_cast<float>(ry));
+                    for (int rx = static_cast<int>(std::floor(rx0)); rx < static_cast<int>(std::ceil(rx0 + k)); ++rx) {
+                        const float wx = std::min(rx0 + k, rx + 1.0f) - std::max(rx0, static_cast<float>(rx));
+                        const bool inside = rx >= 0 && ry >= 0 && rx < reference.width && ry < reference.height;
+                        sum += inside ? wx * wy * reference.At(rx, ry).r : 0.0f;
+                    }
+                }
+                return sum / (k * k);
+            };
+            const int x0 = static_cast<int>(p.x) - 6;
+            const int y0 = static_cast<int>(p.y) - 4;
+            const int x1 = x0 + static_cast<int>(std::ceil(kCell.x / k)) + 4;
+            const int y1 = y0 + static_cast<int>(std::ceil(kCell.y / k)) + 4;
+            std::vector<float> want(static_cast<std::size_t>((x1 - x0) * (y1 - y0)));
+            auto wantAt = [&](int x, int y) -> float& { return want[static_cast<std::size_t>((y - y0) * (x1 - x0) + (x - x0))]; };
+            for (int y = y0; y < y1; ++y) {
+                for (int x = x0; x < x1; ++x) wantAt(x, y) = expected(x, y);
+            }
+            int foreign = 0;
+            float inkDrawn = 0.0f;
+            float inkWanted = 0.0f;
+            // Extent of the ink, drawn and wanted: left, top, right, bottom.
+            glm::ivec4 drawnBox(x1, y1, x0, y0);
+            glm::ivec4 wantedBox(x1, y1, x0, y0);
+            auto grow = [](glm::ivec4& box, int x, int y) {
+                box = {std::min(box.x, x), std::min(box.y, y), std::max(box.z, x), std::max(box.w, y)};
+            };
+            for (int y = y0 + 1; y < y1 - 1; ++y) {
+                for (int x = x0 + 1; x < x1 - 1; ++x) {
+                    const float got = drawn.At(x, y).r;
+                    float near = 0.0f;
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        for (int dx = -1; dx <= 1; ++dx) near = std::max(near, wantAt(x + dx, y + dy));
+                    }
+                    foreign += got > 48.0f && near < 8.0f ? 1 : 0;
+                    inkDrawn += got;
+                    inkWanted += wantAt(x, y);
+                    if (got >= 64.0f) grow(drawnBox, x, y);
+                    if (wantAt(x, y) >= 64.0f) grow(wantedBox, x, y);
+                }
+            }
+            EXPECT_EQ(foreign, 0) << "pixels lit where the glyph has no ink nearby";
+            for (int side = 0; side < 4; ++side) {
+                EXPECT_LE(std::abs(drawnBox[side] - wantedBox[side]), 1)
+                    << "edge " << side << " (left, top, right, bottom): drawn " << drawnBox[side] << ", wanted " << wantedBox[side];
+            }
+            EXPECT_NEAR(inkDrawn / inkWanted, 1.0f, 0.15f) << "all the glyph's ink, and only its";
+        }
+    }
 }
 
 TEST_P(GlRendererTest, ClipRectHidesWhatFallsOutside) {
