@@ -95,6 +95,13 @@ void AdsHandler::ShowRewardedVideo(std::function<void()> reward) {
     }
     // Nobody can serve it: the callback is dropped and the player sees the notice.
     if (NoAds) NoAds->SetActive(true);
+    // Left alone, a source whose loads all failed would never load again this run (the
+    // requests above only go to sources holding an ad), and whatever waits behind a rewarded
+    // ad, such as a level's first bite, could never be had: ask every source for one again.
+    if (MaxAdsManagerWrapper* mediation = Mediation()) mediation->LoadRewardedIfNotReady();
+    if (direct && direct->_rewarded) direct->_rewarded->LoadAgainIfIdle();
+    if (direct && direct->rewardedInterstitial && Switches().IsRewardedInterstitial)
+        direct->rewardedInterstitial->LoadAgainIfIdle();
     CallAfter(kNoAdsSeconds, [this] { NoAdsOff(); });
 }
 

@@ -73,6 +73,12 @@ void FullScreenAdUnit::RegisterEventHandlers() {
     });
 }
 
+void FullScreenAdUnit::LoadAgainIfIdle() {
+    if (AdLoading || AdView) return;
+    AdCount = 0;
+    LoadAd();
+}
+
 void FullScreenAdUnit::ReloadAfterShow() {
     if (AdLoading) return;
     AdCount = 0;

@@ -5,8 +5,8 @@
 // Load cycle: LoadAd clears the slot, raises AdLoading and asks the network for the id at
 // AdCount. A loaded ad fills the slot (AdLoading stays raised); a failure moves on to the
 // next id at once, and after the last id the unit goes idle (AdLoading false, AdCount 0)
-// until its next show request. A show request always ends with ReloadAfterShow, so the
-// next advertisement starts again from the first id.
+// until its next show request or LoadAgainIfIdle. A show request always ends with
+// ReloadAfterShow, so the next advertisement starts again from the first id.
 //
 // The network may complete loads and report paid values on its own thread; both are handed
 // to the main thread before they touch the unit, and a completion of a load that a newer
@@ -33,6 +33,9 @@ public:
 
     void LoadAd();
     bool IsAdAvailable() const { return AdView != nullptr; }
+    // Starts again from the first id when every id has failed and the unit has gone idle;
+    // does nothing while a load runs or an ad is held.
+    void LoadAgainIfIdle();
     // Subscribes the paid-revenue report to the freshly loaded AdView.
     void RegisterEventHandlers();
 

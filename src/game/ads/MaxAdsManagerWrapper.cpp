@@ -162,6 +162,12 @@ bool MaxAdsManagerWrapper::IsRewardedVideoAvailable() const {
     return sdk != nullptr && sdk->IsRewardedAdReady(RewardedID);
 }
 
+void MaxAdsManagerWrapper::LoadRewardedIfNotReady() {
+    if (!InitSucceded) return;
+    sdk::MediationSdk* sdk = Sdk();
+    if (sdk != nullptr && !sdk->IsRewardedAdReady(RewardedID)) sdk->LoadRewardedAd(RewardedID);
+}
+
 bool MaxAdsManagerWrapper::MaxAppOpenAvailable() const {
     if (!InitSucceded) return false;
     const sdk::MediationSdk* sdk = Sdk();

@@ -49,6 +49,8 @@ public:
     // --- called by the facade ------------------------------------------------------------
     bool MaxInterstitialAvailable() const;
     bool IsRewardedVideoAvailable() const;
+    // Asks for a rewarded ad when none is ready (a load already running is left alone).
+    void LoadRewardedIfNotReady();
     bool MaxAppOpenAvailable() const;
     void ShowInterstitial();
     void ShowRewardedVideo(std::function<void()> reward);

@@ -296,6 +296,43 @@ TEST_F(FacadeTest, NoAdsNoticeWaitsForGameTimeAndTheCallbackNeverRuns) {
     EXPECT_TRUE(Facade().IsAdshowing) << "an unserved request leaves the flag raised";
 }
 
+TEST_F(FacadeTest, AnUnservedRewardedRequestSetsIdleSourcesLoadingAgain) {
+    InitializeMediation();
+    // Every direct load fails through the whole id list: the units go idle.
+    SettleDirectLoads({});
+    auto& units = Wrapper();
+    ASSERT_FALSE(units._rewarded->AdLoading);
+    ASSERT_FALSE(units._rewarded->IsAdAvailable());
+    Switches().isAdmobEnable = true;
+    Switches().IsRewardedInterstitial = false;
+
+    const auto mediationLoads = mediation->CallsOf("LoadRewardedAd").size();
+    const auto directLoads = direct->LoadRequests().size();
+    int rewards = 0;
+    Facade().ShowRewardedVideo([&] { ++rewards; });
+    EXPECT_TRUE(Facade().NoAds->ActiveSelf());
+    EXPECT_EQ(mediation->CallsOf("LoadRewardedAd").size(), mediationLoads + 1);
+    const auto requests = direct->LoadRequests();
+    ASSERT_EQ(requests.size(), directLoads + 1) << "only the rewarded unit loads again";
+    EXPECT_EQ(requests.back().format, AdFormat::Rewarded);
+    EXPECT_EQ(requests.back().adUnitId, units._rewarded->AdUnitID.front()) << "from the first id";
+
+    // A second unserved request while that load runs asks for nothing more.
+    Facade().NoAdsOff();
+    Facade().ShowRewardedVideo([&] { ++rewards; });
+    EXPECT_EQ(direct->LoadRequests().size(), directLoads + 1);
+
+    // The load that was asked for fills, and the next request is served.
+    direct->CompleteNextLoad();
+    Frames(1);
+    Facade().NoAdsOff();
+    const auto shownBefore = direct->ShownAds().size();
+    Facade().ShowRewardedVideo([&] { ++rewards; });
+    EXPECT_EQ(direct->ShownAds().size(), shownBefore + 1);
+    EXPECT_FALSE(Facade().NoAds->ActiveSelf());
+    EXPECT_EQ(rewards, 0) << "the unserved requests' callbacks never run";
+}
+
 TEST_F(FacadeTest, RequestsBeforeTheRemoteManagerExistsUseTheRecordDefaults) {
     HalcyraDataManager::Instance.Reset();
     InitializeMediation();
