@@ -99,7 +99,9 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     RenderScaleOptions scaleOptions;
     scaleOptions.minScale = settings.minRenderScale;
     scaleOptions.frameBudgetSeconds = 1.0 / (settings.frameCap > 0 ? settings.frameCap : 60);
+    if (glRenderer.IsSoftwareRasteriser()) scaleOptions.startScale = scaleOptions.minScale;
     RenderScaleController renderScale(scaleOptions);
+    glRenderer.SetRenderScale(renderScale.Scale());
 
     std::unique_ptr<AudioBackend> audio =
         settings.audioEnabled ? AudioSystem::OpenDevice() : std::make_unique<SilentAudioBackend>();

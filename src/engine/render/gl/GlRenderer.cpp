@@ -324,19 +324,20 @@ GLuint GlRenderer::TextureOrWhite(TextureHandle texture) const {
     return found == textures_.end() ? whiteTexture_ : found->second;
 }
 
+void GlRenderer::ReleaseTarget(Target& target) {
+    if (target.framebuffer != 0) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.colour != 0) glDeleteRenderbuffers(1, &target.colour);
+    if (target.depth != 0) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
 void GlRenderer::ReleaseTargets() {
-    for (Target* target : {&scene_, &sceneResolved_, &final_}) {
-        if (target->framebuffer != 0) glDeleteFramebuffers(1, &target->framebuffer);
-        if (target->colour != 0) glDeleteRenderbuffers(1, &target->colour);
-        if (target->depth != 0) glDeleteRenderbuffers(1, &target->depth);
-        *target = {};
-    }
+    for (Target* target : {&scene_, &sceneResolved_, &final_}) ReleaseTarget(*target);
 }
 
 void GlRenderer::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
 
 void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneHeight) {
-    ReleaseTargets();
     auto make = [&](Target& target, int w, int h, int samples, bool withDepth) {
         glGenFramebuffers(1, &target.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -353,6 +354,10 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     const bool scaled = sceneWidth != width || sceneHeight != height;
+    // A new render scale changes only the scene's targets; the full-size one stays while
+    // its size and its need for depth do (a reallocation costs a frame on a CPU rasteriser).
+    ReleaseTarget(scene_);
+    ReleaseTarget(sceneResolved_);
     bool ok = true;
     if (samples_ > 1) {
         ok = make(scene_, sceneWidth, sceneHeight, samples_, true);
@@ -360,12 +365,17 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
         if (!ok) {
             Log::Warning("Renderer: multisampling unavailable, drawing without it");
             samples_ = 0;
-            ReleaseTargets();
+            ReleaseTarget(scene_);
+            ReleaseTarget(sceneResolved_);
         }
     }
     if (samples_ <= 1 && scaled) make(scene_, sceneWidth, sceneHeight, 0, true);
     // The full-size target needs depth only when the scene is drawn straight into it.
-    make(final_, width, height, 0, scene_.framebuffer == 0);
+    const bool finalDepth = scene_.framebuffer == 0;
+    if (width != targetWidth_ || height != targetHeight_ || final_.framebuffer == 0 || (final_.depth != 0) != finalDepth) {
+        ReleaseTarget(final_);
+        make(final_, width, height, 0, finalDepth);
+    }
     targetWidth_ = width;
     targetHeight_ = height;
     targetSceneWidth_ = sceneWidth;
