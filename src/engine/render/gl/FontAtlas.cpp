@@ -62,19 +62,21 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     atlas->ascent_ = static_cast<float>(ascent) * stbtt_ScaleForPixelHeight(&info, bakePixelHeight);
 
-    atlas->image_ = ImageData(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
-    for (int y = 0; y < kAtlasHeight; ++y) {
-        for (int x = 0; x < kAtlasWidth; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * kAtlasWidth + static_cast<std::size_t>(x);
-            atlas->image_.pixels[i * 4 + 3] = coverage[i];
-        }
-    }
+    // Only the rows the glyphs use are kept, one byte a pixel: the renderer draws the glyphs
+    // as white with this as their alpha.
+    atlas->width_ = kAtlasWidth;
+    atlas->height_ = std::min(rowsUsed, kAtlasHeight);
+    coverage.resize(static_cast<std::size_t>(atlas->width_) * static_cast<std::size_t>(atlas->height_));
+    coverage.shrink_to_fit();
+    atlas->coverage_ = std::move(coverage);
     atlas->glyphs_.resize(count);
     for (int i = 0; i < count; ++i) {
         const stbtt_bakedchar& b = baked[static_cast<std::size_t>(i)];
         Glyph& g = atlas->glyphs_[static_cast<std::size_t>(i)];
-        g.uvTopLeft = {static_cast<float>(b.x0) / kAtlasWidth, static_cast<float>(b.y0) / kAtlasHeight};
-        g.uvBottomRight = {static_cast<float>(b.x1) / kAtlasWidth, static_cast<float>(b.y1) / kAtlasHeight};
+        const auto w = static_cast<float>(atlas->width_);
+        const auto h = static_cast<float>(atlas->height_);
+        g.uvTopLeft = {static_cast<float>(b.x0) / w, static_cast<float>(b.y0) / h};
+        g.uvBottomRight = {static_cast<float>(b.x1) / w, static_cast<float>(b.y1) / h};
         g.offset = {b.xoff, b.yoff};
         g.size = {static_cast<float>(b.x1 - b.x0), static_cast<float>(b.y1 - b.y0)};
         g.advance = b.xadvance;

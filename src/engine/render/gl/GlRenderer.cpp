@@ -132,9 +132,8 @@ std::string GlRenderer::Initialise() {
     const TextureHandle white = CreateTexture(ImageData(1, 1, {255, 255, 255, 255}), {TextureWrap::Repeat, false});
     whiteTexture_ = textures_.at(white.id);
     textures_.erase(white.id);
-    const TextureHandle glyphs = CreateTexture(font_->Image(), {TextureWrap::Clamp, true});
-    fontTexture_ = textures_.at(glyphs.id);
-    textures_.erase(glyphs.id);
+    fontTexture_ = UploadCoverage(font_->Coverage(), font_->Width(), font_->Height());
+    font_->ReleaseCoverage();   // measuring and laying out text needs only the glyph boxes
 
     glGenVertexArrays(1, &emptyVao_);
 
@@ -310,6 +309,47 @@ void GlRenderer::UploadLevels(const ImageData& image, bool mipmaps) {
         level = HalfSize(level);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
+}
+
+GLuint GlRenderer::UploadCoverage(const std::vector<std::uint8_t>& coverage, int width, int height) {
+    // One byte a pixel (a quarter of RGBA, mips too), read back as white with it for alpha.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> level = coverage;
+    int w = width;
+    int h = height;
+    GLint index = 0;
+    for (;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        // The same box filter as the colour textures' chain (HalfSize).
+        const int hw = std::max(w / 2, 1);
+        const int hh = std::max(h / 2, 1);
+        std::vector<std::uint8_t> half(static_cast<std::size_t>(hw) * static_cast<std::size_t>(hh));
+        auto at = [&](int x, int y) {
+            return static_cast<unsigned>(level[static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) +
+                                               static_cast<std::size_t>(std::min(x, w - 1))]);
+        };
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < hw; ++x)
+                half[static_cast<std::size_t>(y) * static_cast<std::size_t>(hw) + static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                               at(2 * x + 1, 2 * y + 1) + 2) / 4);
+        level = std::move(half);
+        w = hw;
+        h = hh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return texture;
 }
 
 void GlRenderer::DestroyTexture(TextureHandle texture) {

@@ -81,6 +81,7 @@ private:
     std::string Initialise();
     void ResizeTargets(int width, int height, int sceneWidth, int sceneHeight);
     void UploadLevels(const ImageData& image, bool mipmaps);
+    GLuint UploadCoverage(const std::vector<std::uint8_t>& coverage, int width, int height);
     void ReleaseTarget(Target& target);
     void ReleaseTargets();
     GLuint TextureOrWhite(TextureHandle texture) const;
