@@ -194,10 +194,9 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         world.RunFrame(dt);
         ++frames;
         if (render.FramesRendered() > renderedBefore) {
-            glWindow.SwapBuffers();
-            // The work of this frame, before any cap's sleep: what a lower resolution saves.
-            glRenderer.SetRenderScale(
-                renderScale.FrameDone(std::chrono::duration<double>(RunStats::Clock::now() - begin).count()));
+            // Read before the swap: the frame may be in the back buffer itself. The time it
+            // takes is not the frame's work.
+            const auto shotsBegin = RunStats::Clock::now();
             while (nextShot < shots.size() && shots[nextShot].frame <= frames) {
                 if (!WritePng(shots[nextShot].file, render.GetRenderer().ReadPixels(), &error)) {
                     std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
@@ -205,6 +204,11 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
                 }
                 ++nextShot;
             }
+            const auto shotsTime = RunStats::Clock::now() - shotsBegin;
+            glWindow.SwapBuffers();
+            // The work of this frame, before any cap's sleep: what a lower resolution saves.
+            glRenderer.SetRenderScale(
+                renderScale.FrameDone(std::chrono::duration<double>(RunStats::Clock::now() - begin - shotsTime).count()));
         }
         if (frameBudget.count() > 0.0) {
             const auto spent = RunStats::Clock::now() - begin;

@@ -191,6 +191,7 @@ std::string GlRenderer::Initialise() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int wanted = settings_.msaaSamples == GlRendererSettings::kAutoMsaa ? (software_ ? 0 : 4) : settings_.msaaSamples;
     samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    direct_ = settings_.drawToWindow.value_or(software_);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return "OpenGL error " + std::to_string(error) + " while setting up the renderer";
@@ -401,7 +402,9 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
     bool ok = true;
     if (samples_ > 1) {
         ok = make(scene_, sceneWidth, sceneHeight, samples_, true);
-        if (ok && scaled) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false);
+        // ES resolves only between like formats, and the window's has no alpha: resolve into
+        // a target of our own first when the window is the destination.
+        if (ok && (scaled || direct_)) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false);
         if (!ok) {
             Log::Warning("Renderer: multisampling unavailable, drawing without it");
             samples_ = 0;
@@ -409,10 +412,14 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
             ReleaseTarget(sceneResolved_);
         }
     }
-    if (samples_ <= 1 && scaled) make(scene_, sceneWidth, sceneHeight, 0, true);
+    // The window's framebuffer has no depth: a scene drawn for it always has a target.
+    if (samples_ <= 1 && (scaled || direct_)) make(scene_, sceneWidth, sceneHeight, 0, true);
     // The full-size target needs depth only when the scene is drawn straight into it.
     const bool finalDepth = scene_.framebuffer == 0;
-    if (width != targetWidth_ || height != targetHeight_ || final_.framebuffer == 0 || (final_.depth != 0) != finalDepth) {
+    if (direct_) {
+        ReleaseTarget(final_);
+    } else if (width != targetWidth_ || height != targetHeight_ || final_.framebuffer == 0 ||
+               (final_.depth != 0) != finalDepth) {
         ReleaseTarget(final_);
         make(final_, width, height, 0, finalDepth);
     }
@@ -467,7 +474,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glDisable(GL_SCISSOR_TEST);
         GLuint source = scene_.framebuffer;
         const bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
-        if (samples_ > 1 && scaled) {
+        if (samples_ > 1 && (scaled || direct_)) {
             // A multisampled picture resolves only at its own size; scale the resolved one.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolved_.framebuffer);
@@ -490,9 +497,11 @@ void GlRenderer::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!direct_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
 }
@@ -501,6 +510,7 @@ ImageData GlRenderer::ReadPixels() {
     if (!hasFrame_) return {};
     ImageData image(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+    if (direct_) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> rows(image.pixels.size());
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());

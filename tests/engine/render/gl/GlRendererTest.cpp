@@ -99,14 +99,19 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
     Material red;
     red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
     red.unlit = true;
-    struct Case { int msaa; float scale; bool softEdges; };
-    for (const Case c : {Case{0, 1.0f, false}, Case{0, 0.5f, true}, Case{4, 0.5f, true}, Case{4, 1.0f, false}}) {
-        SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale);
+    // Each also straight into the window's back buffer and through a full-size target.
+    struct Case { int msaa; float scale; bool softEdges; bool toWindow; };
+    for (const Case c : {Case{0, 1.0f, false, false}, Case{0, 0.5f, true, false}, Case{4, 0.5f, true, false},
+                         Case{4, 1.0f, false, false}, Case{0, 1.0f, false, true}, Case{0, 0.5f, true, true},
+                         Case{4, 0.5f, true, true}, Case{4, 1.0f, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale << " to window " << c.toWindow);
         GlRendererSettings settings{GetParam()};
         settings.msaaSamples = c.msaa;
+        settings.drawToWindow = c.toWindow;
         GlRendererResult made = GlRenderer::Create(settings);
         ASSERT_TRUE(made.renderer) << made.error;
         GlRenderer& renderer = *made.renderer;
+        ASSERT_EQ(renderer.DrawsToWindow(), c.toWindow);
         renderer.SetRenderScale(c.scale);
         RenderFrame frame = BasicFrame();
         frame.sky.zenithColour = frame.sky.horizonColour = frame.sky.groundColour = {0.0f, 0.0f, 1.0f};
@@ -137,6 +142,7 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
 }
 
 TEST_P(GlRendererTest, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
+    EXPECT_EQ(renderer_->DrawsToWindow(), renderer_->IsSoftwareRasteriser()) << "the back buffer is plain memory there";
     if (renderer_->IsSoftwareRasteriser()) EXPECT_EQ(renderer_->MsaaSamples(), 0);
     else EXPECT_EQ(renderer_->MsaaSamples(), 4);
     GlRendererSettings asked{GetParam()};
