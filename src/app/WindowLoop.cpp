@@ -78,6 +78,10 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         ~StopSounds() { stop = true; }
     } stopOnReturn{stopSounds};
 
+    // The sound device opens on a worker while the window comes up; nothing waits for it.
+    std::unique_ptr<AudioBackend> audio =
+        settings.audioEnabled ? AudioSystem::OpenDeviceInBackground() : std::make_unique<SilentAudioBackend>();
+
     GlWindowOptions windowOptions;
     windowOptions.width = settings.windowWidth;
     windowOptions.height = settings.windowHeight;
@@ -103,8 +107,6 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     RenderScaleController renderScale(scaleOptions);
     glRenderer.SetRenderScale(renderScale.Scale());
 
-    std::unique_ptr<AudioBackend> audio =
-        settings.audioEnabled ? AudioSystem::OpenDevice() : std::make_unique<SilentAudioBackend>();
     AppWorldResult made = MakeAppWorld(options, settings, std::move(script), std::move(renderer.renderer), std::move(audio));
     if (!made.app) return Fail(made.error);
     AppWorld& app = *made.app;
