@@ -626,12 +626,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
             }
         }
         SetBlend(m.blend);
-        if (m.doubleSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        }
+        glEnable(GL_CULL_FACE);
         program->Set("uModel", item->model);
         program->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
         program->Set("uUvScale", m.uvScale);
@@ -641,10 +636,18 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
         program->Set("uSpecular", m.specular);
         program->Set("uShininess", std::max(m.shininess, 1.0f));
         program->Set("uUnlit", m.unlit ? 1 : 0);
-        program->Set("uDoubleSided", m.doubleSided ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, texture);
         const GpuMesh& gpu = meshes_.at(item->mesh.id);
         glBindVertexArray(gpu.vao);
+        if (m.doubleSided) {
+            // The back faces first, lit as seen from behind; a see-through part's far side
+            // then blends under its near side.
+            glCullFace(GL_FRONT);
+            program->Set("uFlip", -1.0f);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        }
+        glCullFace(GL_BACK);
+        program->Set("uFlip", 1.0f);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
         ++itemsDrawn_;
     }

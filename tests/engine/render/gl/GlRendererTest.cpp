@@ -218,6 +218,32 @@ TEST_P(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
     }
 }
 
+// A double-sided part's back is lit as a surface facing the viewer: with the sun behind the
+// camera it is as bright as the front of a part turned the other way, not left in shadow.
+TEST_P(GlRendererTest, TheBackOfADoubleSidedPartIsLitFromItsOwnSide) {
+    MeshData facingCamera;
+    test::AddQuad(facingCamera, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
+    MeshData facingAway;
+    test::AddQuad(facingAway, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f);
+    Material grey;
+    grey.baseColour = {0.5f, 0.5f, 0.5f, 1.0f};
+    grey.doubleSided = true;
+    auto centre = [&](const MeshData& mesh) {
+        RenderFrame frame = BasicFrame();
+        frame.sun.direction = {0.0f, 0.0f, 1.0f};   // shining from the camera into the scene
+        frame.sun.colour = {1.0f, 1.0f, 1.0f};
+        frame.sun.intensity = 1.0f;
+        frame.ambient = {0.1f, 0.1f, 0.1f};
+        frame.items.push_back({renderer_->CreateMesh(mesh), grey, glm::mat4(1.0f)});
+        return Render(frame).At(kWidth / 2, kHeight / 2);
+    };
+    const glm::u8vec4 front = centre(facingCamera);
+    const glm::u8vec4 back = centre(facingAway);
+    EXPECT_GT(front.r, 80) << "lit by the sun";
+    EXPECT_NEAR(back.r, front.r, 2);
+    EXPECT_NEAR(back.g, front.g, 2);
+}
+
 TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
     RenderFrame frame = BasicFrame();
     const glm::vec4 panel(0.1f, 0.1f, 0.1f, 1.0f);
