@@ -108,6 +108,7 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
         Log::Error("Audio clip '" + clip->Name() + "' cannot be converted: " + error);
         return nullptr;
     }
+    clip->ReleaseSamples();   // the chunk is all that plays; a lazy clip can make them again
     // QuickLoad borrows the buffer; the cache entry owns it for the chunk's lifetime.
     entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
     if (entry.chunk == nullptr) {
@@ -132,7 +133,7 @@ void SdlMixerBackend::PruneCache() {
 }
 
 VoiceId SdlMixerBackend::StartVoice(const AudioClipPtr& clip, float volume, bool loop) {
-    if (!clip || clip->Samples().empty()) return 0;
+    if (!clip || clip->SampleCount() == 0) return 0;
     PruneCache();
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) return 0;

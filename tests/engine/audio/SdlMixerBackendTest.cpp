@@ -91,6 +91,22 @@ TEST_F(SdlMixerBackendTest, ClipsNobodyHoldsLeaveTheCache) {
     EXPECT_EQ(mixer.CachedClipCount(), 1u);
 }
 
+TEST_F(SdlMixerBackendTest, APlayedLazyClipKeepsOnlyTheDevicesCopy) {
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_TRUE(opened.backend) << opened.error;
+    SdlMixerBackend& mixer = *opened.backend;
+    int made = 0;
+    const auto clip = std::make_shared<const AudioClip>("lazy", 44100, 4410, [&made] {
+        ++made;
+        return std::vector<float>(4410, 0.25f);
+    });
+    mixer.StopVoice(mixer.StartVoice(clip, 1.0f, false));
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(clip->ReleaseSamples()) << "the floats went once the chunk was made";
+    EXPECT_NE(mixer.StartVoice(clip, 1.0f, false), 0u) << "played again from the chunk";
+    EXPECT_EQ(made, 1) << "without making the samples again";
+}
+
 
 TEST(SdlMixerConversion, ClipsBecomeTheDeviceFormatClampedOnEveryChannel) {
     const AudioClip clip("c", 44100, {0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f});
