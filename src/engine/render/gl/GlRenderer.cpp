@@ -22,6 +22,13 @@ struct MeshVertex {
     glm::vec4 colour;
 };
 
+struct PackedMeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::u8vec4 colour;   // normalised: the palette's colours exactly
+};
+
 struct StreamVertex {
     glm::vec3 position;
     glm::vec2 uv;
@@ -224,28 +231,59 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& mesh) {
         Log::Error("Renderer: cannot create mesh: " + problem);
         return {};
     }
-    std::vector<MeshVertex> vertices(mesh.VertexCount());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        vertices[i].position = mesh.positions[i];
-        vertices[i].normal = mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i];
-        vertices[i].uv = mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i];
-        vertices[i].colour = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
-    }
+    // Smaller copies where nothing is lost: colours that are whole steps of 1/255 (the
+    // palette's) as bytes, and 16-bit indices for meshes of up to 65536 vertices.
+    const bool byteColours = std::all_of(mesh.colours.begin(), mesh.colours.end(), [](const glm::vec4& c) {
+        for (int k = 0; k < 4; ++k) {
+            const float scaled = c[k] * 255.0f;
+            if (!(c[k] >= 0.0f && c[k] <= 1.0f) || std::fabs(scaled - std::round(scaled)) > 1e-3f) return false;
+        }
+        return true;
+    });
+    const bool shortIndices = mesh.VertexCount() <= 65536;
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-    FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+    auto normalAt = [&](std::size_t i) { return mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i]; };
+    auto uvAt = [&](std::size_t i) { return mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i]; };
+    if (byteColours) {
+        std::vector<PackedMeshVertex> vertices(mesh.VertexCount());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const glm::vec4 c = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
+            vertices[i] = {mesh.positions[i], normalAt(i), uvAt(i), glm::u8vec4(glm::round(c * 255.0f))};
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedMeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        FloatAttribute(0, 3, sizeof(PackedMeshVertex), offsetof(PackedMeshVertex, position));
+        FloatAttribute(1, 3, sizeof(PackedMeshVertex), offsetof(PackedMeshVertex, normal));
+        FloatAttribute(2, 2, sizeof(PackedMeshVertex), offsetof(PackedMeshVertex, uv));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedMeshVertex),
+                              reinterpret_cast<const void*>(offsetof(PackedMeshVertex, colour)));
+    } else {
+        std::vector<MeshVertex> vertices(mesh.VertexCount());
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            vertices[i] = {mesh.positions[i], normalAt(i), uvAt(i), mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i]};
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+    }
     glGenBuffers(1, &gpu.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    if (shortIndices) {
+        const std::vector<std::uint16_t> indices(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        gpu.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glm::vec3 low = mesh.positions.front();
@@ -644,11 +682,11 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
             // then blends under its near side.
             glCullFace(GL_FRONT);
             program->Set("uFlip", -1.0f);
-            glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
         }
         glCullFace(GL_BACK);
         program->Set("uFlip", 1.0f);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
         ++itemsDrawn_;
     }
 }

@@ -83,6 +83,7 @@ public:
 private:
     struct GpuMesh {
         GLuint vao = 0; GLuint vbo = 0; GLuint ebo = 0; GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
         glm::vec3 centre{0.0f};   // bounding sphere in the mesh's own space
         float radius = 0.0f;
     };

@@ -218,6 +218,31 @@ TEST_P(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
     }
 }
 
+// Vertex colours and indices take smaller forms where they lose nothing; every form draws
+// the colour it was given, beyond 65536 vertices too.
+TEST_P(GlRendererTest, VertexColoursAndIndicesDrawTheSameInEveryStoredForm) {
+    struct Case { glm::vec4 colour; std::size_t padding; const char* what; };
+    const Case cases[] = {{{204.0f / 255.0f, 51.0f / 255.0f, 0.0f, 1.0f}, 0, "palette colour, short indices"},
+                          {{0.8037f, 0.2013f, 0.0f, 1.0f}, 0, "colour between byte steps"},
+                          {{204.0f / 255.0f, 51.0f / 255.0f, 0.0f, 1.0f}, 70000, "indices past 65535"}};
+    Material unlit;
+    unlit.unlit = true;
+    for (const Case& c : cases) {
+        MeshData mesh;
+        // Vertices nothing refers to, so the quad's own indices come after them.
+        mesh.positions.assign(c.padding, glm::vec3(0.0f));
+        mesh.normals.assign(c.padding, glm::vec3(0.0f, 1.0f, 0.0f));
+        test::AddQuad(mesh, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
+        mesh.colours.assign(mesh.positions.size(), c.colour);
+        RenderFrame frame = BasicFrame();
+        frame.items.push_back({renderer_->CreateMesh(mesh), unlit, glm::mat4(1.0f)});
+        const glm::u8vec4 p = Render(frame).At(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(p.r, c.colour.r * 255.0f, 1.0f) << c.what;
+        EXPECT_NEAR(p.g, c.colour.g * 255.0f, 1.0f) << c.what;
+        EXPECT_LE(p.b, 1) << c.what;
+    }
+}
+
 // A double-sided part's back is lit as a surface facing the viewer: with the sun behind the
 // camera it is as bright as the front of a part turned the other way, not left in shadow.
 TEST_P(GlRendererTest, TheBackOfADoubleSidedPartIsLitFromItsOwnSide) {
