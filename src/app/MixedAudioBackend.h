@@ -26,6 +26,7 @@ public:
     MixedAudioBackend(std::unique_ptr<AudioBackend> inner, AudioMix mix, MusicTest isMusic);
 
     std::string_view Name() const override { return inner_->Name(); }
+    void Poll() override { inner_->Poll(); }
     VoiceId StartVoice(const AudioClipPtr& clip, float volume, bool loop) override;
     void StopVoice(VoiceId voice) override;
     void SetVoiceVolume(VoiceId voice, float volume) override;

@@ -78,6 +78,10 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         ~StopSounds() { stop = true; }
     } stopOnReturn{stopSounds};
 
+    // The sound device opens on a worker while the window comes up; nothing waits for it.
+    std::unique_ptr<AudioBackend> audio =
+        settings.audioEnabled ? AudioSystem::OpenDeviceInBackground() : std::make_unique<SilentAudioBackend>();
+
     GlWindowOptions windowOptions;
     windowOptions.width = settings.windowWidth;
     windowOptions.height = settings.windowHeight;
@@ -99,10 +103,10 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     RenderScaleOptions scaleOptions;
     scaleOptions.minScale = settings.minRenderScale;
     scaleOptions.frameBudgetSeconds = 1.0 / (settings.frameCap > 0 ? settings.frameCap : 60);
+    if (glRenderer.IsSoftwareRasteriser()) scaleOptions.startScale = scaleOptions.minScale;
     RenderScaleController renderScale(scaleOptions);
+    glRenderer.SetRenderScale(renderScale.Scale());
 
-    std::unique_ptr<AudioBackend> audio =
-        settings.audioEnabled ? AudioSystem::OpenDevice() : std::make_unique<SilentAudioBackend>();
     AppWorldResult made = MakeAppWorld(options, settings, std::move(script), std::move(renderer.renderer), std::move(audio));
     if (!made.app) return Fail(made.error);
     AppWorld& app = *made.app;
@@ -192,10 +196,9 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
         world.RunFrame(dt);
         ++frames;
         if (render.FramesRendered() > renderedBefore) {
-            glWindow.SwapBuffers();
-            // The work of this frame, before any cap's sleep: what a lower resolution saves.
-            glRenderer.SetRenderScale(
-                renderScale.FrameDone(std::chrono::duration<double>(RunStats::Clock::now() - begin).count()));
+            // Read before the swap: the frame may be in the back buffer itself. The time it
+            // takes is not the frame's work.
+            const auto shotsBegin = RunStats::Clock::now();
             while (nextShot < shots.size() && shots[nextShot].frame <= frames) {
                 if (!WritePng(shots[nextShot].file, render.GetRenderer().ReadPixels(), &error)) {
                     std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
@@ -203,6 +206,11 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
                 }
                 ++nextShot;
             }
+            const auto shotsTime = RunStats::Clock::now() - shotsBegin;
+            glWindow.SwapBuffers();
+            // The work of this frame, before any cap's sleep: what a lower resolution saves.
+            glRenderer.SetRenderScale(
+                renderScale.FrameDone(std::chrono::duration<double>(RunStats::Clock::now() - begin - shotsTime).count()));
         }
         if (frameBudget.count() > 0.0) {
             const auto spent = RunStats::Clock::now() - begin;

@@ -27,6 +27,8 @@ public:
     virtual void SetVoiceVolume(VoiceId voice, float volume) = 0;
     // Application in the background: everything holds still, then carries on.
     virtual void SetPaused(bool paused) = 0;
+    // Once a frame on the main thread (AudioSystem), for backends with work to hand over.
+    virtual void Poll() {}
 };
 
 }  // namespace dp

@@ -6,7 +6,8 @@
 // first time anyone asks for them (Samples or Prepare), on whichever thread asks first;
 // others asking meanwhile wait for that one result. So a run that never plays a sound
 // (headless, a level without under-water music) never pays for making it, and a worker
-// thread can make the clips while the window opens.
+// thread can make the clips while the window opens. A player that has converted a lazy
+// clip to its own format may release the float samples (ReleaseSamples).
 
 #include <cstddef>
 #include <functional>
@@ -26,7 +27,7 @@ public:
         : name_(std::move(name)), sampleRate_(sampleRate), sampleCount_(samples.size()),
           lazy_(std::make_shared<Lazy>()) {
         lazy_->samples = std::move(samples);
-        std::call_once(lazy_->once, [] {});
+        lazy_->made = true;
     }
     // `make` must give `sampleCount` samples; a different count is cut or padded with silence.
     AudioClip(std::string name, int sampleRate, std::size_t sampleCount, Maker make)
@@ -37,16 +38,30 @@ public:
     const std::string& Name() const { return name_; }
     int SampleRate() const { return sampleRate_; }
     std::size_t SampleCount() const { return sampleCount_; }
+    // The reference stays good until ReleaseSamples.
     const std::vector<float>& Samples() const {
         static const std::vector<float> kNone;
         if (!lazy_) return kNone;
-        std::call_once(lazy_->once, [this] {
-            if (!lazy_->make) return;
-            lazy_->samples = lazy_->make();
-            lazy_->samples.resize(sampleCount_, 0.0f);
-            lazy_->make = nullptr;
-        });
+        std::lock_guard lock(lazy_->mutex);
+        if (!lazy_->made) {
+            if (lazy_->make) {
+                lazy_->samples = lazy_->make();
+                lazy_->samples.resize(sampleCount_, 0.0f);
+            }
+            lazy_->made = true;
+        }
         return lazy_->samples;
+    }
+    // A lazy clip's samples are freed and made again if asked for: for a player that keeps
+    // the sound in its own format (16-bit, a quarter of these). A clip made from samples
+    // keeps them. True when something was freed.
+    bool ReleaseSamples() const {
+        if (!lazy_) return false;
+        std::lock_guard lock(lazy_->mutex);
+        if (!lazy_->make || !lazy_->made) return false;
+        lazy_->samples = std::vector<float>();
+        lazy_->made = false;
+        return true;
     }
     void Prepare() const { (void)Samples(); }
     float LengthSeconds() const {
@@ -55,9 +70,10 @@ public:
 
 private:
     struct Lazy {
-        std::once_flag once;
-        Maker make;
+        std::mutex mutex;
+        Maker make;   // kept, so released samples can be made again
         std::vector<float> samples;
+        bool made = false;
     };
 
     std::string name_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
@@ -26,7 +27,12 @@ std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() {
     return std::make_unique<SilentAudioBackend>();
 }
 
+std::unique_ptr<AudioBackend> AudioSystem::OpenDeviceInBackground() {
+    return std::make_unique<DeferredAudioBackend>([] { return OpenDevice(); });
+}
+
 void AudioSystem::OnInput(World& world) {
+    backend_->Poll();
     SetPaused(world.ApplicationPaused());
     Advance(world.GetTime().UnscaledDeltaSeconds());
 }

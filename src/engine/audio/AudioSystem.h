@@ -26,6 +26,8 @@ public:
     // The SDL_mixer device when it opens, otherwise the silent backend with a warning
     // line saying why, so a machine without sound still runs the game.
     static std::unique_ptr<AudioBackend> OpenDevice();
+    // The same, opened on a worker while the caller gets on (DeferredAudioBackend).
+    static std::unique_ptr<AudioBackend> OpenDeviceInBackground();
 
     AudioBackend& Backend() { return *backend_; }
     template <class T>

@@ -53,36 +53,62 @@ SdlMixerBackend::~SdlMixerBackend() {
     gOpen = false;
 }
 
+std::vector<std::uint8_t> SdlMixerBackend::ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
+                                                      int frequency, std::string* error) {
+    const auto& samples = clip.Samples();
+    std::vector<std::uint8_t> pcm;
+    auto clamped = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
+    if (format == AUDIO_S16SYS && clip.SampleRate() == frequency && channelCount >= 1) {
+        // The device's own format: straight to 16-bit, each sample on every channel, with no
+        // float copy at the converter's worst-case size on the way.
+        const auto channels = static_cast<std::size_t>(channelCount);
+        pcm.resize(samples.size() * channels * sizeof(std::int16_t));
+        auto* out = reinterpret_cast<std::int16_t*>(pcm.data());
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const auto v = static_cast<std::int16_t>(std::lround(clamped(samples[i]) * 32767.0f));
+            for (std::size_t c = 0; c < channels; ++c) out[i * channels + c] = v;
+        }
+    } else {
+        SDL_AudioCVT cvt;
+        const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.SampleRate(), format,
+                                            static_cast<Uint8>(channelCount), frequency);
+        if (built < 0) {
+            if (error != nullptr) *error = std::string("no conversion: ") + SDL_GetError();
+            return {};
+        }
+        const std::size_t inBytes = samples.size() * sizeof(float);
+        pcm.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+        // Out-of-range samples would wrap in integer formats; clamp them first.
+        auto* in = reinterpret_cast<float*>(pcm.data());
+        for (std::size_t i = 0; i < samples.size(); ++i) in[i] = clamped(samples[i]);
+        std::size_t outBytes = inBytes;
+        if (built == 1) {
+            cvt.buf = pcm.data();
+            cvt.len = static_cast<int>(inBytes);
+            if (SDL_ConvertAudio(&cvt) != 0) {
+                if (error != nullptr) *error = std::string("no conversion: ") + SDL_GetError();
+                return {};
+            }
+            outBytes = static_cast<std::size_t>(cvt.len_cvt);
+        }
+        pcm.resize(outBytes);
+        pcm.shrink_to_fit();   // the converter's room to work in is not kept with the sound
+    }
+    return pcm;
+}
+
 Mix_Chunk* SdlMixerBackend::ChunkFor(const AudioClipPtr& clip) {
     if (auto it = cache_.find(clip.get()); it != cache_.end()) return it->second.chunk;
 
-    const auto& samples = clip->Samples();
-    SDL_AudioCVT cvt;
-    const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip->SampleRate(), deviceFormat_,
-                                        static_cast<Uint8>(deviceChannels_), frequencyHz_);
-    if (built < 0) {
-        Log::Error("Audio clip '" + clip->Name() + "' cannot be converted: " + SDL_GetError());
-        return nullptr;
-    }
-    const std::size_t inBytes = samples.size() * sizeof(float);
     CachedClip entry;
     entry.clip = clip;
-    entry.pcm.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
-    // Out-of-range samples would wrap in integer formats; clamp them first.
-    auto* in = reinterpret_cast<float*>(entry.pcm.data());
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        in[i] = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.0f, 1.0f) : 0.0f;
-    std::size_t outBytes = inBytes;
-    if (built == 1) {
-        cvt.buf = entry.pcm.data();
-        cvt.len = static_cast<int>(inBytes);
-        if (SDL_ConvertAudio(&cvt) != 0) {
-            Log::Error("Audio clip '" + clip->Name() + "' cannot be converted: " + SDL_GetError());
-            return nullptr;
-        }
-        outBytes = static_cast<std::size_t>(cvt.len_cvt);
+    std::string error;
+    entry.pcm = ConvertClip(*clip, deviceFormat_, deviceChannels_, frequencyHz_, &error);
+    if (!error.empty()) {
+        Log::Error("Audio clip '" + clip->Name() + "' cannot be converted: " + error);
+        return nullptr;
     }
-    entry.pcm.resize(outBytes);
+    clip->ReleaseSamples();   // the chunk is all that plays; a lazy clip can make them again
     // QuickLoad borrows the buffer; the cache entry owns it for the chunk's lifetime.
     entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), static_cast<Uint32>(entry.pcm.size()));
     if (entry.chunk == nullptr) {
@@ -107,7 +133,7 @@ void SdlMixerBackend::PruneCache() {
 }
 
 VoiceId SdlMixerBackend::StartVoice(const AudioClipPtr& clip, float volume, bool loop) {
-    if (!clip || clip->Samples().empty()) return 0;
+    if (!clip || clip->SampleCount() == 0) return 0;
     PruneCache();
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) return 0;

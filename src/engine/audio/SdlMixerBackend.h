@@ -19,7 +19,9 @@ namespace dp {
 
 struct SdlMixerSettings {
     int frequencyHz = 44100;
-    int outputChannels = 2;    // stereo; our clips are mono and play on both sides
+    // Our clips are mono: a mono mix holds half the converted sound and mixes half the
+    // samples; SDL spreads it to both speakers (or opens stereo when the device insists).
+    int outputChannels = 1;
     int bufferFrames = 1024;
     int mixerChannels = 32;    // voices at once: one-shots plus each source's main clip
 };
@@ -50,6 +52,11 @@ public:
     // Voices the mixer still plays (a finished one-shot drops out on its own).
     int PlayingChannelCount() const;
     std::size_t CachedClipCount() const { return cache_.size(); }
+    // A clip's samples in a device's format (an SDL AUDIO_* format, channels, rate), each
+    // sample on every channel, clamped to -1..1; empty with the reason in `error` when SDL
+    // has no conversion for it.
+    static std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
+                                                 int frequency, std::string* error);
 
 private:
     struct CachedClip {

@@ -8,7 +8,7 @@ namespace dp {
 RenderScaleController::RenderScaleController(RenderScaleOptions options) : options_(options) {
     options_.minScale = std::clamp(options_.minScale, 0.5f, 1.0f);
     options_.maxScale = std::clamp(options_.maxScale, options_.minScale, 1.0f);
-    scale_ = options_.maxScale;
+    scale_ = Quantise(std::clamp(options_.startScale, options_.minScale, options_.maxScale));
 }
 
 float RenderScaleController::Quantise(float scale) const {

@@ -11,6 +11,10 @@ struct RenderScaleOptions {
     double frameBudgetSeconds = 1.0 / 60.0;
     float minScale = 0.5f;   // never below half: text-sized detail in the scene stays readable
     float maxScale = 1.0f;
+    // Where it begins (clamped to the range). A software rasteriser starts at the floor:
+    // going down from full size costs a run of late frames and a target change on the way,
+    // and climbing back where there is time to spare costs nothing late.
+    float startScale = 1.0f;
 };
 
 class RenderScaleController {

@@ -24,12 +24,17 @@ inline std::optional<std::string> ReadAdDataFile(const std::filesystem::path& pa
         *error = path.string() + ": cannot be opened";
         return std::nullopt;
     }
-    std::string bytes(kMaxAdDataFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (bytes.size() > kMaxAdDataFileBytes) {
-        *error = path.string() + ": larger than " + std::to_string(kMaxAdDataFileBytes) + " bytes";
-        return std::nullopt;
+    // In pieces, up to one byte past the bound: a buffer of the whole bound would be written
+    // (and so kept in memory) for files a few kilobytes long.
+    std::string bytes;
+    char chunk[16384];
+    while (in) {
+        in.read(chunk, sizeof chunk);
+        bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (bytes.size() > kMaxAdDataFileBytes) {
+            *error = path.string() + ": larger than " + std::to_string(kMaxAdDataFileBytes) + " bytes";
+            return std::nullopt;
+        }
     }
     return bytes;
 }

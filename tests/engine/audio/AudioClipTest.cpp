@@ -37,6 +37,17 @@ TEST(AudioClipTest, LazyClipIsMadeOnceOnFirstUseWithItsDeclaredLength) {
     // Copies share the made samples.
     const AudioClip copy = *clip;
     EXPECT_EQ(copy.Samples().data(), clip->Samples().data());
+
+    // Released, they are made again, the same, when next asked for; given samples stay.
+    EXPECT_TRUE(clip->ReleaseSamples());
+    EXPECT_FALSE(clip->ReleaseSamples()) << "nothing left to free";
+    EXPECT_EQ(made.load(), 1);
+    EXPECT_EQ(clip->SampleCount(), 2500u);
+    EXPECT_EQ(copy.Samples(), std::vector<float>(2500, 0.5f));
+    EXPECT_EQ(made.load(), 2);
+    const AudioClip given("given", 1000, std::vector<float>(10, 0.25f));
+    EXPECT_FALSE(given.ReleaseSamples());
+    EXPECT_EQ(given.Samples().size(), 10u);
 }
 
 TEST(AudioClipTest, AMakerGivingTheWrongCountIsCutOrPadded) {

@@ -1,7 +1,10 @@
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -86,6 +89,48 @@ TEST_F(SdlMixerBackendTest, ClipsNobodyHoldsLeaveTheCache) {
     const AudioClipPtr kept = Tone("kept", 44100, 0.1f);
     mixer.StartVoice(kept, 1.0f, false);
     EXPECT_EQ(mixer.CachedClipCount(), 1u);
+}
+
+TEST_F(SdlMixerBackendTest, APlayedLazyClipKeepsOnlyTheDevicesCopy) {
+    auto opened = SdlMixerBackend::Open();
+    ASSERT_TRUE(opened.backend) << opened.error;
+    SdlMixerBackend& mixer = *opened.backend;
+    int made = 0;
+    const auto clip = std::make_shared<const AudioClip>("lazy", 44100, 4410, [&made] {
+        ++made;
+        return std::vector<float>(4410, 0.25f);
+    });
+    mixer.StopVoice(mixer.StartVoice(clip, 1.0f, false));
+    EXPECT_EQ(made, 1);
+    EXPECT_FALSE(clip->ReleaseSamples()) << "the floats went once the chunk was made";
+    EXPECT_NE(mixer.StartVoice(clip, 1.0f, false), 0u) << "played again from the chunk";
+    EXPECT_EQ(made, 1) << "without making the samples again";
+}
+
+
+TEST(SdlMixerConversion, ClipsBecomeTheDeviceFormatClampedOnEveryChannel) {
+    const AudioClip clip("c", 44100, {0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f});
+    const std::vector<std::int16_t> mono{16384, -32767, 0, 32767, -8192};
+    std::string error;
+    for (int channels : {1, 2}) {
+        const std::vector<std::uint8_t> pcm = SdlMixerBackend::ConvertClip(clip, AUDIO_S16SYS, channels, 44100, &error);
+        ASSERT_EQ(pcm.size(), mono.size() * static_cast<std::size_t>(channels) * 2) << channels;
+        std::vector<std::int16_t> got(pcm.size() / 2);
+        std::memcpy(got.data(), pcm.data(), pcm.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], mono[i / static_cast<std::size_t>(channels)]) << channels << " channels, value " << i;
+    }
+    // Other formats and rates go through SDL's converter, clamped first.
+    const std::vector<std::uint8_t> floats = SdlMixerBackend::ConvertClip(clip, AUDIO_F32SYS, 1, 44100, &error);
+    ASSERT_EQ(floats.size(), 5 * sizeof(float));
+    float first[2];
+    std::memcpy(first, floats.data(), sizeof first);
+    EXPECT_FLOAT_EQ(first[0], 0.5f);
+    EXPECT_FLOAT_EQ(first[1], -1.0f);
+    const AudioClip second("s", 44100, std::vector<float>(44100, 0.25f));
+    const std::size_t half = SdlMixerBackend::ConvertClip(second, AUDIO_S16SYS, 1, 22050, &error).size();
+    EXPECT_NEAR(static_cast<double>(half), 22050.0 * 2, 64.0) << "a second at the device's rate";
+    EXPECT_TRUE(error.empty()) << error;
 }
 
 }  // namespace

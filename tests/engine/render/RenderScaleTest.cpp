@@ -49,6 +49,23 @@ TEST(RenderScale, RaisesSlowlyAndOnlyWithTimeToSpare) {
     EXPECT_FLOAT_EQ(Feed(c, kBudget * 0.2, 100 * RenderScaleController::kRaiseWindow), 1.0f);
 }
 
+TEST(RenderScale, StartsWhereAskedWithinTheRange) {
+    struct Case { float start, floor, expected; };
+    for (const Case c : {Case{0.5f, 0.5f, 0.5f}, Case{0.1f, 0.5f, 0.5f}, Case{0.5f, 0.7f, 0.7f}, Case{2.0f, 0.5f, 1.0f},
+                         Case{0.63f, 0.5f, 0.6f}}) {
+        RenderScaleOptions options;
+        options.minScale = c.floor;
+        options.startScale = c.start;
+        EXPECT_FLOAT_EQ(RenderScaleController(options).Scale(), c.expected) << c.start << " over a floor of " << c.floor;
+    }
+    // Started at the floor, it climbs only with time to spare, one step a window.
+    RenderScaleOptions options;
+    options.startScale = 0.5f;
+    RenderScaleController c(options);
+    EXPECT_FLOAT_EQ(Feed(c, kBudget * 0.9, 1000), 0.5f);
+    EXPECT_NEAR(Feed(c, kBudget * 0.2, RenderScaleController::kRaiseWindow), 0.55f, 1e-5f);
+}
+
 TEST(ImageMips, HalfSizeAveragesAndTheChainEndsAtOnePixel) {
     ImageData image(4, 2);
     // Left 2x2 block: two black, two white -> mid grey; right block all (10, 20, 30, 40).

@@ -100,8 +100,9 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
         stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<std::size_t>(y) * kAtlasWidth + static_cast<std::size_t>(x),
                               w, h, kAtlasWidth, scale, scale, glyph);
         Glyph& g = atlas->glyphs_[static_cast<std::size_t>(box.index)];
-        g.uvTopLeft = {static_cast<float>(x) / kAtlasWidth, static_cast<float>(y) / kAtlasHeight};
-        g.uvBottomRight = {static_cast<float>(x + w) / kAtlasWidth, static_cast<float>(y + h) / kAtlasHeight};
+        // In texels for now: the texture's height is known once every shelf is placed.
+        g.uvTopLeft = {static_cast<float>(x), static_cast<float>(y)};
+        g.uvBottomRight = {static_cast<float>(x + w), static_cast<float>(y + h)};
         g.offset = {static_cast<float>(box.x0), static_cast<float>(box.y0)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
         shelfX += box.cellWidth;
@@ -113,8 +114,20 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
     atlas->ascent_ = static_cast<float>(ascent) * scale;
 
-    atlas->image_ = ImageData(kAtlasWidth, kAtlasHeight, {255, 255, 255, 0});
-    for (std::size_t i = 0; i < coverage.size(); ++i) atlas->image_.pixels[i * 4 + 3] = coverage[i];
+    // Only the rows the glyphs use are kept (a whole number of cell steps, so the mip levels
+    // up to the deepest stay aligned with the cells), one byte a pixel: the renderer draws the
+    // glyphs as white with this as their alpha.
+    const int usedRows = (shelfY + shelfHeight + kCellAlign - 1) / kCellAlign * kCellAlign;
+    atlas->width_ = kAtlasWidth;
+    atlas->height_ = std::clamp(usedRows, kCellAlign, kAtlasHeight);
+    coverage.resize(static_cast<std::size_t>(atlas->width_) * static_cast<std::size_t>(atlas->height_));
+    coverage.shrink_to_fit();
+    atlas->coverage_ = std::move(coverage);
+    const glm::vec2 texels(static_cast<float>(atlas->width_), static_cast<float>(atlas->height_));
+    for (Glyph& g : atlas->glyphs_) {
+        g.uvTopLeft /= texels;
+        g.uvBottomRight /= texels;
+    }
     result.atlas = std::move(atlas);
     return result;
 }
@@ -162,7 +175,7 @@ void FontAtlas::Layout(const UiLayerText& text, std::vector<GlyphQuad>& out) con
     // ended at the ink would cut that off. Never past the border, where the next cell starts.
     const float borderTexels = std::min(static_cast<float>(kCellMargin), 2.0f / scale);
     const glm::vec2 border(borderTexels);
-    const glm::vec2 uvBorder(borderTexels / static_cast<float>(image_.width), borderTexels / static_cast<float>(image_.height));
+    const glm::vec2 uvBorder(borderTexels / static_cast<float>(width_), borderTexels / static_cast<float>(height_));
     // The em box sits centred in the line pitch so that a line of height 1.2 x size looks even.
     float lineTop = text.position.y + (kLineHeightFactor - 1.0f) * 0.5f * text.fontSize;
     std::size_t lineStart = 0;

@@ -3,6 +3,7 @@
 // uses it. Latin-1 is baked (U+0020..U+00FF); other characters draw as '?'.
 // The atlas image is white with the glyph coverage in alpha.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,7 +44,12 @@ public:
     // Load, falling back to the default font with one error line when the chosen one is refused.
     static FontAtlasResult LoadOrDefault(const std::string& ttfPath, float bakePixelHeight = 48.0f);
 
-    const ImageData& Image() const { return image_; }
+    // The baked glyphs' coverage, one byte a pixel, rows top first; empty once released
+    // (after the renderer has its copy).
+    const std::vector<std::uint8_t>& Coverage() const { return coverage_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void ReleaseCoverage() { coverage_ = {}; }
     // Pixel width of the longest line and height of all lines (line pitch 1.2 x size).
     glm::vec2 Measure(std::string_view text, float fontSize) const;
     // Glyph quads of a UiLayerText, appended to out.
@@ -70,7 +76,9 @@ private:
     static constexpr char32_t kFirst = 0x20;
     static constexpr char32_t kLast = 0xFF;
 
-    ImageData image_;
+    std::vector<std::uint8_t> coverage_;
+    int width_ = 0;
+    int height_ = 0;
     std::vector<Glyph> glyphs_;
     float bakeHeight_ = 48.0f;
     float ascent_ = 0.0f;   // baked pixels above the baseline

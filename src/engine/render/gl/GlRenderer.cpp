@@ -22,6 +22,13 @@ struct MeshVertex {
     glm::vec4 colour;
 };
 
+struct PackedMeshVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::u8vec4 colour;   // normalised: the palette's colours exactly
+};
+
 struct StreamVertex {
     glm::vec3 position;
     glm::vec2 uv;
@@ -132,9 +139,8 @@ std::string GlRenderer::Initialise() {
     const TextureHandle white = CreateTexture(ImageData(1, 1, {255, 255, 255, 255}), {TextureWrap::Repeat, false});
     whiteTexture_ = textures_.at(white.id);
     textures_.erase(white.id);
-    const TextureHandle glyphs = CreateTexture(font_->Image(), {TextureWrap::Clamp, true});
-    fontTexture_ = textures_.at(glyphs.id);
-    textures_.erase(glyphs.id);
+    fontTexture_ = UploadCoverage(font_->Coverage(), font_->Width(), font_->Height());
+    font_->ReleaseCoverage();   // measuring and laying out text needs only the glyph boxes
     // Deeper levels would mix neighbouring glyph cells; smaller text samples this one.
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, FontAtlas::kDeepestMipLevel);
@@ -195,6 +201,7 @@ std::string GlRenderer::Initialise() {
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     const int wanted = settings_.msaaSamples == GlRendererSettings::kAutoMsaa ? (software_ ? 0 : 4) : settings_.msaaSamples;
     samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
+    direct_ = settings_.drawToWindow.value_or(software_);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return "OpenGL error " + std::to_string(error) + " while setting up the renderer";
@@ -227,28 +234,59 @@ MeshHandle GlRenderer::CreateMesh(const MeshData& mesh) {
         Log::Error("Renderer: cannot create mesh: " + problem);
         return {};
     }
-    std::vector<MeshVertex> vertices(mesh.VertexCount());
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        vertices[i].position = mesh.positions[i];
-        vertices[i].normal = mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i];
-        vertices[i].uv = mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i];
-        vertices[i].colour = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
-    }
+    // Smaller copies where nothing is lost: colours that are whole steps of 1/255 (the
+    // palette's) as bytes, and 16-bit indices for meshes of up to 65536 vertices.
+    const bool byteColours = std::all_of(mesh.colours.begin(), mesh.colours.end(), [](const glm::vec4& c) {
+        for (int k = 0; k < 4; ++k) {
+            const float scaled = c[k] * 255.0f;
+            if (!(c[k] >= 0.0f && c[k] <= 1.0f) || std::fabs(scaled - std::round(scaled)) > 1e-3f) return false;
+        }
+        return true;
+    });
+    const bool shortIndices = mesh.VertexCount() <= 65536;
     GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vao);
     glBindVertexArray(gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
-    FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-    FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
-    FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
-    FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+    auto normalAt = [&](std::size_t i) { return mesh.normals.empty() ? glm::vec3(0.0f, 1.0f, 0.0f) : mesh.normals[i]; };
+    auto uvAt = [&](std::size_t i) { return mesh.uvs.empty() ? glm::vec2(0.0f) : mesh.uvs[i]; };
+    if (byteColours) {
+        std::vector<PackedMeshVertex> vertices(mesh.VertexCount());
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            const glm::vec4 c = mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i];
+            vertices[i] = {mesh.positions[i], normalAt(i), uvAt(i), glm::u8vec4(glm::round(c * 255.0f))};
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PackedMeshVertex)),
+                     vertices.data(), GL_STATIC_DRAW);
+        FloatAttribute(0, 3, sizeof(PackedMeshVertex), offsetof(PackedMeshVertex, position));
+        FloatAttribute(1, 3, sizeof(PackedMeshVertex), offsetof(PackedMeshVertex, normal));
+        FloatAttribute(2, 2, sizeof(PackedMeshVertex), offsetof(PackedMeshVertex, uv));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(PackedMeshVertex),
+                              reinterpret_cast<const void*>(offsetof(PackedMeshVertex, colour)));
+    } else {
+        std::vector<MeshVertex> vertices(mesh.VertexCount());
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            vertices[i] = {mesh.positions[i], normalAt(i), uvAt(i), mesh.colours.empty() ? glm::vec4(1.0f) : mesh.colours[i]};
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        FloatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+        FloatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+        FloatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
+        FloatAttribute(3, 4, sizeof(MeshVertex), offsetof(MeshVertex, colour));
+    }
     glGenBuffers(1, &gpu.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STATIC_DRAW);
+    if (shortIndices) {
+        const std::vector<std::uint16_t> indices(mesh.indices.begin(), mesh.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        gpu.indexType = GL_UNSIGNED_SHORT;
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                     mesh.indices.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
     glm::vec3 low = mesh.positions.front();
@@ -315,6 +353,47 @@ void GlRenderer::UploadLevels(const ImageData& image, bool mipmaps) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
 }
 
+GLuint GlRenderer::UploadCoverage(const std::vector<std::uint8_t>& coverage, int width, int height) {
+    // One byte a pixel (a quarter of RGBA, mips too), read back as white with it for alpha.
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<std::uint8_t> level = coverage;
+    int w = width;
+    int h = height;
+    GLint index = 0;
+    for (;; ++index) {
+        glTexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+        if (w == 1 && h == 1) break;
+        // The same box filter as the colour textures' chain (HalfSize).
+        const int hw = std::max(w / 2, 1);
+        const int hh = std::max(h / 2, 1);
+        std::vector<std::uint8_t> half(static_cast<std::size_t>(hw) * static_cast<std::size_t>(hh));
+        auto at = [&](int x, int y) {
+            return static_cast<unsigned>(level[static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) +
+                                               static_cast<std::size_t>(std::min(x, w - 1))]);
+        };
+        for (int y = 0; y < hh; ++y)
+            for (int x = 0; x < hw; ++x)
+                half[static_cast<std::size_t>(y) * static_cast<std::size_t>(hw) + static_cast<std::size_t>(x)] =
+                    static_cast<std::uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
+                                               at(2 * x + 1, 2 * y + 1) + 2) / 4);
+        level = std::move(half);
+        w = hw;
+        h = hh;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
+    const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    for (int i = 0; i < 4; ++i)
+        glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    return texture;
+}
+
 void GlRenderer::DestroyTexture(TextureHandle texture) {
     const auto found = textures_.find(texture.id);
     if (found == textures_.end()) return;
@@ -327,19 +406,20 @@ GLuint GlRenderer::TextureOrWhite(TextureHandle texture) const {
     return found == textures_.end() ? whiteTexture_ : found->second;
 }
 
+void GlRenderer::ReleaseTarget(Target& target) {
+    if (target.framebuffer != 0) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.colour != 0) glDeleteRenderbuffers(1, &target.colour);
+    if (target.depth != 0) glDeleteRenderbuffers(1, &target.depth);
+    target = {};
+}
+
 void GlRenderer::ReleaseTargets() {
-    for (Target* target : {&scene_, &sceneResolved_, &final_}) {
-        if (target->framebuffer != 0) glDeleteFramebuffers(1, &target->framebuffer);
-        if (target->colour != 0) glDeleteRenderbuffers(1, &target->colour);
-        if (target->depth != 0) glDeleteRenderbuffers(1, &target->depth);
-        *target = {};
-    }
+    for (Target* target : {&scene_, &sceneResolved_, &final_}) ReleaseTarget(*target);
 }
 
 void GlRenderer::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
 
 void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneHeight) {
-    ReleaseTargets();
     auto make = [&](Target& target, int w, int h, int samples, bool withDepth) {
         glGenFramebuffers(1, &target.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -356,19 +436,34 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
     const bool scaled = sceneWidth != width || sceneHeight != height;
+    // A new render scale changes only the scene's targets; the full-size one stays while
+    // its size and its need for depth do (a reallocation costs a frame on a CPU rasteriser).
+    ReleaseTarget(scene_);
+    ReleaseTarget(sceneResolved_);
     bool ok = true;
     if (samples_ > 1) {
         ok = make(scene_, sceneWidth, sceneHeight, samples_, true);
-        if (ok && scaled) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false);
+        // ES resolves only between like formats, and the window's has no alpha: resolve into
+        // a target of our own first when the window is the destination.
+        if (ok && (scaled || direct_)) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false);
         if (!ok) {
             Log::Warning("Renderer: multisampling unavailable, drawing without it");
             samples_ = 0;
-            ReleaseTargets();
+            ReleaseTarget(scene_);
+            ReleaseTarget(sceneResolved_);
         }
     }
-    if (samples_ <= 1 && scaled) make(scene_, sceneWidth, sceneHeight, 0, true);
+    // The window's framebuffer has no depth: a scene drawn for it always has a target.
+    if (samples_ <= 1 && (scaled || direct_)) make(scene_, sceneWidth, sceneHeight, 0, true);
     // The full-size target needs depth only when the scene is drawn straight into it.
-    make(final_, width, height, 0, scene_.framebuffer == 0);
+    const bool finalDepth = scene_.framebuffer == 0;
+    if (direct_) {
+        ReleaseTarget(final_);
+    } else if (width != targetWidth_ || height != targetHeight_ || final_.framebuffer == 0 ||
+               (final_.depth != 0) != finalDepth) {
+        ReleaseTarget(final_);
+        make(final_, width, height, 0, finalDepth);
+    }
     targetWidth_ = width;
     targetHeight_ = height;
     targetSceneWidth_ = sceneWidth;
@@ -420,7 +515,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glDisable(GL_SCISSOR_TEST);
         GLuint source = scene_.framebuffer;
         const bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
-        if (samples_ > 1 && scaled) {
+        if (samples_ > 1 && (scaled || direct_)) {
             // A multisampled picture resolves only at its own size; scale the resolved one.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolved_.framebuffer);
@@ -443,9 +538,11 @@ void GlRenderer::EndFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     glDisable(GL_SCISSOR_TEST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!direct_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     hasFrame_ = true;
 }
@@ -454,6 +551,7 @@ ImageData GlRenderer::ReadPixels() {
     if (!hasFrame_) return {};
     ImageData image(width_, height_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, final_.framebuffer);
+    if (direct_) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     std::vector<std::uint8_t> rows(image.pixels.size());
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -569,12 +667,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
             }
         }
         SetBlend(m.blend);
-        if (m.doubleSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        }
+        glEnable(GL_CULL_FACE);
         program->Set("uModel", item->model);
         program->Set("uNormalMatrix", glm::inverseTranspose(glm::mat3(item->model)));
         program->Set("uUvScale", m.uvScale);
@@ -584,11 +677,19 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
         program->Set("uSpecular", m.specular);
         program->Set("uShininess", std::max(m.shininess, 1.0f));
         program->Set("uUnlit", m.unlit ? 1 : 0);
-        program->Set("uDoubleSided", m.doubleSided ? 1 : 0);
         glBindTexture(GL_TEXTURE_2D, texture);
         const GpuMesh& gpu = meshes_.at(item->mesh.id);
         glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        if (m.doubleSided) {
+            // The back faces first, lit as seen from behind; a see-through part's far side
+            // then blends under its near side.
+            glCullFace(GL_FRONT);
+            program->Set("uFlip", -1.0f);
+            glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
+        }
+        glCullFace(GL_BACK);
+        program->Set("uFlip", 1.0f);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr);
         ++itemsDrawn_;
     }
 }

@@ -4,12 +4,15 @@
 // (multisampled when asked and the driver allows, at the render scale's fraction of the
 // size), then scaled into a full-size target on which the 2D layer is drawn; EndFrame
 // copies that to the window, so ReadPixels works the same for visible and hidden windows.
+// On a software rasteriser the full-size target is the window's back buffer itself (see
+// GlRendererSettings::drawToWindow).
 //
 // Draw order within a frame: opaque items, the sky behind them (depth-tested, so only
 // the pixels nothing covers are shaded), the water surface, transparent items far to
 // near, particles, then the 2D layer.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +34,13 @@ struct GlRendererSettings {
     // rasteriser, where it doubles the cost of every frame.
     int msaaSamples = kAutoMsaa;
     static constexpr int kAutoMsaa = -1;
+    // The scaled-up scene and the 2D layer go straight into the window's back buffer
+    // instead of a full-size target copied there at EndFrame: one full-size copy and
+    // buffer fewer, which a CPU rasteriser pays for every frame. ReadPixels then reads the
+    // back buffer, so it must come before the swap. Unset: on for a software rasteriser
+    // (whose back buffer is ordinary memory, visible or hidden); a GPU driver may leave a
+    // hidden window's pixels undefined.
+    std::optional<bool> drawToWindow = std::nullopt;
 };
 
 class GlRenderer;
@@ -64,6 +74,7 @@ public:
     int ItemsDrawn() const { return itemsDrawn_; }
     // Mesa's llvmpipe, softpipe or another CPU rasteriser: every pixel costs CPU time.
     bool IsSoftwareRasteriser() const { return software_; }
+    bool DrawsToWindow() const { return direct_; }
     // The fraction (0.5..1) of the frame's size the 3D scene is drawn at from the next
     // BeginFrame on; the 2D layer stays at full size.
     void SetRenderScale(float scale);
@@ -72,6 +83,7 @@ public:
 private:
     struct GpuMesh {
         GLuint vao = 0; GLuint vbo = 0; GLuint ebo = 0; GLsizei indexCount = 0;
+        GLenum indexType = GL_UNSIGNED_INT;
         glm::vec3 centre{0.0f};   // bounding sphere in the mesh's own space
         float radius = 0.0f;
     };
@@ -81,6 +93,8 @@ private:
     std::string Initialise();
     void ResizeTargets(int width, int height, int sceneWidth, int sceneHeight);
     void UploadLevels(const ImageData& image, bool mipmaps);
+    GLuint UploadCoverage(const std::vector<std::uint8_t>& coverage, int width, int height);
+    void ReleaseTarget(Target& target);
     void ReleaseTargets();
     GLuint TextureOrWhite(TextureHandle texture) const;
 
@@ -117,6 +131,7 @@ private:
     Target final_;          // full size: the scene scaled up, the 2D layer; what ReadPixels and the window see
     int samples_ = 0;
     bool software_ = false;
+    bool direct_ = false;   // final_ is the window's back buffer
     int itemsDrawn_ = 0;
     float scale_ = 1.0f;
     int width_ = 0;

@@ -58,7 +58,9 @@ constexpr std::string_view kHighlightLimit = "const float kPixelHighlight = 0.3;
 // Light per vertex: a software rasteriser pays for every pixel, and the meshes are fine
 // enough that diffuse light and fog show no difference. Glossy materials keep their
 // highlight per pixel, where its shape shows; on matte ones the faint sheen per vertex is
-// enough. Double-sided parts get the light of both faces and pick one by facing.
+// enough. A double-sided part is drawn twice, back faces with the normal turned round, so
+// no vertex carries the light of both sides: each triangle the rasteriser sets up has
+// fewer values to interpolate.
 constexpr std::string_view kMeshVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -72,36 +74,27 @@ uniform vec2 uUvOffset;
 uniform float uSpecular;
 uniform float uShininess;
 uniform int uUnlit;
-uniform int uDoubleSided;
+uniform float uFlip;   // -1 while drawing a double-sided part's back faces
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vLightFront;
-out vec3 vLightBack;
-out vec3 vHighlightFront;
-out vec3 vHighlightBack;
-out float vFog;
+out vec4 vLightFog;    // the light that multiplies the albedo; the fog amount in w
+out vec3 vHighlight;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal);
+    vec3 n = normalize(uNormalMatrix * aNormal) * uFlip;
     vWorld = world.xyz;
     vNormal = n;
     vUv = aUv * uUvScale + uUvOffset;
     vColour = aColour;
-    vFog = FogAmount(world.xyz);
-    vLightFront = vec3(1.0);
-    vLightBack = vec3(1.0);
-    vHighlightFront = vec3(0.0);
-    vHighlightBack = vec3(0.0);
+    vec3 light = vec3(1.0);
+    vHighlight = vec3(0.0);
     if (uUnlit == 0) {
-        vLightFront = LightIncoming(n, world.xyz);
-        if (uSpecular < kPixelHighlight) vHighlightFront = SunHighlight(n, world.xyz, uSpecular, uShininess);
-        if (uDoubleSided == 1) {
-            vLightBack = LightIncoming(-n, world.xyz);
-            if (uSpecular < kPixelHighlight) vHighlightBack = SunHighlight(-n, world.xyz, uSpecular, uShininess);
-        }
+        light = LightIncoming(n, world.xyz);
+        if (uSpecular < kPixelHighlight) vHighlight = SunHighlight(n, world.xyz, uSpecular, uShininess);
     }
+    vLightFog = vec4(light, FogAmount(world.xyz));
     gl_Position = uViewProj * world;
 }
 )";
@@ -111,11 +104,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;
-in vec3 vLightFront;
-in vec3 vLightBack;
-in vec3 vHighlightFront;
-in vec3 vHighlightBack;
-in float vFog;
+in vec4 vLightFog;
+in vec3 vHighlight;
 uniform sampler2D uTexture;
 uniform vec4 uBaseColour;
 uniform vec3 uEmissive;
@@ -131,26 +121,24 @@ void main() {
 #endif
     vec3 colour = albedo.rgb;
     if (uUnlit == 0) {
-        colour *= gl_FrontFacing ? vLightFront : vLightBack;
+        colour *= vLightFog.rgb;
 #if MESH_HIGHLIGHT == 2
         if (uSpecular >= kPixelHighlight) {
 #endif
 #if MESH_HIGHLIGHT >= 1
-            vec3 n = normalize(vNormal);
-            if (!gl_FrontFacing) n = -n;
-            colour += SunHighlight(n, vWorld, uSpecular, uShininess);
+            colour += SunHighlight(normalize(vNormal), vWorld, uSpecular, uShininess);
 #endif
 #if MESH_HIGHLIGHT == 2
         } else {
 #endif
 #if MESH_HIGHLIGHT != 1
-            colour += gl_FrontFacing ? vHighlightFront : vHighlightBack;
+            colour += vHighlight;
 #endif
 #if MESH_HIGHLIGHT == 2
         }
 #endif
     }
-    fragColour = vec4(mix((colour + uEmissive) * uTint, uFogColour, vFog), albedo.a);
+    fragColour = vec4(mix((colour + uEmissive) * uTint, uFogColour, vLightFog.w), albedo.a);
 }
 )";
 

@@ -1,5 +1,6 @@
 // Baking needs no GL context: these run without a display.
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -26,6 +27,15 @@ TEST(FontAtlas, BakesAFontThatPassesTheCheck) {
         ASSERT_TRUE(loaded.atlas) << loaded.error;
         // 600 of 1000 units advance at a 48 px bake, drawn at 20 px.
         EXPECT_NEAR(loaded.atlas->Measure("AB", 20.0f).x, 2 * 600.0f * 20.0f / 1000.0f, 0.5f) << "cmap format " << format;
+        // One byte a pixel, only the rows the glyphs use, and some of them covered.
+        FontAtlas& atlas = *loaded.atlas;
+        ASSERT_GT(atlas.Height(), 0);
+        EXPECT_LT(atlas.Height(), 512) << "a few glyphs use the top rows only";
+        ASSERT_EQ(atlas.Coverage().size(), static_cast<std::size_t>(atlas.Width()) * static_cast<std::size_t>(atlas.Height()));
+        EXPECT_NE(*std::max_element(atlas.Coverage().begin(), atlas.Coverage().end()), 0);
+        atlas.ReleaseCoverage();
+        EXPECT_TRUE(atlas.Coverage().empty());
+        EXPECT_NEAR(atlas.Measure("AB", 20.0f).x, 24.0f, 0.5f) << "measuring needs no pixels";
     }
 }
 

@@ -102,14 +102,19 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
     Material red;
     red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
     red.unlit = true;
-    struct Case { int msaa; float scale; bool softEdges; };
-    for (const Case c : {Case{0, 1.0f, false}, Case{0, 0.5f, true}, Case{4, 0.5f, true}, Case{4, 1.0f, false}}) {
-        SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale);
+    // Each also straight into the window's back buffer and through a full-size target.
+    struct Case { int msaa; float scale; bool softEdges; bool toWindow; };
+    for (const Case c : {Case{0, 1.0f, false, false}, Case{0, 0.5f, true, false}, Case{4, 0.5f, true, false},
+                         Case{4, 1.0f, false, false}, Case{0, 1.0f, false, true}, Case{0, 0.5f, true, true},
+                         Case{4, 0.5f, true, true}, Case{4, 1.0f, false, true}}) {
+        SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale << " to window " << c.toWindow);
         GlRendererSettings settings{GetParam()};
         settings.msaaSamples = c.msaa;
+        settings.drawToWindow = c.toWindow;
         GlRendererResult made = GlRenderer::Create(settings);
         ASSERT_TRUE(made.renderer) << made.error;
         GlRenderer& renderer = *made.renderer;
+        ASSERT_EQ(renderer.DrawsToWindow(), c.toWindow);
         renderer.SetRenderScale(c.scale);
         RenderFrame frame = BasicFrame();
         frame.sky.zenithColour = frame.sky.horizonColour = frame.sky.groundColour = {0.0f, 0.0f, 1.0f};
@@ -140,6 +145,7 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
 }
 
 TEST_P(GlRendererTest, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
+    EXPECT_EQ(renderer_->DrawsToWindow(), renderer_->IsSoftwareRasteriser()) << "the back buffer is plain memory there";
     if (renderer_->IsSoftwareRasteriser()) EXPECT_EQ(renderer_->MsaaSamples(), 0);
     else EXPECT_EQ(renderer_->MsaaSamples(), 4);
     GlRendererSettings asked{GetParam()};
@@ -213,6 +219,57 @@ TEST_P(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
         EXPECT_EQ(IsRed(Render(frame).At(kWidth / 2, kHeight / 2)), c.visible)
             << "double-sided " << c.doubleSided << ", visible " << c.visible;
     }
+}
+
+// Vertex colours and indices take smaller forms where they lose nothing; every form draws
+// the colour it was given, beyond 65536 vertices too.
+TEST_P(GlRendererTest, VertexColoursAndIndicesDrawTheSameInEveryStoredForm) {
+    struct Case { glm::vec4 colour; std::size_t padding; const char* what; };
+    const Case cases[] = {{{204.0f / 255.0f, 51.0f / 255.0f, 0.0f, 1.0f}, 0, "palette colour, short indices"},
+                          {{0.8037f, 0.2013f, 0.0f, 1.0f}, 0, "colour between byte steps"},
+                          {{204.0f / 255.0f, 51.0f / 255.0f, 0.0f, 1.0f}, 70000, "indices past 65535"}};
+    Material unlit;
+    unlit.unlit = true;
+    for (const Case& c : cases) {
+        MeshData mesh;
+        // Vertices nothing refers to, so the quad's own indices come after them.
+        mesh.positions.assign(c.padding, glm::vec3(0.0f));
+        mesh.normals.assign(c.padding, glm::vec3(0.0f, 1.0f, 0.0f));
+        test::AddQuad(mesh, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
+        mesh.colours.assign(mesh.positions.size(), c.colour);
+        RenderFrame frame = BasicFrame();
+        frame.items.push_back({renderer_->CreateMesh(mesh), unlit, glm::mat4(1.0f)});
+        const glm::u8vec4 p = Render(frame).At(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(p.r, c.colour.r * 255.0f, 1.0f) << c.what;
+        EXPECT_NEAR(p.g, c.colour.g * 255.0f, 1.0f) << c.what;
+        EXPECT_LE(p.b, 1) << c.what;
+    }
+}
+
+// A double-sided part's back is lit as a surface facing the viewer: with the sun behind the
+// camera it is as bright as the front of a part turned the other way, not left in shadow.
+TEST_P(GlRendererTest, TheBackOfADoubleSidedPartIsLitFromItsOwnSide) {
+    MeshData facingCamera;
+    test::AddQuad(facingCamera, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
+    MeshData facingAway;
+    test::AddQuad(facingAway, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f);
+    Material grey;
+    grey.baseColour = {0.5f, 0.5f, 0.5f, 1.0f};
+    grey.doubleSided = true;
+    auto centre = [&](const MeshData& mesh) {
+        RenderFrame frame = BasicFrame();
+        frame.sun.direction = {0.0f, 0.0f, 1.0f};   // shining from the camera into the scene
+        frame.sun.colour = {1.0f, 1.0f, 1.0f};
+        frame.sun.intensity = 1.0f;
+        frame.ambient = {0.1f, 0.1f, 0.1f};
+        frame.items.push_back({renderer_->CreateMesh(mesh), grey, glm::mat4(1.0f)});
+        return Render(frame).At(kWidth / 2, kHeight / 2);
+    };
+    const glm::u8vec4 front = centre(facingCamera);
+    const glm::u8vec4 back = centre(facingAway);
+    EXPECT_GT(front.r, 80) << "lit by the sun";
+    EXPECT_NEAR(back.r, front.r, 2);
+    EXPECT_NEAR(back.g, front.g, 2);
 }
 
 TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
