@@ -5,7 +5,10 @@ function(dp_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
       # g++ 12 at -O3 reports impossible overlaps inside std::string copies (a known false
       # positive of its -Wrestrict); nothing of ours is behind it.
-      $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+      $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+      # Likewise at -O3 it reports "maybe uninitialized" strings and doubles inside moved
+      # std::variant and std::optional values; at -O3 those stay warnings, not errors.
+      $<$<AND:$<CXX_COMPILER_ID:GNU>,$<CONFIG:Release>>:-Wno-error=maybe-uninitialized>)
     if(DP_WERROR)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
