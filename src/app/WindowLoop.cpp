@@ -113,6 +113,8 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     World& world = *app.world;
     Input& input = *world.GetSystem<Input>();
     RenderSystem& render = *world.GetSystem<RenderSystem>();
+    // The one GL context lives as long as the process: shared meshes need no CPU copy once up.
+    render.SetReleaseMeshData(true);
     const ControlBindings* bindings = world.GetSystem<ControlBindings>();
     // Hidden until asked for with F1: it would cover the play and menus.
     bool showHelp = false;

@@ -154,7 +154,7 @@ TEST(GamePlayModels, EveryDolphinIsItsOwnRiggedModel) {
     run.Open(kTutorial);
     const auto& characters = run.Controller().Characters;
     ASSERT_GE(characters.size(), 5u);
-    std::set<const MeshData*> bodies;
+    std::set<const SharedMesh*> bodies;
     for (const auto& dolphin : characters) {
         SCOPED_TRACE(dolphin->Name());
         Transform* tail = Descend(dolphin->GetTransform(), {"DolphinModel", "BodyFront", "BodyRear", "Tail"});

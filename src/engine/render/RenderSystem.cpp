@@ -19,7 +19,7 @@ namespace dp {
 RenderSystem::RenderSystem(std::unique_ptr<Renderer> renderer) : renderer_(std::move(renderer)) {}
 
 RenderSystem::~RenderSystem() {
-    for (auto& [data, cached] : meshes_) renderer_->DestroyMesh(cached.handle);
+    for (auto& [id, cached] : meshes_) renderer_->DestroyMesh(cached.handle);
     for (TextureHandle t : ownedTextures_) renderer_->DestroyTexture(t);
 }
 
@@ -53,23 +53,24 @@ TextureHandle RenderSystem::TextureNamed(const std::string& name) {
     return handle;
 }
 
-MeshHandle RenderSystem::MeshFor(const std::shared_ptr<const MeshData>& data) {
-    if (!data) return {};
-    auto it = meshes_.find(data.get());
-    if (it != meshes_.end()) {
-        // The same address may now hold other data if the first owner let go of it.
-        if (it->second.data.lock() == data) return it->second.handle;
-        renderer_->DestroyMesh(it->second.handle);
-        meshes_.erase(it);
+MeshHandle RenderSystem::MeshFor(const std::shared_ptr<SharedMesh>& mesh) {
+    if (!mesh) return {};
+    if (auto it = meshes_.find(mesh->Id()); it != meshes_.end()) return it->second.handle;
+    const MeshData* data = mesh->Data();
+    if (data == nullptr) {
+        Log::Error("Render: mesh " + std::to_string(mesh->Id()) + " was released before it was uploaded here");
+        meshes_[mesh->Id()] = CachedMesh{mesh, {}};  // one error line, not one a frame
+        return {};
     }
     const MeshHandle handle = renderer_->CreateMesh(*data);
-    meshes_[data.get()] = CachedMesh{data, handle};
+    meshes_[mesh->Id()] = CachedMesh{mesh, handle};
+    if (releaseMeshData_ && handle.IsValid()) mesh->ReleaseData();
     return handle;
 }
 
 void RenderSystem::ReleaseUnusedMeshes() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
-        if (it->second.data.expired()) {
+        if (it->second.mesh.expired()) {
             renderer_->DestroyMesh(it->second.handle);
             it = meshes_.erase(it);
         } else {

@@ -7,8 +7,9 @@
 //
 //   world.AddSystem<RenderSystem>(std::make_unique<NullRenderer>());
 //
-// Resources: mesh data is uploaded the first time it is drawn and cached per data object;
-// the upload is released once nobody shares the data any more. Textures are looked up by
+// Resources: shared mesh data is uploaded the first time it is drawn and cached under the
+// mesh's id; the upload is released once nobody shares the mesh any more. With
+// SetReleaseMeshData the CPU copy is let go after its upload. Textures are looked up by
 // name: registered handles first, then the texture source (generated pictures), each name
 // uploaded once. The renderer must stay usable (its GL context current) for the system's
 // whole life.
@@ -24,6 +25,7 @@
 #include "engine/render/ImageData.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SharedMesh.h"
 #include "engine/render/Renderer.h"
 
 namespace dp {
@@ -50,6 +52,10 @@ public:
     void SetRenderingEnabled(bool enabled) { renderingEnabled_ = enabled; }
     bool RenderingEnabled() const { return renderingEnabled_; }
 
+    // Only for the process's one render system that draws shared meshes (the window's):
+    // another would find the data gone.
+    void SetReleaseMeshData(bool release) { releaseMeshData_ = release; }
+
     void SetTextureSource(TextureSource source) { textureSource_ = std::move(source); }
     // The names the source knows, asked instead of the source when the renderer shows no
     // pixels: a known name then gets a handle without its picture being built.
@@ -58,7 +64,8 @@ public:
     // The texture of a name; an invalid handle for unknown names (one error line each).
     TextureHandle TextureNamed(const std::string& name);
     // The renderer's mesh for this data, uploading it on first use.
-    MeshHandle MeshFor(const std::shared_ptr<const MeshData>& data);
+    // Null or released data without an upload here gives an invalid handle.
+    MeshHandle MeshFor(const std::shared_ptr<SharedMesh>& mesh);
     std::size_t CachedMeshCount() const { return meshes_.size(); }
 
     // Drawn over everything else in the 2D layer, in the order added (help text, stats).
@@ -75,7 +82,7 @@ public:
 
 private:
     struct CachedMesh {
-        std::weak_ptr<const MeshData> data;
+        std::weak_ptr<const SharedMesh> mesh;
         MeshHandle handle;
     };
 
@@ -97,7 +104,7 @@ private:
 
     std::unique_ptr<Renderer> renderer_;
     RenderFrame frame_;
-    std::map<const MeshData*, CachedMesh> meshes_;
+    std::map<std::uint64_t, CachedMesh> meshes_;
     std::map<std::string, TextureHandle, std::less<>> textures_;
     std::vector<TextureHandle> ownedTextures_;
     TextureSource textureSource_;
@@ -106,6 +113,7 @@ private:
     int width_ = 1280;
     int height_ = 720;
     bool renderingEnabled_ = true;
+    bool releaseMeshData_ = false;
     long framesRendered_ = 0;
 };
 

@@ -10,7 +10,7 @@ namespace dp::game {
 ModelMeshes ShareMeshes(Model model) {
     ModelMeshes out;
     for (ModelPart& part : model.parts) {
-        out.meshes.push_back(std::make_shared<const MeshData>(std::move(part.mesh)));
+        out.meshes.push_back(ShareMesh(std::move(part.mesh)));
         part.mesh = {};
     }
     out.model = std::move(model);

@@ -10,13 +10,14 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/SharedMesh.h"
 #include "game/art/Model.h"
 
 namespace dp::game {
 
 struct ModelMeshes {
     Model model;                                          // part meshes emptied
-    std::vector<std::shared_ptr<const MeshData>> meshes;  // one per part
+    std::vector<std::shared_ptr<SharedMesh>> meshes;  // one per part
 };
 
 ModelMeshes ShareMeshes(Model model);

@@ -24,11 +24,11 @@
 namespace dp {
 namespace {
 
-std::shared_ptr<const MeshData> Triangle() {
-    auto mesh = std::make_shared<MeshData>();
-    mesh->positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
-    mesh->indices = {0, 1, 2};
-    return mesh;
+std::shared_ptr<SharedMesh> Triangle() {
+    MeshData mesh;
+    mesh.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.indices = {0, 1, 2};
+    return ShareMesh(std::move(mesh));
 }
 
 struct Scene {
@@ -41,7 +41,7 @@ struct Scene {
         o.SetTag(tag);
         return o.AddComponent<Camera>();
     }
-    MeshRenderer& MakeMesh(const std::string& name, std::shared_ptr<const MeshData> data, SceneObject* parent = nullptr) {
+    MeshRenderer& MakeMesh(const std::string& name, std::shared_ptr<SharedMesh> data, SceneObject* parent = nullptr) {
         auto& r = world.CreateObject(name, parent).AddComponent<MeshRenderer>();
         r.meshData = std::move(data);
         return r;
@@ -172,6 +172,55 @@ TEST(RenderSystem, UploadsSharedMeshDataOnceAndReleasesItWhenUnused) {
     s.world.RunFrame(0.016f);
     EXPECT_EQ(s.null.LiveMeshCount(), 1);
     EXPECT_EQ(s.render.CachedMeshCount(), 1u);
+}
+
+// The window's render system lets a shared mesh's CPU copy go once uploaded: copies made
+// later from the same mesh still find the upload, and the upload still goes when the last
+// user does. Without the setting the data stays (other render systems may need it).
+TEST(RenderSystem, ReleasedMeshDataKeepsItsUploadFoundByTheMeshsId) {
+    for (const bool release : {true, false}) {
+        SCOPED_TRACE(release);
+        Scene s;
+        s.render.SetReleaseMeshData(release);
+        auto data = Triangle();
+        MeshRenderer& firstUser = s.MakeMesh("A", data);
+        s.world.RunFrame(0.016f);
+        EXPECT_EQ(data->Data() == nullptr, release);
+        const MeshHandle first = s.render.LastFrame().items.at(0).mesh;
+        ASSERT_TRUE(first.IsValid());
+
+        MeshRenderer& later = s.MakeMesh("B", data);
+        s.world.RunFrame(0.016f);
+        ASSERT_EQ(s.render.LastFrame().items.size(), 2u);
+        EXPECT_EQ(s.render.LastFrame().items[1].mesh, first);
+        EXPECT_EQ(s.null.LiveMeshCount(), 1);
+
+        s.world.Destroy(firstUser.GetObject());
+        later.meshData = nullptr;
+        data.reset();
+        s.world.RunFrame(0.016f);
+        s.world.RunFrame(0.016f);
+        EXPECT_EQ(s.null.LiveMeshCount(), 0);
+        EXPECT_EQ(s.render.CachedMeshCount(), 0u);
+    }
+}
+
+// A mesh released by another render system cannot be drawn here: it is skipped, not a crash.
+TEST(RenderSystem, MeshReleasedElsewhereIsSkipped) {
+    Scene window;
+    window.render.SetReleaseMeshData(true);
+    auto data = Triangle();
+    window.MakeMesh("A", data);
+    window.world.RunFrame(0.016f);
+    ASSERT_EQ(data->Data(), nullptr);
+
+    Scene other;
+    other.MakeMesh("A", data);
+    other.MakeMesh("B", Triangle());
+    other.world.RunFrame(0.016f);
+    other.world.RunFrame(0.016f);
+    EXPECT_EQ(other.render.LastFrame().items.size(), 1u);
+    EXPECT_EQ(other.null.LiveMeshCount(), 1);
 }
 
 TEST(RenderSystem, NamedTexturesComeFromTheSourceOnceAndUnknownNamesAreEmpty) {
