@@ -108,12 +108,7 @@ SceneObject& SponsoredPanel(World& world, SceneObject& parent, const std::string
 
 SceneObject& TaskObject(World& world, SceneObject& parent, const std::string& name, const std::string& tag, vec3 position,
                         float radius) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    object.SetTag(tag);
-    object.GetTransform().SetPosition(position);
-    auto& collider = object.AddComponent<SphereCollider>();
-    collider.isTrigger = true;
-    collider.radius = radius;
+    SceneObject& object = Trigger(world, parent, name, tag, position, radius);
     world.CreateObject(name + "_visual", &object);
     return object;
 }

@@ -49,17 +49,6 @@ SceneObject& SolidBox(World& world, SceneObject& parent, const std::string& name
     return box;
 }
 
-SceneObject& Trigger(World& world, SceneObject& parent, const std::string& name, const std::string& tag, vec3 position,
-                     float radius) {
-    SceneObject& object = world.CreateObject(name, &parent);
-    object.SetTag(tag);
-    object.GetTransform().SetPosition(position);
-    auto& collider = object.AddComponent<SphereCollider>();
-    collider.isTrigger = true;
-    collider.radius = radius;
-    return object;
-}
-
 SceneObject& PutModel(World& world, const std::string& key, const std::function<Model()>& build, SceneObject& parent,
                       vec3 at, float headingDegrees, float scale) {
     SceneObject& o = SpawnModel(world, SharedModel(key, build), &parent);
@@ -410,6 +399,17 @@ void DressLevelActors(World& world, SceneObject& levelRoot, const LevelRecord& r
             DressCatchHoop(world, levelRoot, actor, i);
         }
     }
+}
+
+SceneObject& Trigger(World& world, SceneObject& parent, const std::string& name, const std::string& tag,
+                     glm::vec3 position, float radius) {
+    SceneObject& object = world.CreateObject(name, &parent);
+    object.SetTag(tag);
+    object.GetTransform().SetPosition(position);
+    auto& collider = object.AddComponent<SphereCollider>();
+    collider.isTrigger = true;
+    collider.radius = radius;
+    return object;
 }
 
 }  // namespace dp::game

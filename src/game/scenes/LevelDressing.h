@@ -31,6 +31,11 @@ inline constexpr int kSceneryLayer = 0;
 // floor just below the deepest the dolphin swims.
 void BuildPoolColliders(World& world);
 
+// A tagged trigger sphere at a world position, under `parent`: what the player's triggers
+// react to (tasks, pickups, goals).
+SceneObject& Trigger(World& world, SceneObject& parent, const std::string& name, const std::string& tag,
+                     glm::vec3 position, float radius);
+
 // A solid block round the trainer's platform (child 1 of the figure), below its deck; it
 // goes with the platform when the platform is hidden on under-water levels.
 void AddTrainerPlatformCollider(World& world, SceneObject& trainerRoot);
