@@ -163,9 +163,11 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
     frame.items.reserve(collected_.meshes.size());
     for (const MeshRenderer* renderer : collected_.meshes) {
         if (!renderer->Enabled()) continue;
-        const MeshHandle mesh = renderer->mesh.IsValid() ? renderer->mesh : MeshFor(renderer->meshData);
+        const glm::mat4 toWorld = renderer->GetTransform().LocalToWorldMatrix();
+        const MeshHandle mesh =
+            renderer->mesh.IsValid() ? renderer->mesh : MeshFor(DetailForView(renderer->meshData, toWorld, frame.camera));
         if (!mesh.IsValid()) continue;
-        DrawItem item{mesh, renderer->material, renderer->GetTransform().LocalToWorldMatrix()};
+        DrawItem item{mesh, renderer->material, toWorld};
         if (!item.material.texture.IsValid()) item.material.texture = TextureNamed(renderer->textureName);
         item.material.uvOffset += renderer->mainTextureOffset;
         frame.items.push_back(std::move(item));

@@ -78,12 +78,24 @@ glm::vec4 SkinColour(const DolphinScheme& scheme, float z, float sine, float cos
     return colour;
 }
 
+// How finely the surfaces are cut: close up, and for a dolphin small on screen.
+struct Detail {
+    int around;          // body segments around
+    float step;          // body length between sections
+    int eye, eyeRings, glint, glintRings;
+    int flukeHub, flukeHubRings;
+    int finAround, finSteps;
+};
+constexpr Detail kCloseDetail{32, 0.04f, 16, 10, 8, 6, 16, 8, 14, 9};
+constexpr Detail kFarDetail{14, 0.09f, 8, 5, 5, 4, 8, 5, 8, 5};
+
 // A loft of the body profile between two z values, placed relative to a pivot z. Where a
 // part reaches into its neighbour (outside ownFrom..ownTo) it is slightly thinner, so the
 // two surfaces never coincide and the joint shows no flickering seam.
-MeshData BodySegment(const DolphinScheme& scheme, float zFrom, float zTo, float pivotZ, float ownFrom, float ownTo) {
+MeshData BodySegment(const DolphinScheme& scheme, const Detail& detail, float zFrom, float zTo, float pivotZ, float ownFrom,
+                     float ownTo) {
     std::vector<LoftSection> sections;
-    const int steps = std::max(4, static_cast<int>((zTo - zFrom) / 0.04f));
+    const int steps = std::max(4, static_cast<int>((zTo - zFrom) / detail.step));
     for (int i = 0; i <= steps; ++i) {
         const float z = zFrom + (zTo - zFrom) * static_cast<float>(i) / static_cast<float>(steps);
         const ProfileKey p = ProfileAt(z);
@@ -98,7 +110,7 @@ MeshData BodySegment(const DolphinScheme& scheme, float zFrom, float zTo, float 
         sections.push_back({sections.back().along + 0.01f, sections.back().offset, {0.0f, 0.0f}});
     }
     MeshBuilder builder;
-    builder.Loft({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, sections, 32, [&](float fraction, float sine, float cosine) {
+    builder.Loft({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, sections, detail.around, [&](float fraction, float sine, float cosine) {
         return SkinColour(scheme, zFrom + (zTo - zFrom) * fraction, sine, cosine);
     });
     return builder.SmoothNormals().Build();
@@ -137,46 +149,46 @@ std::string_view NameOf(DolphinColours colours) {
     return "Unknown";
 }
 
-Model BuildDolphin(DolphinColours colours) {
-    const DolphinScheme scheme = SchemeOf(colours);
+namespace {
+
+Model DolphinModel(const DolphinScheme& scheme, const Detail& detail) {
     Model model;
-    model.name = std::string("Dolphin") + std::string(NameOf(colours));
     const Material skin = SkinMaterial();
 
     // Body front with the eyes: big, dark and shiny reads friendly at phone sizes.
     MeshBuilder front;
-    front.Append(BodySegment(scheme, kRearPivotZ - kJointOverlap, kProfile.back().z, 0.0f, kRearPivotZ, kProfile.back().z));
+    front.Append(BodySegment(scheme, detail, kRearPivotZ - kJointOverlap, kProfile.back().z, 0.0f, kRearPivotZ, kProfile.back().z));
     const float eyeZ = 0.66f;
     const ProfileKey atEye = ProfileAt(eyeZ);
     for (float side : {-1.0f, 1.0f}) {
         const float angle = 0.22f;
         const glm::vec3 surface(side * atEye.rx * std::cos(angle), atEye.y + atEye.ry * std::sin(angle), eyeZ);
-        front.Ellipsoid(surface * glm::vec3(0.96f, 1.0f, 1.0f), {0.035f, 0.042f, 0.045f}, palette::kInk, 16, 10);
-        front.Ellipsoid(surface + glm::vec3(side * 0.025f, 0.018f, 0.012f), {0.011f, 0.011f, 0.011f}, palette::kWhite, 8, 6);
+        front.Ellipsoid(surface * glm::vec3(0.96f, 1.0f, 1.0f), {0.035f, 0.042f, 0.045f}, palette::kInk, detail.eye, detail.eyeRings);
+        front.Ellipsoid(surface + glm::vec3(side * 0.025f, 0.018f, 0.012f), {0.011f, 0.011f, 0.011f}, palette::kWhite, detail.glint, detail.glintRings);
     }
     model.parts.push_back({"BodyFront", front.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", -1});
 
-    model.parts.push_back({"BodyRear", BodySegment(scheme, kTailPivotZ - kJointOverlap, kRearPivotZ + kJointOverlap, kRearPivotZ,
+    model.parts.push_back({"BodyRear", BodySegment(scheme, detail, kTailPivotZ - kJointOverlap, kRearPivotZ + kJointOverlap, kRearPivotZ,
                                                        kTailPivotZ - kJointOverlap, kRearPivotZ),
                            {0, 0, kRearPivotZ}, {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", 0});
 
-    model.parts.push_back({"Tail", BodySegment(scheme, kProfile.front().z, kTailPivotZ + kJointOverlap, kTailPivotZ, kProfile.front().z,
+    model.parts.push_back({"Tail", BodySegment(scheme, detail, kProfile.front().z, kTailPivotZ + kJointOverlap, kTailPivotZ, kProfile.front().z,
                                        kTailPivotZ),
                            {0, 0, kTailPivotZ - kRearPivotZ}, {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", 1});
 
     MeshBuilder flukes;
     for (float side : {-1.0f, 1.0f}) {
         flukes.Fin({side * 0.02f, 0, 0.02f}, glm::normalize(glm::vec3(side, 0.0f, -0.3f)), {0, 0, 1}, 0.44f, 0.26f, 0.09f,
-                   0.2f, 0.05f, scheme.fins);
+                   0.2f, 0.05f, scheme.fins, detail.finAround, detail.finSteps);
     }
-    flukes.Ellipsoid({0, 0, 0.0f}, {0.06f, 0.035f, 0.1f}, scheme.fins, 16, 8);
+    flukes.Ellipsoid({0, 0, 0.0f}, {0.06f, 0.035f, 0.1f}, scheme.fins, detail.flukeHub, detail.flukeHubRings);
     model.parts.push_back({"Flukes", flukes.SmoothNormals().Build(), {0, 0, kFlukePivotZ - kTailPivotZ}, {1, 0, 0, 0},
                            glm::vec3(1.0f), skin, "", 2});
 
     for (float side : {-1.0f, 1.0f}) {
         MeshBuilder flipper;
         flipper.Fin({0, 0, 0}, glm::normalize(glm::vec3(side, -0.6f, -0.35f)), {0, 0, 1}, 0.42f, 0.2f, 0.07f, 0.15f,
-                    0.05f, scheme.fins);
+                    0.05f, scheme.fins, detail.finAround, detail.finSteps);
         const ProfileKey at = ProfileAt(0.42f);
         model.parts.push_back({side < 0.0f ? "LeftFlipper" : "RightFlipper", flipper.SmoothNormals().Build(),
                                {side * at.rx * 0.78f, at.y - at.ry * 0.55f, 0.42f}, {1, 0, 0, 0}, glm::vec3(1.0f), skin,
@@ -185,10 +197,21 @@ Model BuildDolphin(DolphinColours colours) {
 
     MeshBuilder dorsal;
     dorsal.Fin({0, 0, 0}, glm::normalize(glm::vec3(0.0f, 1.0f, -0.2f)), {0, 0, 1}, 0.38f, 0.44f, 0.07f, 0.32f, 0.07f,
-               scheme.fins);
+               scheme.fins, detail.finAround, detail.finSteps);
     const ProfileKey atFin = ProfileAt(-0.12f);
     model.parts.push_back({"DorsalFin", dorsal.SmoothNormals().Build(), {0, atFin.y + atFin.ry * 0.85f, -0.12f - kRearPivotZ},
                            {1, 0, 0, 0}, glm::vec3(1.0f), skin, "", 1});
+    return model;
+}
+
+}  // namespace
+
+Model BuildDolphin(DolphinColours colours) {
+    const DolphinScheme scheme = SchemeOf(colours);
+    Model model = DolphinModel(scheme, kCloseDetail);
+    model.name = std::string("Dolphin") + std::string(NameOf(colours));
+    Model far = DolphinModel(scheme, kFarDetail);
+    for (ModelPart& part : far.parts) model.coarseMeshes.push_back(std::move(part.mesh));
     return model;
 }
 

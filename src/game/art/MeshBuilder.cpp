@@ -212,19 +212,20 @@ MeshBuilder& MeshBuilder::Quad(const glm::vec3& centre, const glm::vec3& normal,
 }
 
 MeshBuilder& MeshBuilder::Fin(const glm::vec3& root, const glm::vec3& spanDir, const glm::vec3& chordDir, float span,
-                              float rootChord, float tipChord, float sweep, float thickness, const glm::vec4& colour) {
+                              float rootChord, float tipChord, float sweep, float thickness, const glm::vec4& colour,
+                              int segments, int steps) {
     std::vector<LoftSection> sections;
     sections.push_back({-0.04f * span, {0.0f, 0.0f}, {0.0f, 0.0f}});
-    constexpr int kSteps = 9;
-    for (int i = 0; i < kSteps; ++i) {
-        const float t = static_cast<float>(i) / kSteps;
+    steps = std::max(steps, 2);
+    for (int i = 0; i < steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
         // Rounded tip: the chord closes quickly over the last part of the span.
         const float chord = (rootChord + (tipChord - rootChord) * t) * std::sqrt(std::max(1.0f - std::pow(t, 6.0f), 0.0f));
         const float thick = thickness * (1.0f - 0.6f * t);
         sections.push_back({t * span, {-sweep * std::pow(t, 1.3f), 0.0f}, {std::max(chord * 0.5f, 0.004f), thick * 0.5f}});
     }
     sections.push_back({span, {-sweep, 0.0f}, {0.0f, 0.0f}});
-    Loft(root, spanDir, chordDir, sections, 14, [&](float, float, float) { return colour; });
+    Loft(root, spanDir, chordDir, sections, segments, [&](float, float, float) { return colour; });
     return *this;
 }
 

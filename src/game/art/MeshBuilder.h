@@ -49,7 +49,8 @@ public:
     // A fin or flipper: a thin lens-shaped blade from `root` along `spanDir`, its chord along
     // `chordDir` (leading edge forward), the tip swept back by `sweep` along -chordDir.
     MeshBuilder& Fin(const glm::vec3& root, const glm::vec3& spanDir, const glm::vec3& chordDir, float span,
-                     float rootChord, float tipChord, float sweep, float thickness, const glm::vec4& colour);
+                     float rootChord, float tipChord, float sweep, float thickness, const glm::vec4& colour,
+                     int segments = 14, int steps = 9);
     MeshBuilder& Append(const MeshData& other);
 
     // Rewrites the normals from the triangles, averaged at shared vertices.

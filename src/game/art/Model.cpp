@@ -1,5 +1,8 @@
 #include "game/art/Model.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace dp::game {
@@ -22,6 +25,15 @@ glm::mat4 Model::PartMatrix(int index) const {
         i = part.parent;
     }
     return matrix;
+}
+
+float Model::BoundingRadius() const {
+    float radius = 0.0f;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const glm::mat4 toModel = PartMatrix(static_cast<int>(i));
+        for (const glm::vec3& p : parts[i].mesh.positions) radius = std::max(radius, glm::length(glm::vec3(toModel * glm::vec4(p, 1.0f))));
+    }
+    return radius;
 }
 
 glm::mat4 ComposeTransform(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {

@@ -29,11 +29,17 @@ struct ModelPart {
 struct Model {
     std::string name;
     std::vector<ModelPart> parts;
+    // Optional, one per part: the same parts with fewer triangles, drawn while the model
+    // spans less than coarseBelowScreenHeight of the screen's height.
+    std::vector<MeshData> coarseMeshes;
+    float coarseBelowScreenHeight = 0.2f;
 
     // Index of the part with this name, or -1.
     int FindPart(std::string_view partName) const;
     // The part's local-to-model matrix, through its parents.
     glm::mat4 PartMatrix(int index) const;
+    // The distance from the model's origin to its farthest vertex, at its rest pose.
+    float BoundingRadius() const;
 };
 
 // The matrix of a position, rotation and scale (scale first, then rotation, then position).

@@ -1,5 +1,9 @@
 #include "game/art/ModelObjects.h"
 
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+
 #include "engine/math/Rotation.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -9,10 +13,22 @@ namespace dp::game {
 
 ModelMeshes ShareMeshes(Model model) {
     ModelMeshes out;
-    for (ModelPart& part : model.parts) {
-        out.meshes.push_back(ShareMesh(std::move(part.mesh)));
+    const float radius = model.BoundingRadius();
+    for (std::size_t i = 0; i < model.parts.size(); ++i) {
+        ModelPart& part = model.parts[i];
+        std::shared_ptr<SharedMesh> mesh = ShareMesh(std::move(part.mesh));
+        if (model.coarseMeshes.size() == model.parts.size() && !model.coarseMeshes[i].positions.empty()) {
+            // The renderer measures the radius in the part's world scale: take the part's
+            // own scale out of the model's.
+            const glm::mat4 toModel = model.PartMatrix(static_cast<int>(i));
+            const float partScale = std::max({glm::length(glm::vec3(toModel[0])), glm::length(glm::vec3(toModel[1])),
+                                              glm::length(glm::vec3(toModel[2])), 1e-6f});
+            mesh->SetCoarser({ShareMesh(std::move(model.coarseMeshes[i])), radius / partScale, model.coarseBelowScreenHeight});
+        }
+        out.meshes.push_back(std::move(mesh));
         part.mesh = {};
     }
+    model.coarseMeshes.clear();
     out.model = std::move(model);
     return out;
 }

@@ -155,6 +155,7 @@ Model BuildClouds() {
     // Fixed placements: the same sky every run.
     const glm::vec4 puffs[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {1.1f, -0.15f, 0.2f, 0.8f}, {-1.0f, -0.2f, -0.1f, 0.75f},
                                {0.4f, 0.45f, 0.0f, 0.7f}, {-0.45f, 0.3f, 0.15f, 0.6f}};
+    // Far off and overlapping: a few segments round each puff is as round as it shows.
     for (int c = 0; c < 9; ++c) {
         const float a = static_cast<float>(c) * 0.71f * std::numbers::pi_v<float> + 0.3f;
         const float radius = 260.0f + 45.0f * static_cast<float>(c % 3);
@@ -162,7 +163,7 @@ Model BuildClouds() {
         const float size = 16.0f + 5.0f * static_cast<float>(c % 4);
         for (const glm::vec4& p : puffs) {
             builder.Ellipsoid(centre + glm::vec3(p.x, p.y, p.z) * size, glm::vec3(p.w * size, p.w * size * 0.6f, p.w * size * 0.8f),
-                              palette::kWhite, 16, 10);
+                              palette::kWhite, 12, 7);
         }
     }
     Model model;

@@ -43,13 +43,15 @@ void AddCoin(MeshBuilder& builder, const glm::vec3& centre, const glm::vec3& nor
 
 }  // namespace
 
-Model BuildFootball() {
-    // Black patches around the twelve directions of an icosahedron, white between them.
+namespace {
+
+// Black patches around the twelve directions of an icosahedron, white between them.
+MeshData FootballMesh(int segments, int rings) {
     const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
     const std::array<glm::vec3, 12> centres{{{-1, g, 0}, {1, g, 0}, {-1, -g, 0}, {1, -g, 0}, {0, -1, g}, {0, 1, g},
                                              {0, -1, -g}, {0, 1, -g}, {g, 0, -1}, {g, 0, 1}, {-g, 0, -1}, {-g, 0, 1}}};
     MeshBuilder builder;
-    builder.Ellipsoid({0, 0, 0}, glm::vec3(0.22f), palette::kWhite, 48, 32);
+    builder.Ellipsoid({0, 0, 0}, glm::vec3(0.22f), palette::kWhite, segments, rings);
     MeshData mesh = builder.SmoothNormals().Build();
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3 n = glm::normalize(mesh.positions[i]);
@@ -57,7 +59,18 @@ Model BuildFootball() {
         for (const glm::vec3& c : centres) best = std::max(best, glm::dot(n, glm::normalize(c)));
         mesh.colours[i] = best > 0.93f ? palette::kInk : palette::kWhite;
     }
-    return Single("Football", std::move(mesh), Plastic(0.3f));
+    return mesh;
+}
+
+}  // namespace
+
+Model BuildFootball() {
+    // The patches are vertex colours: they need a fine sphere close up, a small one far off
+    // only a hint of them.
+    Model model = Single("Football", FootballMesh(48, 32), Plastic(0.3f));
+    model.coarseMeshes.push_back(FootballMesh(20, 14));
+    model.coarseBelowScreenHeight = 0.08f;
+    return model;
 }
 
 Model BuildGoal() {

@@ -1,5 +1,7 @@
 #include "game/art/Trainer.h"
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/math/Rotation.h"
@@ -17,7 +19,7 @@ LoftColour Bands(float split, const glm::vec4& before, const glm::vec4& after) {
 }
 
 // A limb hanging down from its pivot: a soft tube closed at both ends.
-MeshData Limb(float length, float topRadius, float bottomRadius, const LoftColour& colour) {
+MeshData Limb(float length, float topRadius, float bottomRadius, const LoftColour& colour, int around) {
     std::vector<LoftSection> sections{{0.0f, {0, 0}, {0, 0}}};
     for (int i = 0; i <= 8; ++i) {
         const float t = static_cast<float>(i) / 8.0f;
@@ -26,7 +28,7 @@ MeshData Limb(float length, float topRadius, float bottomRadius, const LoftColou
     }
     sections.push_back({length, {0, 0}, {0, 0}});
     MeshBuilder builder;
-    builder.Loft({0, 0, 0}, {0, -1, 0}, {1, 0, 0}, sections, 18, colour);
+    builder.Loft({0, 0, 0}, {0, -1, 0}, {1, 0, 0}, sections, around, colour);
     return builder.SmoothNormals().Build();
 }
 
@@ -37,9 +39,9 @@ Material Cloth() {
     return m;
 }
 
-}  // namespace
-
-Model BuildTrainer(TrainerPose pose) {
+// The trainer's parts; `cut` turns a close-up segment count into the one to use.
+template <typename Cut>
+Model TrainerModel(TrainerPose pose, Cut cut) {
     Model model;
     model.name = "Trainer";
     const glm::vec4 shirt = palette::kTeal;
@@ -54,7 +56,7 @@ Model BuildTrainer(TrainerPose pose) {
     }
     torsoSections.push_back({0.63f, {0, 0}, {0, 0}});
     MeshBuilder torso;
-    torso.Loft({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, torsoSections, 24, [&](float f, float, float cosine) {
+    torso.Loft({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, torsoSections, cut(24), [&](float f, float, float cosine) {
         if (f < 0.22f) return shorts;
         // A white chest stripe on the shirt.
         return (f > 0.55f && f < 0.66f && cosine > -2.0f) ? palette::kWhite : shirt;
@@ -63,32 +65,42 @@ Model BuildTrainer(TrainerPose pose) {
     model.parts.push_back({"Torso", torso.Build(), {0, kHipHeight, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), Cloth(), "", -1});
 
     MeshBuilder head;
-    head.Cylinder({0, -0.02f, 0}, {0, 0.1f, 0}, 0.055f, skin, 14);
-    head.Ellipsoid({0, 0.17f, 0}, {0.125f, 0.145f, 0.13f}, skin, 24, 16);
-    head.Ellipsoid({0, 0.255f, -0.01f}, {0.135f, 0.075f, 0.14f}, palette::kRed, 24, 12);       // cap crown
-    head.Ellipsoid({0, 0.235f, 0.12f}, {0.11f, 0.018f, 0.09f}, palette::kRed, 20, 8);          // cap peak
+    head.Cylinder({0, -0.02f, 0}, {0, 0.1f, 0}, 0.055f, skin, cut(14));
+    head.Ellipsoid({0, 0.17f, 0}, {0.125f, 0.145f, 0.13f}, skin, cut(24), cut(16));
+    head.Ellipsoid({0, 0.255f, -0.01f}, {0.135f, 0.075f, 0.14f}, palette::kRed, cut(24), cut(12));       // cap crown
+    head.Ellipsoid({0, 0.235f, 0.12f}, {0.11f, 0.018f, 0.09f}, palette::kRed, cut(20), cut(8));          // cap peak
     for (float side : {-1.0f, 1.0f}) {
-        head.Ellipsoid({side * 0.045f, 0.18f, 0.118f}, {0.016f, 0.022f, 0.012f}, palette::kInk, 10, 8);
-        head.Ellipsoid({side * 0.075f, 0.135f, 0.105f}, {0.025f, 0.016f, 0.01f}, palette::kPink, 10, 8);   // cheeks
+        head.Ellipsoid({side * 0.045f, 0.18f, 0.118f}, {0.016f, 0.022f, 0.012f}, palette::kInk, cut(10), cut(8));
+        head.Ellipsoid({side * 0.075f, 0.135f, 0.105f}, {0.025f, 0.016f, 0.01f}, palette::kPink, cut(10), cut(8));   // cheeks
     }
-    head.Ellipsoid({0, 0.115f, 0.122f}, {0.04f, 0.011f, 0.01f}, Hex(0xB5523B), 12, 6);             // smile
+    head.Ellipsoid({0, 0.115f, 0.122f}, {0.04f, 0.011f, 0.01f}, Hex(0xB5523B), cut(12), cut(6));             // smile
     model.parts.push_back({"Head", head.SmoothNormals().Build(), {0, 0.62f, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), Cloth(), "", 0});
 
     for (float side : {-1.0f, 1.0f}) {
         MeshBuilder arm;
-        arm.Append(Limb(0.58f, 0.058f, 0.045f, Bands(0.35f, shirt, skin)));
-        arm.Ellipsoid({0, -0.6f, 0}, {0.05f, 0.06f, 0.045f}, skin, 14, 10);
+        arm.Append(Limb(0.58f, 0.058f, 0.045f, Bands(0.35f, shirt, skin), cut(18)));
+        arm.Ellipsoid({0, -0.6f, 0}, {0.05f, 0.06f, 0.045f}, skin, cut(14), cut(10));
         model.parts.push_back({side < 0 ? "LeftArm" : "RightArm", arm.Build(), {side * 0.235f, 0.54f, 0}, {1, 0, 0, 0},
                                glm::vec3(1.0f), Cloth(), "", 0});
     }
     for (float side : {-1.0f, 1.0f}) {
         MeshBuilder leg;
-        leg.Append(Limb(0.86f, 0.08f, 0.055f, Bands(0.22f, shorts, skin)));
-        leg.Ellipsoid({0, -0.9f, 0.05f}, {0.065f, 0.05f, 0.12f}, palette::kWhite, 14, 10);   // sneaker
+        leg.Append(Limb(0.86f, 0.08f, 0.055f, Bands(0.22f, shorts, skin), cut(18)));
+        leg.Ellipsoid({0, -0.9f, 0.05f}, {0.065f, 0.05f, 0.12f}, palette::kWhite, cut(14), cut(10));   // sneaker
         model.parts.push_back({side < 0 ? "LeftLeg" : "RightLeg", leg.Build(), {side * 0.1f, 0.03f, 0}, {1, 0, 0, 0},
                                glm::vec3(1.0f), Cloth(), "", 0});
     }
     ApplyTrainerPose(model, pose);
+    return model;
+}
+
+}  // namespace
+
+Model BuildTrainer(TrainerPose pose) {
+    Model model = TrainerModel(pose, [](int n) { return n; });
+    // Seen from the pool the trainer is mostly small on screen.
+    Model far = TrainerModel(pose, [](int n) { return std::max(5, (n * 9 + 10) / 20); });
+    for (ModelPart& part : far.parts) model.coarseMeshes.push_back(std::move(part.mesh));
     return model;
 }
 

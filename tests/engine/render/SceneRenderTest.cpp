@@ -205,6 +205,52 @@ TEST(RenderSystem, ReleasedMeshDataKeepsItsUploadFoundByTheMeshsId) {
     }
 }
 
+// A coarser version is drawn while the model is small on screen: the choice follows the
+// distance, the object's scale and the field of view, and walks a chain of versions.
+TEST(RenderSystem, CoarserMeshIsDrawnWhileTheModelIsSmallOnScreen) {
+    // A model of radius 1: at 60 degrees it spans r / (d tan 30) of the screen's height,
+    // so 0.2 of it at about 8.66 units and 0.05 at about 34.6.
+    auto fine = Triangle();
+    auto coarse = Triangle();
+    auto coarsest = Triangle();
+    coarse->SetCoarser({coarsest, 1.0f, 0.05f});
+    fine->SetCoarser({coarse, 1.0f, 0.2f});
+    struct Case {
+        const char* what;
+        float distance;
+        float scale;
+        float fov;
+        int expected;   // 0 fine, 1 coarse, 2 coarsest
+    };
+    const std::vector<Case> cases = {
+        {"close", 3.0f, 1.0f, 60.0f, 0},
+        {"just inside the first limit", 8.5f, 1.0f, 60.0f, 0},
+        {"just past it", 8.8f, 1.0f, 60.0f, 1},
+        {"past the second limit", 40.0f, 1.0f, 60.0f, 2},
+        {"scaled up twice: as if half as far", 17.0f, 2.0f, 60.0f, 0},
+        {"scaled down: coarse sooner", 5.0f, 0.5f, 60.0f, 1},
+        {"a narrow lens brings it close", 30.0f, 1.0f, 10.0f, 0},
+        {"inside the camera", 0.0f, 1.0f, 60.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        Camera& camera = s.MakeCamera("Camera", "MainCamera");
+        camera.fieldOfViewDegrees = c.fov;
+        MeshRenderer& r = s.MakeMesh("Model", fine);
+        r.GetTransform().SetPosition({0.0f, 0.0f, c.distance});
+        r.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        s.world.RunFrame(0.016f);
+        ASSERT_EQ(s.render.LastFrame().items.size(), 1u);
+        const MeshHandle drawn = s.render.LastFrame().items[0].mesh;
+        const std::shared_ptr<SharedMesh>* versions[] = {&fine, &coarse, &coarsest};
+        for (int i = 0; i < 3; ++i) {
+            const MeshHandle expected = s.render.MeshFor(*versions[i]);
+            EXPECT_EQ(drawn == expected, i == c.expected) << "version " << i;
+        }
+    }
+}
+
 // A mesh released by another render system cannot be drawn here: it is skipped, not a crash.
 TEST(RenderSystem, MeshReleasedElsewhereIsSkipped) {
     Scene window;

@@ -8,6 +8,7 @@
 
 #include "game/art/Dolphin.h"
 #include "game/art/MeshBuilder.h"
+#include "game/art/ModelObjects.h"
 #include "game/art/Park.h"
 #include "game/art/Props.h"
 #include "game/art/SeaCreatures.h"
@@ -89,6 +90,51 @@ TEST(ModelsTest, EveryModelIsWellFormed) {
         }
         EXPECT_EQ(model.parts.front().parent, -1);
     }
+}
+
+// A model's coarse meshes stand in for its parts far off: one per part, well formed,
+// facing outward like the part, filling about the same space with fewer triangles; shared,
+// each part's mesh carries its coarse one with the whole model's radius.
+TEST(ModelsTest, CoarseMeshesStandInForTheirPartsWithFewerTriangles) {
+    int withCoarse = 0;
+    for (const ModelCase& c : AllModels()) {
+        SCOPED_TRACE(c.name);
+        Model model = c.build();
+        if (model.coarseMeshes.empty()) continue;
+        ++withCoarse;
+        ASSERT_EQ(model.coarseMeshes.size(), model.parts.size());
+        std::size_t fine = 0;
+        std::size_t coarse = 0;
+        for (std::size_t i = 0; i < model.parts.size(); ++i) {
+            const MeshData& full = model.parts[i].mesh;
+            const MeshData& far = model.coarseMeshes[i];
+            SCOPED_TRACE(model.parts[i].name);
+            EXPECT_EQ(CheckMesh(far), "");
+            EXPECT_LE(far.TriangleCount(), full.TriangleCount());
+            if (c.closed) {
+                EXPECT_GT(SignedVolume(far), 0.0f) << "triangles face inward";
+            }
+            const glm::vec3 extent = MaxCorner(full, glm::mat4(1.0f)) - MinCorner(full, glm::mat4(1.0f));
+            const glm::vec3 drift = glm::abs(MaxCorner(far, glm::mat4(1.0f)) - MaxCorner(full, glm::mat4(1.0f))) +
+                                    glm::abs(MinCorner(far, glm::mat4(1.0f)) - MinCorner(full, glm::mat4(1.0f)));
+            EXPECT_LE(glm::length(drift), 0.15f * glm::length(extent) + 1e-4f);
+            fine += full.TriangleCount();
+            coarse += far.TriangleCount();
+        }
+        EXPECT_LT(coarse * 2, fine) << "not worth a second mesh";
+
+        const float radius = model.BoundingRadius();
+        const float limit = model.coarseBelowScreenHeight;
+        EXPECT_GT(radius, 0.0f);
+        const ModelMeshes shared = ShareMeshes(std::move(model));
+        for (const auto& mesh : shared.meshes) {
+            ASSERT_TRUE(mesh->Coarser().mesh);
+            EXPECT_NEAR(mesh->Coarser().modelRadius, radius, radius * 1e-3f);
+            EXPECT_FLOAT_EQ(mesh->Coarser().belowScreenHeight, limit);
+            EXPECT_TRUE(mesh->Coarser().mesh->Data() != nullptr);
+        }
+    }
+    EXPECT_GE(withCoarse, 1);
 }
 
 TEST(ModelsTest, DolphinHasBendablePartsInTheirPlaces) {
