@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/WindowLoop.h"
 #include "engine/core/Log.h"
+#include "engine/render/gl/GlWindow.h"
 
 int main(int argc, char** argv) {
     const auto processStart = dp::app::RunStats::Clock::now();
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dolphin-park: cannot write the log in %s\n", options.dataDir.string().c_str());
         return 2;
     }
+    if (!options.headless) dp::PrepareSoftwareRasteriserThreads();
     const int code = options.headless ? dp::app::RunHeadless(options, settings, std::move(script), processStart)
                                       : dp::app::RunWindow(options, settings, std::move(script), processStart);
     dp::Log::CloseFile();

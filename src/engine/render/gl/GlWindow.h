@@ -25,6 +25,12 @@ struct GlWindowOptions {
 
 class GlWindow;
 
+// Call before any thread starts (it sets an environment variable). Mesa's software
+// rasteriser starts one thread per core, and the game's own thread shares those cores:
+// each time it runs, one core's share of the tiles waits, and the frame with it. A couple
+// more, smaller shares even that out. A value the user set is kept; GPU drivers ignore it.
+void PrepareSoftwareRasteriserThreads();
+
 struct GlWindowResult {
     std::unique_ptr<GlWindow> window;   // empty on failure
     std::string error;                  // why, when empty
