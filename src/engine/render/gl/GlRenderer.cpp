@@ -126,8 +126,8 @@ std::string GlRenderer::Initialise() {
         *source.target = std::move(built.program);
     }
     for (int i = 0; i < kMeshShadingCount; ++i) {
-        const std::string fragment = MeshFragmentShader(static_cast<MeshShading>(i));
-        GlProgramResult built = GlProgram::Build(settings_.api, "mesh", MeshVertexShader(), fragment);
+        const auto shading = static_cast<MeshShading>(i);
+        GlProgramResult built = GlProgram::Build(settings_.api, "mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
         if (!built.program) return built.error;
         meshPrograms_[i] = std::move(built.program);
     }

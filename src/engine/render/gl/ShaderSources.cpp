@@ -58,9 +58,11 @@ constexpr std::string_view kHighlightLimit = "const float kPixelHighlight = 0.3;
 // Light per vertex: a software rasteriser pays for every pixel, and the meshes are fine
 // enough that diffuse light and fog show no difference. Glossy materials keep their
 // highlight per pixel, where its shape shows; on matte ones the faint sheen per vertex is
-// enough. A double-sided part is drawn twice, back faces with the normal turned round, so
-// no vertex carries the light of both sides: each triangle the rasteriser sets up has
-// fewer values to interpolate.
+// enough. Everything that does not need the pixel is folded per vertex into what multiplies
+// the texture (vScale) and what adds to it (vAdd: emissive, the sheen, the fog), so a
+// triangle carries few values and a pixel does one multiply-add. A double-sided part is
+// drawn twice, back faces with the normal turned round, so no vertex carries the light of
+// both sides. MESH_HIGHLIGHT: 0 per vertex, 1 per pixel, 2 chosen by uSpecular.
 constexpr std::string_view kMeshVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -71,74 +73,82 @@ uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-uniform float uSpecular;
-uniform float uShininess;
-uniform int uUnlit;
-uniform float uFlip;   // -1 while drawing a double-sided part's back faces
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColour;
-out vec4 vLightFog;    // the light that multiplies the albedo; the fog amount in w
-out vec3 vHighlight;
-void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
-    vec3 n = normalize(uNormalMatrix * aNormal) * uFlip;
-    vWorld = world.xyz;
-    vNormal = n;
-    vUv = aUv * uUvScale + uUvOffset;
-    vColour = aColour;
-    vec3 light = vec3(1.0);
-    vHighlight = vec3(0.0);
-    if (uUnlit == 0) {
-        light = LightIncoming(n, world.xyz);
-        if (uSpecular < kPixelHighlight) vHighlight = SunHighlight(n, world.xyz, uSpecular, uShininess);
-    }
-    vLightFog = vec4(light, FogAmount(world.xyz));
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr std::string_view kMeshFragmentMain = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColour;
-in vec4 vLightFog;
-in vec3 vHighlight;
-uniform sampler2D uTexture;
 uniform vec4 uBaseColour;
 uniform vec3 uEmissive;
 uniform float uSpecular;
 uniform float uShininess;
 uniform int uUnlit;
+uniform float uFlip;   // -1 while drawing a double-sided part's back faces
+out vec4 vScale;
+out vec3 vAdd;
+#if MESH_TEXTURED
+out vec2 vUv;
+#endif
+#if MESH_HIGHLIGHT >= 1
+out vec4 vWorldKeep;   // the world position; how much of the colour the fog keeps in w
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(uNormalMatrix * aNormal) * uFlip;
+    vec4 albedo = uBaseColour * aColour;
+    vec3 light = vec3(1.0);
+    vec3 sheen = vec3(0.0);
+    if (uUnlit == 0) {
+        light = LightIncoming(n, world.xyz);
+#if MESH_HIGHLIGHT == 0
+        sheen = SunHighlight(n, world.xyz, uSpecular, uShininess);
+#elif MESH_HIGHLIGHT == 2
+        if (uSpecular < kPixelHighlight) sheen = SunHighlight(n, world.xyz, uSpecular, uShininess);
+#endif
+    }
+    float fog = FogAmount(world.xyz);
+    float keep = 1.0 - fog;
+    vScale = vec4(albedo.rgb * light * uTint * keep, albedo.a);
+    vAdd = (sheen + uEmissive) * uTint * keep + uFogColour * fog;
+#if MESH_TEXTURED
+    vUv = aUv * uUvScale + uUvOffset;
+#endif
+#if MESH_HIGHLIGHT >= 1
+    vWorldKeep = vec4(world.xyz, keep);
+    vNormal = n;
+#endif
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr std::string_view kMeshFragmentMain = R"(
+in vec4 vScale;
+in vec3 vAdd;
+#if MESH_TEXTURED
+in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+#if MESH_HIGHLIGHT >= 1
+in vec4 vWorldKeep;
+in vec3 vNormal;
+uniform float uSpecular;
+uniform float uShininess;
+uniform int uUnlit;
+#endif
 out vec4 fragColour;
 void main() {
 #if MESH_TEXTURED
-    vec4 albedo = texture(uTexture, vUv) * uBaseColour * vColour;
+    vec4 texel = texture(uTexture, vUv);
+    vec4 colour = vec4(texel.rgb * vScale.rgb + vAdd, texel.a * vScale.a);
 #else
-    vec4 albedo = uBaseColour * vColour;
+    vec4 colour = vec4(vScale.rgb + vAdd, vScale.a);
 #endif
-    vec3 colour = albedo.rgb;
+#if MESH_HIGHLIGHT == 1
     if (uUnlit == 0) {
-        colour *= vLightFog.rgb;
-#if MESH_HIGHLIGHT == 2
-        if (uSpecular >= kPixelHighlight) {
+#elif MESH_HIGHLIGHT == 2
+    if (uUnlit == 0 && uSpecular >= kPixelHighlight) {
 #endif
 #if MESH_HIGHLIGHT >= 1
-            colour += SunHighlight(normalize(vNormal), vWorld, uSpecular, uShininess);
-#endif
-#if MESH_HIGHLIGHT == 2
-        } else {
-#endif
-#if MESH_HIGHLIGHT != 1
-            colour += vHighlight;
-#endif
-#if MESH_HIGHLIGHT == 2
-        }
-#endif
+        colour.rgb += SunHighlight(normalize(vNormal), vWorldKeep.xyz, uSpecular, uShininess) * uTint * vWorldKeep.w;
     }
-    fragColour = vec4(mix((colour + uEmissive) * uTint, uFogColour, vLightFog.w), albedo.a);
+#endif
+    fragColour = colour;
 }
 )";
 
@@ -354,21 +364,27 @@ std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body) {
     return header + std::string(body);
 }
 
-std::string_view MeshVertexShader() {
-    static const std::string source = Join(Join(kHighlightLimit, kLighting), kMeshVertexMain);
-    return source;
+namespace {
+
+// A software rasteriser runs both sides of a branch on a uniform, so each variant leaves
+// out what its materials never use: the texture fetch when there is no texture, the
+// highlight per pixel or per vertex when the gloss is known.
+std::string MeshDefines(MeshShading shading) {
+    switch (shading) {
+        case MeshShading::Plain: return "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 0\n";
+        case MeshShading::PlainGlossy: return "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 1\n";
+        case MeshShading::Textured: return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 2\n";
+    }
+    return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 2\n";
+}
+
+}  // namespace
+
+std::string MeshVertexShader(MeshShading shading) {
+    return Join(Join(MeshDefines(shading), Join(kHighlightLimit, kLighting)), kMeshVertexMain);
 }
 std::string MeshFragmentShader(MeshShading shading) {
-    // A software rasteriser runs both sides of a branch on a uniform, so each variant
-    // leaves out what its materials never use: the texture fetch when there is no
-    // texture, the highlight per pixel or per vertex when the gloss is known.
-    std::string defines;
-    switch (shading) {
-        case MeshShading::Plain: defines = "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 0\n"; break;
-        case MeshShading::PlainGlossy: defines = "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 1\n"; break;
-        case MeshShading::Textured: defines = "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 2\n"; break;
-    }
-    return Join(Join(defines, Join(kHighlightLimit, kLighting)), kMeshFragmentMain);
+    return Join(Join(MeshDefines(shading), Join(kHighlightLimit, kLighting)), kMeshFragmentMain);
 }
 std::string_view WaterVertexShader() {
     static const std::string source = Join(Join(kLighting, kWaves), kWaterVertexMain);

@@ -14,14 +14,14 @@ enum class ShaderStage { Vertex, Fragment };
 // "#version 330 core" or "#version 300 es" with the stage's default float precision.
 std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body);
 
-std::string_view MeshVertexShader();
-// Mesh fragment variants: Plain and PlainGlossy have no texture and take the sun's
+// Mesh shader variants: Plain and PlainGlossy have no texture and take the sun's
 // highlight per vertex and per pixel respectively; Textured samples the texture and picks
 // the highlight by the material's gloss at run time.
 enum class MeshShading { Plain, PlainGlossy, Textured };
 constexpr int kMeshShadingCount = 3;
 // Materials at least this glossy get their highlight per pixel (the shaders' kPixelHighlight).
 constexpr float kMeshPixelHighlight = 0.3f;
+std::string MeshVertexShader(MeshShading shading);
 std::string MeshFragmentShader(MeshShading shading);
 std::string_view WaterVertexShader();
 std::string_view WaterFragmentShader();
