@@ -143,6 +143,7 @@ private:
     int targetSceneWidth_ = 0;
     int targetSceneHeight_ = 0;
     bool inFrame_ = false;
+    bool finalCovered_ = false;   // this frame's window picture is wholly drawn over
     bool hasFrame_ = false;
     glm::mat4 viewProjection_{1.0f};
 };

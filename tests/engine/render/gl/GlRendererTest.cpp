@@ -144,6 +144,44 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
     }
 }
 
+// The window's picture is cleared only where the scene's blit will not cover it: a frame
+// that draws nothing must still come out black, not as the last frame, on every path.
+TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    red.unlit = true;
+    struct Case { int msaa; float scale; bool toWindow; };
+    for (const Case c : {Case{0, 1.0f, false}, Case{0, 0.5f, false}, Case{4, 1.0f, false}, Case{0, 1.0f, true},
+                         Case{0, 0.5f, true}, Case{4, 0.5f, true}}) {
+        SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale << " to window " << c.toWindow);
+        GlRendererSettings settings{GetParam()};
+        settings.msaaSamples = c.msaa;
+        settings.drawToWindow = c.toWindow;
+        GlRendererResult made = GlRenderer::Create(settings);
+        ASSERT_TRUE(made.renderer) << made.error;
+        GlRenderer& renderer = *made.renderer;
+        renderer.SetRenderScale(c.scale);
+        RenderFrame frame = BasicFrame();
+        frame.items.push_back({renderer.CreateMesh(test::Cube()), red, glm::mat4(1.0f)});
+        renderer.BeginFrame(kWidth, kHeight);
+        renderer.Draw(frame);
+        renderer.EndFrame();
+        ASSERT_TRUE(IsRed(renderer.ReadPixels().At(kWidth / 2, kHeight / 2)));
+
+        renderer.BeginFrame(kWidth, kHeight);
+        renderer.EndFrame();
+        const ImageData empty = renderer.ReadPixels();
+        int lit = 0;
+        for (int y = 0; y < kHeight; y += 7) {
+            for (int x = 0; x < kWidth; x += 7) {
+                const glm::u8vec4 p = empty.At(x, y);
+                lit += p.r + p.g + p.b > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(lit, 0);
+    }
+}
+
 TEST_P(GlRendererTest, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
     EXPECT_EQ(renderer_->DrawsToWindow(), renderer_->IsSoftwareRasteriser()) << "the back buffer is plain memory there";
     if (renderer_->IsSoftwareRasteriser()) EXPECT_EQ(renderer_->MsaaSamples(), 0);
