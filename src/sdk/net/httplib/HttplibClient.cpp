@@ -64,50 +64,51 @@ private:
         HttpResponse out;
         bool tooBig = false;
         bool late = false;
+        // A GET reads its body only after a success status, and stops at the cap.
+        auto onResponse = [&](const httplib::Response& response) {
+            out.status = response.status;
+            if (cap > 0 && response.has_header("Content-Length")) {
+                // Refuse a declared oversize body before reading any of it.
+                const std::string length = response.get_header_value("Content-Length");
+                std::size_t declared = 0;
+                auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), declared);
+                if (ec != std::errc() || end != length.data() + length.size() || declared > cap) {
+                    tooBig = true;
+                    return false;
+                }
+            }
+            return Success(out.status);
+        };
+        auto onContent = [&](const char* data, std::size_t length) {
+            if (cap > 0 && out.body.size() + length > cap) {
+                tooBig = true;
+                return false;
+            }
+            if (std::chrono::steady_clock::now() > deadline) {
+                late = true;
+                return false;
+            }
+            out.body.append(data, length);
+            return request.abort == nullptr || !request.abort->load();
+        };
         // The client's time-outs bound each read; this bounds the whole request, headers included.
         std::optional<HttpDeadline> watch(std::in_place, client, deadline, request.abort);
         httplib::Result result = post ? client.Post(url->path, headers, request.body, request.contentType)
-                                      : client.Get(
-                url->path, headers,
-                [&](const httplib::Response& response) {
-                    out.status = response.status;
-                    if (cap > 0 && response.has_header("Content-Length")) {
-                        // Refuse a declared oversize body before reading any of it.
-                        const std::string length = response.get_header_value("Content-Length");
-                        std::size_t declared = 0;
-                        auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), declared);
-                        if (ec != std::errc() || end != length.data() + length.size() || declared > cap) {
-                            tooBig = true;
-                            return false;
-                        }
-                    }
-                    return Success(out.status);
-                },
-                [&](const char* data, std::size_t length) {
-                    if (cap > 0 && out.body.size() + length > cap) {
-                        tooBig = true;
-                        return false;
-                    }
-                    if (std::chrono::steady_clock::now() > deadline) {
-                        late = true;
-                        return false;
-                    }
-                    out.body.append(data, length);
-                    return request.abort == nullptr || !request.abort->load();
-                });
+                                      : client.Get(url->path, headers, onResponse, onContent);
         const bool expired = watch->Expired();
         watch.reset();
         if (tooBig) return Failed(HttpFailure::TooLarge, "body is larger than " + std::to_string(cap) + " bytes");
         if (late || expired) {
             return Failed(HttpFailure::TimedOut, "no answer within " + std::to_string(request.timeout.count()) + " ms");
         }
-        if (request.abort != nullptr && request.abort->load()) return Failed(HttpFailure::Aborted, "request aborted");
         if (!post && out.status != 0 && !Success(out.status)) {
             // The body of a refusal is not read; the status is the answer.
             out.body.clear();
             return out;
         }
         if (!result) {
+            // An answer that came in full stands even if the owner began shutting down after it.
+            if (request.abort != nullptr && request.abort->load()) return Failed(HttpFailure::Aborted, "request aborted");
             return Failed(HttpFailure::Network, result.error() == httplib::Error::Read
                                                     ? "timed out or connection dropped"
                                                     : httplib::to_string(result.error()));
