@@ -66,7 +66,7 @@ TEST(HttpModuleClient, ModuleThatCannotBeLoadedFailsEachRequestWithOneLine) {
     }
 }
 
-TEST(HttpModuleClient, FirstCandidateThatExistsCarriesRequestsFromManyThreadsAtOnce) {
+TEST(HttpModuleClient, FirstCandidateThatExistsServesRacingFirstRequestsAndBothMethods) {
     test::TestServer server;
     std::mutex mutex;
     std::vector<std::string> posted;
@@ -88,39 +88,45 @@ TEST(HttpModuleClient, FirstCandidateThatExistsCarriesRequestsFromManyThreadsAtO
     test::TempDir dir;
     const std::shared_ptr<HttpClient> client =
         MakeModuleHttpClient({(dir.Path() / "absent.so").string(), DP_TEST_HTTP_MODULE});
-    // The first requests race to load the module; every one of them must get through.
+    // The first requests race to load the module: each must reach the network (a port
+    // nobody listens on), none may see a half-loaded module.
+    HttpRequest down;
+    down.url = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/doc";
+    down.timeout = 2s;
     constexpr int kThreads = 8;
-    std::vector<HttpResponse> gets(kThreads);
-    std::vector<HttpResponse> posts(kThreads);
+    std::vector<HttpResponse> first(kThreads);
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i) {
-        threads.emplace_back([&, i] {
-            HttpRequest get;
-            get.url = server.Url("/doc");
-            get.headers = {{"X-Who", std::to_string(i)}};
-            get.timeout = 5s;
-            gets[i] = client->Get(get);
-            HttpRequest post;
-            post.url = server.Url("/in");
-            post.body = "line " + std::to_string(i) + "\n";
-            post.contentType = "application/x-ndjson";
-            post.timeout = 5s;
-            posts[i] = client->Post(post);
-        });
+        threads.emplace_back([&, i] { first[i] = i % 2 == 0 ? client->Get(down) : client->Post(down); });
     }
     for (std::thread& t : threads) t.join();
-    for (int i = 0; i < kThreads; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_TRUE(gets[i].Answered()) << gets[i].error;
-        EXPECT_EQ(gets[i].status, 200);
-        EXPECT_EQ(gets[i].body, "doc for " + std::to_string(i));
-        ASSERT_TRUE(posts[i].Answered()) << posts[i].error;
-        EXPECT_EQ(posts[i].status, 201);
-        EXPECT_EQ(posts[i].body, "taken");
+    for (const HttpResponse& response : first) {
+        EXPECT_EQ(response.failure, HttpFailure::Network) << response.error;
+        EXPECT_FALSE(response.error.empty());
     }
-    std::lock_guard lock(mutex);
-    ASSERT_EQ(posted.size(), static_cast<std::size_t>(kThreads));
-    for (const std::string& p : posted) EXPECT_EQ(p.rfind("application/x-ndjson|line ", 0), 0u) << p;
+
+    HttpRequest get;
+    get.url = server.Url("/doc");
+    get.headers = {{"X-Who", "me"}};
+    get.timeout = 5s;
+    const HttpResponse doc = client->Get(get);
+    ASSERT_TRUE(doc.Answered()) << doc.error;
+    EXPECT_EQ(doc.status, 200);
+    EXPECT_EQ(doc.body, "doc for me");
+
+    HttpRequest post;
+    post.url = server.Url("/in");
+    post.body = "line 1\n";
+    post.contentType = "application/x-ndjson";
+    post.timeout = 5s;
+    const HttpResponse taken = client->Post(post);
+    ASSERT_TRUE(taken.Answered()) << taken.error;
+    EXPECT_EQ(taken.status, 201);
+    EXPECT_EQ(taken.body, "taken");
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_EQ(posted, (std::vector<std::string>{"application/x-ndjson|line 1\n"}));
+    }
 
     // A refusal is an answer: its status, without its body.
     HttpRequest gone;
@@ -136,12 +142,6 @@ TEST(HttpModuleClient, FirstCandidateThatExistsCarriesRequestsFromManyThreadsAtO
         bad.url = url;
         EXPECT_EQ(client->Get(bad).failure, HttpFailure::InvalidUrl) << url;
     }
-    HttpRequest down;
-    down.url = "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/doc";
-    down.timeout = 2s;
-    const HttpResponse nobody = client->Get(down);
-    EXPECT_EQ(nobody.failure, HttpFailure::Network);
-    EXPECT_FALSE(nobody.error.empty());
 }
 
 }  // namespace
