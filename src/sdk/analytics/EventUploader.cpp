@@ -7,12 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <optional>
-
-#include <httplib.h>
 #include <nlohmann/json.hpp>
-
-#include "sdk/net/HttpDeadline.h"
 
 namespace dp::sdk {
 
@@ -20,19 +15,13 @@ EventUploader::EventUploader(std::filesystem::path eventFile, EventUploadOptions
     : eventFile_(std::move(eventFile)), options_(std::move(options)) {
     offsetFile_ = eventFile_;
     offsetFile_ += ".sent";
-    const std::string& url = options_.collectorUrl;
-    const std::size_t schemeEnd = url.find("://");
-    const std::size_t pathStart =
-        schemeEnd == std::string::npos ? std::string::npos : url.find_first_of("/?", schemeEnd + 3);
-    schemeHostPort_ = pathStart == std::string::npos ? url : url.substr(0, pathStart);
-    path_ = pathStart == std::string::npos ? "/" : url.substr(pathStart);
-    if (path_.front() == '?') path_.insert(path_.begin(), '/');
+    http_ = options_.http ? options_.http : DefaultHttpClient();
     sentOffset_ = LoadOffset();
     thread_ = std::thread([this] { Run(); });
 }
 
 EventUploader::~EventUploader() {
-    abort_.store(true);   // ends a request in flight within HttpDeadline::kAbortPoll
+    abort_.store(true);   // ends a request in flight within HttpClient::kAbortPoll
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -111,32 +100,20 @@ EventUploader::Batch EventUploader::ReadBatch(std::uint64_t offset) const {
 }
 
 bool EventUploader::Post(const std::string& body, std::string* error) const {
-    httplib::Client client(schemeHostPort_);
-    if (!client.is_valid()) {
-        *error = "collector URL is not valid";
+    HttpRequest request;
+    request.url = options_.collectorUrl;
+    request.headers = options_.headers;
+    request.body = body;
+    request.contentType = "application/x-ndjson";
+    request.timeout = options_.requestTimeout;
+    request.abort = &abort_;
+    const HttpResponse response = http_->Post(request);
+    if (!response.Answered()) {
+        *error = response.failure == HttpFailure::InvalidUrl ? "collector URL is not valid" : response.error;
         return false;
     }
-    client.set_connection_timeout(options_.requestTimeout);
-    client.set_read_timeout(options_.requestTimeout);
-    client.set_write_timeout(options_.requestTimeout);
-    client.enable_server_certificate_verification(true);
-    httplib::Headers headers;
-    for (const auto& [name, value] : options_.headers) headers.emplace(name, value);
-    std::optional<HttpDeadline> watch(std::in_place, client, std::chrono::steady_clock::now() + options_.requestTimeout,
-                                      &abort_);
-    auto result = client.Post(path_, headers, body, "application/x-ndjson");
-    const bool expired = watch->Expired();
-    watch.reset();
-    if (expired) {
-        *error = "no answer within " + std::to_string(options_.requestTimeout.count()) + " ms";
-        return false;
-    }
-    if (!result) {
-        *error = httplib::to_string(result.error());
-        return false;
-    }
-    if (result->status < 200 || result->status >= 300) {
-        *error = "collector answered HTTP " + std::to_string(result->status);
+    if (response.status < 200 || response.status >= 300) {
+        *error = "collector answered HTTP " + std::to_string(response.status);
         return false;
     }
     return true;

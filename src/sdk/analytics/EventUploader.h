@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "sdk/analytics/EventRecord.h"
+#include "sdk/net/HttpClient.h"
 
 namespace dp::sdk {
 
@@ -29,6 +31,7 @@ struct EventUploadOptions {
     std::chrono::milliseconds requestTimeout{std::chrono::seconds(5)};
     std::size_t maxBatchEvents = 200;
     SdkLogFunction log;
+    std::shared_ptr<HttpClient> http;  // empty: DefaultHttpClient(), loaded on the first post
 };
 
 class EventUploader {
@@ -61,8 +64,7 @@ private:
     std::filesystem::path eventFile_;
     std::filesystem::path offsetFile_;
     EventUploadOptions options_;
-    std::string schemeHostPort_;
-    std::string path_;
+    std::shared_ptr<HttpClient> http_;
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;

@@ -1,34 +1,13 @@
 #include "sdk/remoteconfig/LocalRemoteConfig.h"
 
-#include <charconv>
 #include <fstream>
 #include <system_error>
-
-#include <optional>
-
-#include <httplib.h>
-
-#include "sdk/net/HttpDeadline.h"
 
 namespace dp::sdk {
 namespace {
 
-struct ParsedUrl {
-    std::string schemeHostPort;  // "https://host:port", what the HTTP client wants
-    std::string path;            // "/..." with any query
-};
-
 bool IsHttpUrl(const std::string& source) {
     return source.rfind("http://", 0) == 0 || source.rfind("https://", 0) == 0;
-}
-
-ParsedUrl SplitUrl(const std::string& url) {
-    const std::size_t schemeEnd = url.find("://");
-    const std::size_t pathStart = url.find_first_of("/?", schemeEnd + 3);
-    if (pathStart == std::string::npos) return {url, "/"};
-    std::string path = url.substr(pathStart);
-    if (path.front() == '?') path.insert(path.begin(), '/');
-    return {url.substr(0, pathStart), path};
 }
 
 }  // namespace
@@ -218,76 +197,36 @@ bool LocalRemoteConfig::DownloadDocument(std::string* body, std::string* error) 
 }
 
 bool LocalRemoteConfig::DownloadHttp(std::string* body, std::string* error) {
-    const ParsedUrl url = SplitUrl(options_.source);
-    const std::chrono::milliseconds timeout = EffectiveTimeout();
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    const std::size_t cap = options_.limits.maxBytes;
-
-    httplib::Client client(url.schemeHostPort);
-    if (!client.is_valid()) {
+    HttpRequest request;
+    request.url = options_.source;
+    request.timeout = EffectiveTimeout();
+    request.abort = &abort_;
+    request.maxBodyBytes = options_.limits.maxBytes;
+    request.caCertificateFile = options_.caCertificateFile;
+    request.followRedirects = false;
+    const std::shared_ptr<HttpClient> http = options_.http ? options_.http : DefaultHttpClient();
+    HttpResponse response = http->Get(request);
+    switch (response.failure) {
+    case HttpFailure::None:
+        break;
+    case HttpFailure::InvalidUrl:
         *error = "source URL is not valid";
         return false;
-    }
-    client.set_connection_timeout(timeout);
-    client.set_read_timeout(timeout);
-    client.set_write_timeout(timeout);
-    client.set_follow_location(false);
-    client.enable_server_certificate_verification(true);
-    if (!options_.caCertificateFile.empty()) client.set_ca_cert_path(options_.caCertificateFile.c_str());
-
-    int status = 0;
-    bool tooBig = false;
-    bool late = false;
-    // The client's time-outs bound each read; this bounds the whole fetch, headers included.
-    std::optional<HttpDeadline> watch(std::in_place, client, deadline, &abort_);
-    auto result = client.Get(
-        url.path,
-        [&](const httplib::Response& response) {
-            status = response.status;
-            if (response.has_header("Content-Length")) {
-                // Refuse a declared oversize body before reading any of it.
-                const std::string length = response.get_header_value("Content-Length");
-                std::size_t declared = 0;
-                auto [end, ec] = std::from_chars(length.data(), length.data() + length.size(), declared);
-                if (ec != std::errc() || end != length.data() + length.size() || declared > cap) {
-                    tooBig = true;
-                    return false;
-                }
-            }
-            return status == 200;
-        },
-        [&](const char* data, std::size_t length) {
-            if (body->size() + length > cap) {
-                tooBig = true;
-                return false;
-            }
-            if (std::chrono::steady_clock::now() > deadline) {
-                late = true;
-                return false;
-            }
-            body->append(data, length);
-            return !abort_.load();
-        });
-    const bool expired = watch->Expired();
-    watch.reset();
-    if (expired) late = true;
-    if (tooBig) {
-        *error = "document is larger than " + std::to_string(cap) + " bytes";
+    case HttpFailure::TooLarge:
+        *error = "document is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
         return false;
-    }
-    if (late) {
+    case HttpFailure::TimedOut:
         *error = "timed out";
         return false;
-    }
-    if (status != 0 && status != 200) {
-        *error = "server answered HTTP " + std::to_string(status);
+    default:
+        *error = response.error;
         return false;
     }
-    if (!result) {
-        *error = result.error() == httplib::Error::Read ? "timed out or connection dropped"
-                                                         : httplib::to_string(result.error());
+    if (response.status != 200) {
+        *error = "server answered HTTP " + std::to_string(response.status);
         return false;
     }
+    *body = std::move(response.body);
     return true;
 }
 

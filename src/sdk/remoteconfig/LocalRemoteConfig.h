@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "sdk/net/HttpClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/remoteconfig/RemoteConfigStore.h"
 #include "sdk/remoteconfig/RemoteJsonReader.h"
@@ -33,6 +34,7 @@ struct LocalRemoteConfigOptions {
     std::chrono::milliseconds defaultFetchTimeout{std::chrono::seconds(10)};
     JsonReadLimits limits;          // for the fetched document
     std::string caCertificateFile;  // https only; empty: the system's trusted roots
+    std::shared_ptr<HttpClient> http;  // empty: DefaultHttpClient(), loaded on the first fetch
     // Stamps fetched values; read on the thread that calls Fetch. Empty: the system clock.
     std::function<std::chrono::system_clock::time_point()> clock;
 };

@@ -269,6 +269,43 @@ TEST(EventUpload, CollectorTricklingItsAnswerNeitherHoldsARequestNorTheShutdown)
     EXPECT_FALSE(offset.good());
 }
 
+TEST(EventUpload, MissingHttpModuleKeepsEveryEventForTheNextRun) {
+    test::TempDir dir;
+    test::Collector collector(test::FreeLoopbackPort());
+    ASSERT_TRUE(collector.Start());  // up all along: only the module is missing
+    LocalAnalyticsOptions options;
+    options.dataDirectory = dir.Path();
+    options.collectorUrl = collector.Url();
+    options.upload.retryInterval = 5ms;
+    options.upload.http = MakeModuleHttpClient({(dir.Path() / "gone" / "module.so").string()});
+    std::vector<std::string> logLines;
+    std::mutex logMutex;
+    options.log = [&](const std::string& line) {
+        std::lock_guard lock(logMutex);
+        logLines.push_back(line);
+    };
+    {
+        auto analytics = LocalAnalytics::Create(options).analytics;
+        ASSERT_TRUE(analytics);
+        for (int i = 0; i < 3; ++i) analytics->NewCustomEvent("kept_" + std::to_string(i));
+        EXPECT_FALSE(analytics->WaitUntilUploaded(200ms));  // some forty retries
+    }
+    EXPECT_TRUE(collector.Lines().empty());
+    {
+        std::lock_guard lock(logMutex);
+        ASSERT_EQ(logLines.size(), 1u) << "one line for the outage, not one per retry";
+        EXPECT_NE(logLines[0].find("event upload failed"), std::string::npos) << logLines[0];
+        EXPECT_NE(logLines[0].find("HTTP module"), std::string::npos) << logLines[0];
+    }
+
+    // A run that has the module sends all of them.
+    options.upload.http = nullptr;
+    auto analytics = LocalAnalytics::Create(options).analytics;
+    ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
+    EXPECT_EQ(collector.Lines(), test::ReadLines(dir.Path() / LocalAnalytics::kFileName));
+    EXPECT_EQ(collector.Lines().size(), 3u);
+}
+
 TEST(EventUpload, ServerErrorIsRetriedNotCountedAsSent) {
     test::TempDir dir;
     std::atomic<int> attempts{0};

@@ -25,10 +25,11 @@ const std::string kDocB = R"({"AdsData":"{\"isBannerAdShow\":true}","Extra":"b"}
 
 class LocalRemoteConfigTest : public ::testing::Test {
 protected:
-    std::shared_ptr<LocalRemoteConfig> Make(const std::string& source) {
+    std::shared_ptr<LocalRemoteConfig> Make(const std::string& source, std::shared_ptr<HttpClient> http = nullptr) {
         LocalRemoteConfigOptions options;
         options.dataDirectory = dir.Path();
         options.source = source;
+        options.http = std::move(http);
         options.dispatcher = queue.Dispatcher();
         options.log = [this](const std::string& line) {
             std::lock_guard lock(logMutex);
@@ -137,8 +138,10 @@ TEST_F(LocalRemoteConfigTest, BadFetchesFailAndChangeNothingStored) {
         const char* label;
         std::string source;
         const char* errorPart;
+        std::shared_ptr<HttpClient> http = nullptr;
     };
     const std::vector<Case> cases = {
+        {"no HTTP module", server.Url("/good"), "HTTP module", MakeModuleHttpClient({(dir.Path() / "none.so").string()})},
         {"server down", "http://127.0.0.1:" + std::to_string(test::FreeLoopbackPort()) + "/config", "onnect"},
         {"garbage body", server.Url("/garbage"), "not valid JSON"},
         {"array document", server.Url("/array"), "not a JSON object"},
@@ -153,7 +156,7 @@ TEST_F(LocalRemoteConfigTest, BadFetchesFailAndChangeNothingStored) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto config = Make(c.source);
+        auto config = Make(c.source, c.http);
         auto fetch = Await(config->Fetch(0ms));
         EXPECT_EQ(fetch->Outcome(), OperationOutcome::Failed);
         EXPECT_NE(fetch->Error().find(c.errorPart), std::string::npos) << fetch->Error();

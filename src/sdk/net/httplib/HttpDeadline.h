@@ -12,13 +12,12 @@
 
 #include <httplib.h>
 
+#include "sdk/net/HttpClient.h"
+
 namespace dp::sdk {
 
 class HttpDeadline {
 public:
-    // How often a stop request from the owner is looked at while a request runs.
-    static constexpr std::chrono::milliseconds kAbortPoll{20};
-
     HttpDeadline(httplib::Client& client, std::chrono::steady_clock::time_point deadline,
                  const std::atomic<bool>* abort = nullptr)
         : client_(client), deadline_(deadline), abort_(abort), thread_([this] { Watch(); }) {}
@@ -47,10 +46,10 @@ private:
                 // Again after each poll: a stop that lands while the client is still
                 // connecting has no socket to shut yet.
                 client_.stop();
-                changed_.wait_for(lock, kAbortPoll);
+                changed_.wait_for(lock, HttpClient::kAbortPoll);
                 continue;
             }
-            changed_.wait_until(lock, std::min(deadline_, now + kAbortPoll));
+            changed_.wait_until(lock, std::min(deadline_, now + HttpClient::kAbortPoll));
         }
     }
 
