@@ -55,20 +55,30 @@ SdlMixerBackend::~SdlMixerBackend() {
 
 std::vector<std::uint8_t> SdlMixerBackend::ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
                                                       int frequency, std::string* error) {
-    const auto& samples = clip.Samples();
     std::vector<std::uint8_t> pcm;
     auto clamped = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
     if (format == AUDIO_S16SYS && clip.SampleRate() == frequency && channelCount >= 1) {
         // The device's own format: straight to 16-bit, each sample on every channel, with no
-        // float copy at the converter's worst-case size on the way.
+        // float copy at the converter's worst-case size on the way, and none at all from a
+        // clip that was prepared as 16-bit.
         const auto channels = static_cast<std::size_t>(channelCount);
-        pcm.resize(samples.size() * channels * sizeof(std::int16_t));
-        auto* out = reinterpret_cast<std::int16_t*>(pcm.data());
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            const auto v = static_cast<std::int16_t>(std::lround(clamped(samples[i]) * 32767.0f));
-            for (std::size_t c = 0; c < channels; ++c) out[i * channels + c] = v;
+        auto fill = [&](std::size_t count, auto sampleAt) {
+            pcm.resize(count * channels * sizeof(std::int16_t));
+            auto* out = reinterpret_cast<std::int16_t*>(pcm.data());
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::int16_t v = sampleAt(i);
+                for (std::size_t c = 0; c < channels; ++c) out[i * channels + c] = v;
+            }
+        };
+        const bool from16 = clip.WithPcm16([&](const std::vector<std::int16_t>& samples) {
+            fill(samples.size(), [&](std::size_t i) { return samples[i]; });
+        });
+        if (!from16) {
+            const auto& samples = clip.Samples();
+            fill(samples.size(), [&](std::size_t i) { return AudioClip::ToPcm16(samples[i]); });
         }
     } else {
+        const auto& samples = clip.Samples();
         SDL_AudioCVT cvt;
         const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.SampleRate(), format,
                                             static_cast<Uint8>(channelCount), frequency);

@@ -1,5 +1,6 @@
 // Lazy clips: known length before any sample exists, made once however many threads ask,
 // and never made by a backend that does not play them.
+#include <cmath>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -64,6 +65,52 @@ TEST(AudioClipTest, AMakerGivingTheWrongCountIsCutOrPadded) {
     EXPECT_EQ(silent.StartVoice(std::make_shared<const AudioClip>("empty", 1000, 0, [] { return std::vector<float>(); }),
                                 1.0f, false),
               0u);
+}
+
+TEST(AudioClipTest, PreparedClipIsKeptAsSixteenBitAndGivesFloatsBackWhenAsked) {
+    const std::vector<float> wave{0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f, 0.1f};
+    std::atomic<int> made{0};
+    auto clip = std::make_shared<const AudioClip>("p", 1000, 8, [&] {
+        ++made;
+        return wave;   // two short: padded with silence
+    });
+    clip->Prepare();
+    clip->Prepare();
+    EXPECT_EQ(made.load(), 1);
+    std::vector<std::int16_t> held;
+    ASSERT_TRUE(clip->WithPcm16([&](const std::vector<std::int16_t>& pcm) { held = pcm; }));
+    EXPECT_EQ(held, (std::vector<std::int16_t>{16384, -32767, 0, 32767, -8192, 3277, 0, 0}));
+
+    // Asked for as float (a player that is not 16-bit): the same sound, within a step.
+    const std::vector<float>& back = clip->Samples();
+    ASSERT_EQ(back.size(), 8u);
+    const float expected[] = {0.5f, -1.0f, 0.0f, 1.0f, -0.25f, 0.1f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < back.size(); ++i) EXPECT_NEAR(back[i], expected[i], 1.0f / 32767.0f) << i;
+    EXPECT_FALSE(clip->WithPcm16([](const std::vector<std::int16_t>&) {})) << "float now, not both";
+    EXPECT_EQ(made.load(), 1) << "not made again for it";
+
+    // Released, it is made again from scratch; a clip made from samples is never 16-bit.
+    EXPECT_TRUE(clip->ReleaseSamples());
+    clip->Prepare();
+    EXPECT_TRUE(clip->ReleaseSamples()) << "a prepared clip's 16-bit samples can go too";
+    EXPECT_EQ(made.load(), 2);
+    const AudioClip given("g", 1000, std::vector<float>(4, 0.5f));
+    given.Prepare();
+    EXPECT_FALSE(given.WithPcm16([](const std::vector<std::int16_t>&) {}));
+
+    // Prepared on one thread while others ask for float: made once, every asker right.
+    auto shared = std::make_shared<const AudioClip>("s", 1000, 3000, [&] {
+        ++made;
+        return std::vector<float>(3000, 0.5f);
+    });
+    std::vector<std::thread> threads;
+    std::atomic<int> right{0};
+    threads.emplace_back([&] { shared->Prepare(); });
+    for (int i = 0; i < 3; ++i)
+        threads.emplace_back([&] { right += std::abs(shared->Samples().at(2999) - 0.5f) < 1e-4f ? 1 : 0; });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(right.load(), 3);
+    EXPECT_EQ(made.load(), 3);
 }
 
 }  // namespace

@@ -108,6 +108,29 @@ TEST_F(SdlMixerBackendTest, APlayedLazyClipKeepsOnlyTheDevicesCopy) {
 }
 
 
+// A clip prepared ahead (kept as 16-bit) converts to exactly what the float clip does,
+// straight from its 16-bit samples: no float copy is made on the way.
+TEST(SdlMixerConversion, APreparedClipConvertsToTheSameSoundWithoutFloatsAgain) {
+    const std::vector<float> wave{0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f, 0.123456f, -0.999f, 3e-5f};
+    int made = 0;
+    const AudioClip lazy("lazy", 44100, wave.size(), [&] {
+        ++made;
+        return wave;
+    });
+    lazy.Prepare();
+    ASSERT_EQ(made, 1);
+    const AudioClip plain("plain", 44100, wave);
+    std::string error;
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        EXPECT_EQ(SdlMixerBackend::ConvertClip(lazy, AUDIO_S16SYS, channels, 44100, &error),
+                  SdlMixerBackend::ConvertClip(plain, AUDIO_S16SYS, channels, 44100, &error));
+    }
+    EXPECT_TRUE(lazy.WithPcm16([](const std::vector<std::int16_t>&) {})) << "still 16-bit only";
+    EXPECT_EQ(made, 1);
+    EXPECT_TRUE(error.empty()) << error;
+}
+
 TEST(SdlMixerConversion, ClipsBecomeTheDeviceFormatClampedOnEveryChannel) {
     const AudioClip clip("c", 44100, {0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f});
     const std::vector<std::int16_t> mono{16384, -32767, 0, 32767, -8192};
