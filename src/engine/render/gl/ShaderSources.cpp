@@ -219,42 +219,54 @@ void main() {
 }
 )";
 
+// The far-plane point of a screen position is affine in it (the projection's w is the same
+// all over the far plane), so the view ray is found per vertex and interpolates exactly.
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;   // of the camera's rotation only
+out vec3 vRay;
 void main() {
     // One triangle that covers the screen.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
-constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;   // of the camera's rotation only
+// SKY_KIND: 0 the open sky, 1 the open sky with the sun's disc and glow (where they can
+// show on screen), 2 the view from under water. Variants rather than branches on a
+// uniform: a software rasteriser shades both sides of a branch.
+constexpr std::string_view kSkyFragmentMain = R"(
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColour;
 uniform float uSunCos;
-uniform int uUnderwater;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    vec3 colour;
-    if (uUnderwater == 1) {
-        // Light from the surface above, the deep below.
-        colour = mix(uFogColour * 0.55, uFogColour * 1.5, clamp(dir.y * 0.5 + 0.5, 0.0, 1.0));
-    } else if (dir.y >= 0.0) {
-        colour = mix(uHorizon, uZenith, pow(dir.y, 0.55));
-        float d = max(dot(dir, uSunTowards), 0.0);
-        colour += uSunColour * (pow(d, 48.0) * 0.35 + smoothstep(uSunCos - 0.0015, uSunCos, d));
-    } else {
-        colour = mix(uHorizon, uGround, pow(-dir.y, 0.3));
-    }
+    vec3 dir = normalize(vRay);
+#if SKY_KIND == 2
+    // Light from the surface above, the deep below.
+    vec3 colour = mix(uFogColour * 0.55, uFogColour * 1.5, clamp(dir.y * 0.5 + 0.5, 0.0, 1.0));
+#else
+    // Above the horizon towards the zenith, below it towards the far sea: one pow either way.
+    bool up = dir.y >= 0.0;
+    vec3 colour = mix(uHorizon, up ? uZenith : uGround, pow(abs(dir.y), up ? 0.55 : 0.3));
+#if SKY_KIND == 1
+    float d = max(dot(dir, uSunTowards), 0.0);
+    float d16 = d * d;   // d^48 = d^32 d^16
+    d16 *= d16;
+    d16 *= d16;
+    d16 *= d16;
+    float glow = d16 * d16 * d16 * 0.35;
+    vec3 sun = uSunColour * (glow + smoothstep(uSunCos - 0.0015, uSunCos, d));
+    colour += up ? sun : vec3(0.0);
+#endif
+#endif
     fragColour = vec4(colour, 1.0);
 }
 )";
@@ -379,7 +391,9 @@ std::string_view WaterFragmentShader() {
     return source;
 }
 std::string_view SkyVertexShader() { return kSkyVertex; }
-std::string_view SkyFragmentShader() { return kSkyFragment; }
+std::string SkyFragmentShader(SkyShading shading) {
+    return Join("#define SKY_KIND " + std::to_string(static_cast<int>(shading)) + "\n", kSkyFragmentMain);
+}
 std::string_view ParticleVertexShader() { return kParticleVertex; }
 std::string_view ParticleFragmentShader() { return kParticleFragment; }
 std::string_view UiVertexShader() { return kUiVertex; }

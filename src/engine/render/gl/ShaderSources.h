@@ -26,7 +26,11 @@ std::string MeshFragmentShader(MeshShading shading);
 std::string_view WaterVertexShader();
 std::string_view WaterFragmentShader();
 std::string_view SkyVertexShader();
-std::string_view SkyFragmentShader();
+// Sky fragment variants: the open sky without and with the sun's disc and glow, and the
+// view from under water.
+enum class SkyShading { Open, OpenWithSun, Underwater };
+constexpr int kSkyShadingCount = 3;
+std::string SkyFragmentShader(SkyShading shading);
 std::string_view ParticleVertexShader();
 std::string_view ParticleFragmentShader();
 std::string_view UiVertexShader();
