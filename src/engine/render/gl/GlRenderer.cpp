@@ -133,7 +133,6 @@ GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings)
 std::string GlRenderer::Initialise() {
     struct Source { std::unique_ptr<GlProgram>* target; const char* name; std::string_view vertex, fragment; };
     const Source sources[] = {
-        {&waterProgram_, "water", WaterVertexShader(), WaterFragmentShader()},
         {&particleProgram_, "particle", ParticleVertexShader(), ParticleFragmentShader()},
         {&uiProgram_, "ui", UiVertexShader(), UiFragmentShader()},
     };
@@ -141,6 +140,12 @@ std::string GlRenderer::Initialise() {
         GlProgramResult built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
         if (!built.program) return built.error;
         *source.target = std::move(built.program);
+    }
+    for (int i = 0; i < kWaterSideCount; ++i) {
+        const std::string fragment = WaterFragmentShader(static_cast<WaterSide>(i));
+        GlProgramResult built = GlProgram::Build(settings_.api, "water", WaterVertexShader(), fragment);
+        if (!built.program) return built.error;
+        waterPrograms_[i] = std::move(built.program);
     }
     for (int i = 0; i < kSkyShadingCount; ++i) {
         const std::string fragment = SkyFragmentShader(static_cast<SkyShading>(i));
@@ -732,27 +737,35 @@ void GlRenderer::DrawWater(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Alpha);
-    waterProgram_->Use();
-    SetSceneUniforms(*waterProgram_, frame);
     glm::vec4 waves[kWaveCount];
     glm::vec3 amplitudes(0.0f);
+    float reach = 0.0f;   // how far the waves move the surface from its rest height
     const auto shape = WavesOf(water);
     for (int i = 0; i < kWaveCount; ++i) {
         const Wave& w = shape[static_cast<std::size_t>(i)];
         waves[i] = glm::vec4(w.direction, w.number, w.angularSpeed);
         amplitudes[i] = w.amplitude;
+        reach += std::abs(w.amplitude);
     }
-    waterProgram_->SetArray("uWave", waves, kWaveCount);
-    waterProgram_->Set("uWaveAmp", amplitudes);
-    waterProgram_->Set("uTime", water.timeSeconds);
-    waterProgram_->Set("uArea", glm::vec4(water.centre, water.size));
-    waterProgram_->Set("uHeight", water.height);
-    waterProgram_->Set("uTexScale", water.textureScale);
-    waterProgram_->Set("uTexOffset", water.textureOffset);
-    waterProgram_->Set("uShallow", water.shallowColour);
-    waterProgram_->Set("uDeep", water.deepColour);
-    waterProgram_->Set("uSkyColour", frame.sky.horizonColour);
-    waterProgram_->Set("uTexture", 0);
+    // A pixel lies between its triangle's corners, all within the waves' reach; the
+    // margin covers rounding. Only a camera within the band asks per pixel.
+    const float band = reach + 0.01f;
+    const float above = frame.camera.position.y - water.height;
+    const WaterSide side = above > band ? WaterSide::Above : above < -band ? WaterSide::Below : WaterSide::Either;
+    GlProgram& program = *waterPrograms_[static_cast<int>(side)];
+    program.Use();
+    SetSceneUniforms(program, frame);
+    program.SetArray("uWave", waves, kWaveCount);
+    program.Set("uWaveAmp", amplitudes);
+    program.Set("uTime", water.timeSeconds);
+    program.Set("uArea", glm::vec4(water.centre, water.size));
+    program.Set("uHeight", water.height);
+    program.Set("uTexScale", water.textureScale);
+    program.Set("uTexOffset", water.textureOffset);
+    program.Set("uShallow", water.shallowColour);
+    program.Set("uDeep", water.deepColour);
+    program.Set("uSkyColour", frame.sky.horizonColour);
+    program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureOrWhite(water.texture));
     glBindVertexArray(waterGrid_.vao);

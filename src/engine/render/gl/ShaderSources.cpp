@@ -179,6 +179,9 @@ void main() {
 }
 )";
 
+// WATER_SIDE: 0 the camera may be on either side of parts of the surface, so each pixel
+// tells; 1 it is above all of it; 2 below all of it. A software rasteriser pays for both
+// sides of a branch on each pixel, so the one-sided variants leave the other side out.
 constexpr std::string_view kWaterFragmentMain = R"(
 in vec3 vWorld;
 in vec2 vSlope;
@@ -197,13 +200,19 @@ void main() {
     float detailB = texture(uTexture, uvB).r;
     vec3 n = normalize(vec3(-vSlope.x + (detailA - 0.5) * 0.25, 1.0, -vSlope.y + (detailB - 0.5) * 0.25));
     vec3 v = normalize(uCameraPos - vWorld);
+#if WATER_SIDE == 0
     bool below = uCameraPos.y < vWorld.y;
+#else
+    const bool below = WATER_SIDE == 2;
+#endif
     if (below) n = -n;
-    float facing = max(dot(n, v), 0.0);
-    float fresnel = pow(1.0 - facing, 3.0);
+    // Constant powers as products: pow is a log and an exp per pixel.
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = rim * rim * rim;
     vec4 base = mix(uShallow, uDeep, clamp(fresnel * 1.4, 0.0, 1.0));
     vec3 colour = base.rgb * (uAmbient + uSunColour * 0.6);
-    colour += vec3(0.9, 1.0, 1.0) * pow(detailA * detailB, 1.5) * 0.3;
+    float detail = detailA * detailB;
+    colour += vec3(0.9, 1.0, 1.0) * (detail * sqrt(detail) * 0.3);
     float alpha = base.a;
     if (below) {
         // Seen from below the surface is a bright, rippled ceiling.
@@ -212,7 +221,15 @@ void main() {
     } else {
         colour = mix(colour, uSkyColour, fresnel * 0.55);
         vec3 h = normalize(uSunDir + v);
-        colour += uSunColour * pow(max(dot(n, h), 0.0), 180.0) * 1.5;
+        float s = max(dot(n, h), 0.0);   // s^180 = s^128 s^32 s^16 s^4
+        float s4 = s * s;
+        s4 *= s4;
+        float s16 = s4 * s4;
+        s16 *= s16;
+        float s32 = s16 * s16;
+        float s128 = s32 * s32;
+        s128 *= s128;
+        colour += uSunColour * (s128 * s32 * s16 * s4 * 1.5);
         alpha = mix(alpha, 1.0, fresnel);
     }
     fragColour = vec4(mix(colour * uTint, uFogColour, vFog), alpha);
@@ -386,9 +403,9 @@ std::string_view WaterVertexShader() {
     static const std::string source = Join(Join(kLighting, kWaves), kWaterVertexMain);
     return source;
 }
-std::string_view WaterFragmentShader() {
-    static const std::string source = Join(Join(kLighting, kWaves), kWaterFragmentMain);
-    return source;
+std::string WaterFragmentShader(WaterSide side) {
+    std::string defines = "#define WATER_SIDE " + std::to_string(static_cast<int>(side)) + "\n";
+    return Join(Join(defines, Join(kLighting, kWaves)), kWaterFragmentMain);
 }
 std::string_view SkyVertexShader() { return kSkyVertex; }
 std::string SkyFragmentShader(SkyShading shading) {

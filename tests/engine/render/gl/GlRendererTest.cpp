@@ -483,6 +483,33 @@ TEST_P(GlRendererTest, SkyShowsTheSunWhereItIsAndTheHorizonColourAtTheHorizon) {
     }
 }
 
+// Seen from below, the surface is the bright ceiling tinted by the water's fog; from
+// above it is the water's own colour, however close to the surface the camera is.
+TEST_P(GlRendererTest, WaterLooksUpOrDownByTheCameraSide) {
+    struct Case { float cameraY; bool below; };
+    for (const Case c : {Case{3.0f, false}, Case{0.005f, false}, Case{-0.005f, true}, Case{-3.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "camera at " << c.cameraY);
+        RenderFrame frame = BasicFrame();
+        frame.camera.position = {0.0f, c.cameraY, -10.0f};
+        frame.camera.rotation = glm::angleAxis(glm::radians(c.below ? -20.0f : 20.0f), glm::vec3(1, 0, 0));
+        frame.water.enabled = true;
+        frame.water.size = {400.0f, 400.0f};
+        frame.water.waveAmplitude = 0.0f;   // calm: every pixel of it is on the camera's side
+        frame.water.shallowColour = frame.water.deepColour = {0.1f, 0.7f, 0.6f, 1.0f};
+        frame.underwater.active = c.below;
+        frame.underwater.fogColour = {0.5f, 0.05f, 0.05f};
+        frame.underwater.fogDensity = 0.0f;
+        frame.underwater.tint = glm::vec3(1.0f);
+        const ImageData image = Render(frame);
+        const glm::u8vec4 surface = image.At(kWidth / 2, c.below ? kHeight / 8 : kHeight * 7 / 8);
+        if (c.below) {
+            EXPECT_GT(surface.r, surface.g + 40) << "the fog-red ceiling";
+        } else {
+            EXPECT_GT(surface.g, surface.r + 40) << "the green-blue water";
+        }
+    }
+}
+
 TEST_P(GlRendererTest, ParticlesFaceTheCameraAndBlend) {
     RenderFrame frame = BasicFrame();
     frame.sky.zenithColour = frame.sky.horizonColour = {0.0f, 0.0f, 0.2f};
