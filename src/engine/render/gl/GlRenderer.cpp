@@ -100,6 +100,24 @@ glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
     return length > 1e-6f ? v / length : fallback;
 }
 
+// Whether the sky's sun (its disc, or its glow of 0.35 d^48 times its colour, d the cosine
+// of the angle to it) can add half an 8-bit level anywhere on screen: the screen's rays
+// lie within a cone round the camera's forward axis reaching its corners.
+bool SunCanShow(const CameraView& camera, float aspect, const glm::vec3& sunTowards, const glm::vec3& sunColour,
+                float sunCos) {
+    float reachCos = sunCos - 0.0015f;   // the disc's soft edge
+    const float brightest = std::max({sunColour.r, sunColour.g, sunColour.b});
+    const float faintest = 0.5f / 255.0f;
+    if (brightest * 0.35f > faintest) reachCos = std::min(reachCos, std::pow(faintest / (brightest * 0.35f), 1.0f / 48.0f));
+    if (reachCos <= 0.0f) return true;   // the shader clamps the cosine at 0: a glow everywhere
+    const float tanY = std::tan(glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f)) * 0.5f);
+    const float tanX = tanY * (aspect > 0.0f ? aspect : 1.0f);
+    const float screenAngle = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+    const float sunAngle = std::acos(std::clamp(glm::dot(camera.Forward(), sunTowards), -1.0f, 1.0f));
+    // A little slack for the rays' rounding.
+    return sunAngle < screenAngle + std::acos(std::min(reachCos, 1.0f)) + 0.01f;
+}
+
 }  // namespace
 
 GlRendererResult GlRenderer::Create(const GlRendererSettings& settings) {
@@ -115,8 +133,6 @@ GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings)
 std::string GlRenderer::Initialise() {
     struct Source { std::unique_ptr<GlProgram>* target; const char* name; std::string_view vertex, fragment; };
     const Source sources[] = {
-        {&waterProgram_, "water", WaterVertexShader(), WaterFragmentShader()},
-        {&skyProgram_, "sky", SkyVertexShader(), SkyFragmentShader()},
         {&particleProgram_, "particle", ParticleVertexShader(), ParticleFragmentShader()},
         {&uiProgram_, "ui", UiVertexShader(), UiFragmentShader()},
     };
@@ -124,6 +140,18 @@ std::string GlRenderer::Initialise() {
         GlProgramResult built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
         if (!built.program) return built.error;
         *source.target = std::move(built.program);
+    }
+    for (int i = 0; i < kWaterSideCount; ++i) {
+        const std::string fragment = WaterFragmentShader(static_cast<WaterSide>(i));
+        GlProgramResult built = GlProgram::Build(settings_.api, "water", WaterVertexShader(), fragment);
+        if (!built.program) return built.error;
+        waterPrograms_[i] = std::move(built.program);
+    }
+    for (int i = 0; i < kSkyShadingCount; ++i) {
+        const std::string fragment = SkyFragmentShader(static_cast<SkyShading>(i));
+        GlProgramResult built = GlProgram::Build(settings_.api, "sky", SkyVertexShader(), fragment);
+        if (!built.program) return built.error;
+        skyPrograms_[i] = std::move(built.program);
     }
     for (int i = 0; i < kMeshShadingCount; ++i) {
         const auto shading = static_cast<MeshShading>(i);
@@ -617,19 +645,26 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
-    skyProgram_->Use();
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    const glm::vec3 sunTowards = SafeNormalize(frame.sky.sunDirection, glm::vec3(0.0f, 1.0f, 0.0f));
+    const float sunCos = std::cos(glm::radians(std::clamp(frame.sky.sunSizeDegrees, 0.0f, 45.0f)));
+    SkyShading shading = SkyShading::Underwater;
+    if (!frame.underwater.active) {
+        shading = SunCanShow(frame.camera, aspect, sunTowards, frame.sky.sunColour, sunCos) ? SkyShading::OpenWithSun
+                                                                                           : SkyShading::Open;
+    }
+    GlProgram& program = *skyPrograms_[static_cast<int>(shading)];
+    program.Use();
     CameraView rotationOnly = frame.camera;
     rotationOnly.position = glm::vec3(0.0f);
-    skyProgram_->Set("uInverseViewProj", glm::inverse(rotationOnly.ViewProjection(aspect)));
-    skyProgram_->Set("uZenith", frame.sky.zenithColour);
-    skyProgram_->Set("uHorizon", frame.sky.horizonColour);
-    skyProgram_->Set("uGround", frame.sky.groundColour);
-    skyProgram_->Set("uSunTowards", SafeNormalize(frame.sky.sunDirection, glm::vec3(0.0f, 1.0f, 0.0f)));
-    skyProgram_->Set("uSunColour", frame.sky.sunColour);
-    skyProgram_->Set("uSunCos", std::cos(glm::radians(std::clamp(frame.sky.sunSizeDegrees, 0.0f, 45.0f))));
-    skyProgram_->Set("uUnderwater", frame.underwater.active ? 1 : 0);
-    skyProgram_->Set("uFogColour", frame.underwater.fogColour);
+    program.Set("uInverseViewProj", glm::inverse(rotationOnly.ViewProjection(aspect)));
+    program.Set("uZenith", frame.sky.zenithColour);
+    program.Set("uHorizon", frame.sky.horizonColour);
+    program.Set("uGround", frame.sky.groundColour);
+    program.Set("uSunTowards", sunTowards);
+    program.Set("uSunColour", frame.sky.sunColour);
+    program.Set("uSunCos", sunCos);
+    program.Set("uFogColour", frame.underwater.fogColour);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -716,27 +751,35 @@ void GlRenderer::DrawWater(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Alpha);
-    waterProgram_->Use();
-    SetSceneUniforms(*waterProgram_, frame);
     glm::vec4 waves[kWaveCount];
     glm::vec3 amplitudes(0.0f);
+    float reach = 0.0f;   // how far the waves move the surface from its rest height
     const auto shape = WavesOf(water);
     for (int i = 0; i < kWaveCount; ++i) {
         const Wave& w = shape[static_cast<std::size_t>(i)];
         waves[i] = glm::vec4(w.direction, w.number, w.angularSpeed);
         amplitudes[i] = w.amplitude;
+        reach += std::abs(w.amplitude);
     }
-    waterProgram_->SetArray("uWave", waves, kWaveCount);
-    waterProgram_->Set("uWaveAmp", amplitudes);
-    waterProgram_->Set("uTime", water.timeSeconds);
-    waterProgram_->Set("uArea", glm::vec4(water.centre, water.size));
-    waterProgram_->Set("uHeight", water.height);
-    waterProgram_->Set("uTexScale", water.textureScale);
-    waterProgram_->Set("uTexOffset", water.textureOffset);
-    waterProgram_->Set("uShallow", water.shallowColour);
-    waterProgram_->Set("uDeep", water.deepColour);
-    waterProgram_->Set("uSkyColour", frame.sky.horizonColour);
-    waterProgram_->Set("uTexture", 0);
+    // A pixel lies between its triangle's corners, all within the waves' reach; the
+    // margin covers rounding. Only a camera within the band asks per pixel.
+    const float band = reach + 0.01f;
+    const float above = frame.camera.position.y - water.height;
+    const WaterSide side = above > band ? WaterSide::Above : above < -band ? WaterSide::Below : WaterSide::Either;
+    GlProgram& program = *waterPrograms_[static_cast<int>(side)];
+    program.Use();
+    SetSceneUniforms(program, frame);
+    program.SetArray("uWave", waves, kWaveCount);
+    program.Set("uWaveAmp", amplitudes);
+    program.Set("uTime", water.timeSeconds);
+    program.Set("uArea", glm::vec4(water.centre, water.size));
+    program.Set("uHeight", water.height);
+    program.Set("uTexScale", water.textureScale);
+    program.Set("uTexOffset", water.textureOffset);
+    program.Set("uShallow", water.shallowColour);
+    program.Set("uDeep", water.deepColour);
+    program.Set("uSkyColour", frame.sky.horizonColour);
+    program.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, TextureOrWhite(water.texture));
     glBindVertexArray(waterGrid_.vao);

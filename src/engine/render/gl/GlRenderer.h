@@ -107,8 +107,8 @@ private:
 
     GlRendererSettings settings_;
     std::unique_ptr<GlProgram> meshPrograms_[kMeshShadingCount];  // by MeshShading
-    std::unique_ptr<GlProgram> waterProgram_;
-    std::unique_ptr<GlProgram> skyProgram_;
+    std::unique_ptr<GlProgram> waterPrograms_[kWaterSideCount];  // by WaterSide
+    std::unique_ptr<GlProgram> skyPrograms_[kSkyShadingCount];   // by SkyShading
     std::unique_ptr<GlProgram> particleProgram_;
     std::unique_ptr<GlProgram> uiProgram_;
     std::unique_ptr<FontAtlas> font_;

@@ -189,6 +189,9 @@ void main() {
 }
 )";
 
+// WATER_SIDE: 0 the camera may be on either side of parts of the surface, so each pixel
+// tells; 1 it is above all of it; 2 below all of it. A software rasteriser pays for both
+// sides of a branch on each pixel, so the one-sided variants leave the other side out.
 constexpr std::string_view kWaterFragmentMain = R"(
 in vec3 vWorld;
 in vec2 vSlope;
@@ -207,13 +210,19 @@ void main() {
     float detailB = texture(uTexture, uvB).r;
     vec3 n = normalize(vec3(-vSlope.x + (detailA - 0.5) * 0.25, 1.0, -vSlope.y + (detailB - 0.5) * 0.25));
     vec3 v = normalize(uCameraPos - vWorld);
+#if WATER_SIDE == 0
     bool below = uCameraPos.y < vWorld.y;
+#else
+    const bool below = WATER_SIDE == 2;
+#endif
     if (below) n = -n;
-    float facing = max(dot(n, v), 0.0);
-    float fresnel = pow(1.0 - facing, 3.0);
+    // Constant powers as products: pow is a log and an exp per pixel.
+    float rim = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = rim * rim * rim;
     vec4 base = mix(uShallow, uDeep, clamp(fresnel * 1.4, 0.0, 1.0));
     vec3 colour = base.rgb * (uAmbient + uSunColour * 0.6);
-    colour += vec3(0.9, 1.0, 1.0) * pow(detailA * detailB, 1.5) * 0.3;
+    float detail = detailA * detailB;
+    colour += vec3(0.9, 1.0, 1.0) * (detail * sqrt(detail) * 0.3);
     float alpha = base.a;
     if (below) {
         // Seen from below the surface is a bright, rippled ceiling.
@@ -222,49 +231,69 @@ void main() {
     } else {
         colour = mix(colour, uSkyColour, fresnel * 0.55);
         vec3 h = normalize(uSunDir + v);
-        colour += uSunColour * pow(max(dot(n, h), 0.0), 180.0) * 1.5;
+        float s = max(dot(n, h), 0.0);   // s^180 = s^128 s^32 s^16 s^4
+        float s4 = s * s;
+        s4 *= s4;
+        float s16 = s4 * s4;
+        s16 *= s16;
+        float s32 = s16 * s16;
+        float s128 = s32 * s32;
+        s128 *= s128;
+        colour += uSunColour * (s128 * s32 * s16 * s4 * 1.5);
         alpha = mix(alpha, 1.0, fresnel);
     }
     fragColour = vec4(mix(colour * uTint, uFogColour, vFog), alpha);
 }
 )";
 
+// The far-plane point of a screen position is affine in it (the projection's w is the same
+// all over the far plane), so the view ray is found per vertex and interpolates exactly.
 constexpr std::string_view kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProj;   // of the camera's rotation only
+out vec3 vRay;
 void main() {
     // One triangle that covers the screen.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProj * vec4(ndc, 1.0, 1.0);
+    vRay = far.xyz / far.w;
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
-constexpr std::string_view kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;   // of the camera's rotation only
+// SKY_KIND: 0 the open sky, 1 the open sky with the sun's disc and glow (where they can
+// show on screen), 2 the view from under water. Variants rather than branches on a
+// uniform: a software rasteriser shades both sides of a branch.
+constexpr std::string_view kSkyFragmentMain = R"(
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunTowards;
 uniform vec3 uSunColour;
 uniform float uSunCos;
-uniform int uUnderwater;
 uniform vec3 uFogColour;
 out vec4 fragColour;
 void main() {
-    vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
-    vec3 colour;
-    if (uUnderwater == 1) {
-        // Light from the surface above, the deep below.
-        colour = mix(uFogColour * 0.55, uFogColour * 1.5, clamp(dir.y * 0.5 + 0.5, 0.0, 1.0));
-    } else if (dir.y >= 0.0) {
-        colour = mix(uHorizon, uZenith, pow(dir.y, 0.55));
-        float d = max(dot(dir, uSunTowards), 0.0);
-        colour += uSunColour * (pow(d, 48.0) * 0.35 + smoothstep(uSunCos - 0.0015, uSunCos, d));
-    } else {
-        colour = mix(uHorizon, uGround, pow(-dir.y, 0.3));
-    }
+    vec3 dir = normalize(vRay);
+#if SKY_KIND == 2
+    // Light from the surface above, the deep below.
+    vec3 colour = mix(uFogColour * 0.55, uFogColour * 1.5, clamp(dir.y * 0.5 + 0.5, 0.0, 1.0));
+#else
+    // Above the horizon towards the zenith, below it towards the far sea: one pow either way.
+    bool up = dir.y >= 0.0;
+    vec3 colour = mix(uHorizon, up ? uZenith : uGround, pow(abs(dir.y), up ? 0.55 : 0.3));
+#if SKY_KIND == 1
+    float d = max(dot(dir, uSunTowards), 0.0);
+    float d16 = d * d;   // d^48 = d^32 d^16
+    d16 *= d16;
+    d16 *= d16;
+    d16 *= d16;
+    float glow = d16 * d16 * d16 * 0.35;
+    vec3 sun = uSunColour * (glow + smoothstep(uSunCos - 0.0015, uSunCos, d));
+    colour += up ? sun : vec3(0.0);
+#endif
+#endif
     fragColour = vec4(colour, 1.0);
 }
 )";
@@ -390,12 +419,14 @@ std::string_view WaterVertexShader() {
     static const std::string source = Join(Join(kLighting, kWaves), kWaterVertexMain);
     return source;
 }
-std::string_view WaterFragmentShader() {
-    static const std::string source = Join(Join(kLighting, kWaves), kWaterFragmentMain);
-    return source;
+std::string WaterFragmentShader(WaterSide side) {
+    std::string defines = "#define WATER_SIDE " + std::to_string(static_cast<int>(side)) + "\n";
+    return Join(Join(defines, Join(kLighting, kWaves)), kWaterFragmentMain);
 }
 std::string_view SkyVertexShader() { return kSkyVertex; }
-std::string_view SkyFragmentShader() { return kSkyFragment; }
+std::string SkyFragmentShader(SkyShading shading) {
+    return Join("#define SKY_KIND " + std::to_string(static_cast<int>(shading)) + "\n", kSkyFragmentMain);
+}
 std::string_view ParticleVertexShader() { return kParticleVertex; }
 std::string_view ParticleFragmentShader() { return kParticleFragment; }
 std::string_view UiVertexShader() { return kUiVertex; }

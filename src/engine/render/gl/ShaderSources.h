@@ -24,9 +24,17 @@ constexpr float kMeshPixelHighlight = 0.3f;
 std::string MeshVertexShader(MeshShading shading);
 std::string MeshFragmentShader(MeshShading shading);
 std::string_view WaterVertexShader();
-std::string_view WaterFragmentShader();
+// Water fragment variants by where the camera is: on either side of parts of the (waving)
+// surface, so each pixel tells, or above or below all of it.
+enum class WaterSide { Either, Above, Below };
+constexpr int kWaterSideCount = 3;
+std::string WaterFragmentShader(WaterSide side);
 std::string_view SkyVertexShader();
-std::string_view SkyFragmentShader();
+// Sky fragment variants: the open sky without and with the sun's disc and glow, and the
+// view from under water.
+enum class SkyShading { Open, OpenWithSun, Underwater };
+constexpr int kSkyShadingCount = 3;
+std::string SkyFragmentShader(SkyShading shading);
 std::string_view ParticleVertexShader();
 std::string_view ParticleFragmentShader();
 std::string_view UiVertexShader();

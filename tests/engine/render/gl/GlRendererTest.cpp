@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <memory>
 
+#include <glm/common.hpp>
+#include <glm/trigonometric.hpp>
+#include <glm/vec2.hpp>
 #include <gtest/gtest.h>
 
 #include "engine/render/gl/FontAtlas.h"
@@ -456,6 +459,93 @@ TEST_P(GlRendererTest, WaterBelowAndUnderwaterViewChangeThePicture) {
     EXPECT_LT(deep.r, 60);
     EXPECT_GT(deep.g, deep.r);
     EXPECT_NE(below.At(kWidth / 2, 2), above.At(kWidth / 2, 2)) << "the sky is replaced under water";
+}
+
+// The sky's gradient and sun, wherever the sun is: in view, just outside it with only
+// its glow reaching in, and behind the camera. An odd height (within the window's size)
+// puts a row of pixel centres on the horizon.
+TEST_P(GlRendererTest, SkyShowsTheSunWhereItIsAndTheHorizonColourAtTheHorizon) {
+    constexpr int kW = kWidth - 1;
+    constexpr int kH = kHeight - 1;
+    RenderFrame frame = BasicFrame();
+    frame.sky.groundColour = {0.1f, 0.2f, 0.3f};
+    // Where a direction lands on screen for the camera's identity rotation and 60 degree fov.
+    const float tanY = std::tan(glm::radians(30.0f));
+    const float tanX = tanY * static_cast<float>(kW) / static_cast<float>(kH);
+    const auto onScreen = [&](glm::vec3 d) {
+        return glm::ivec2(static_cast<int>(std::lround((kW - 1) * 0.5f * (1.0f + d.x / d.z / tanX))),
+                          static_cast<int>(std::lround((kH - 1) * 0.5f * (1.0f - d.y / d.z / tanY))));
+    };
+    const auto close = [](glm::u8vec4 p, glm::vec3 c) {
+        const glm::ivec3 want(glm::round(c * 255.0f));
+        return std::abs(p.r - want.r) <= 2 && std::abs(p.g - want.g) <= 2 && std::abs(p.b - want.b) <= 2;
+    };
+    const int horizonRow = kH / 2;
+
+    {
+        SCOPED_TRACE("sun ahead, 20 degrees up");
+        const glm::vec3 sun(0.0f, std::sin(glm::radians(20.0f)), std::cos(glm::radians(20.0f)));
+        frame.sky.sunDirection = sun;
+        const ImageData image = Render(frame, kW, kH);
+        const glm::ivec2 at = onScreen(sun);
+        const glm::u8vec4 disc = image.At(at.x, at.y);
+        EXPECT_GT(disc.r, 240);
+        EXPECT_GT(disc.g, 240);
+        // Outside the 3 degree disc only the glow adds; far off, nothing does.
+        const glm::u8vec4 glow = image.At(at.x + 25, at.y);
+        const glm::u8vec4 far = image.At(5, at.y);
+        EXPECT_LT(glow.r, 200);
+        EXPECT_GT(glow.r, far.r + 20);
+        EXPECT_TRUE(close(image.At(5, horizonRow), frame.sky.horizonColour));
+    }
+    {
+        // The right edge is 38 degrees off the axis, the screen's corners 44.
+        SCOPED_TRACE("sun 50 degrees to the right, outside the view");
+        frame.sky.sunDirection = {std::sin(glm::radians(50.0f)), 0.1f, std::cos(glm::radians(50.0f))};
+        const ImageData image = Render(frame, kW, kH);
+        const int row = horizonRow - 20;
+        EXPECT_GT(image.At(kW - 1, row).r, image.At(0, row).r + 15) << "its glow reaches the right edge";
+    }
+    {
+        SCOPED_TRACE("sun behind the camera");
+        frame.sky.sunDirection = {0.0f, 0.3f, -1.0f};
+        const ImageData image = Render(frame, kW, kH);
+        for (const int x : {0, kW / 2, kW - 1}) EXPECT_TRUE(close(image.At(x, horizonRow), frame.sky.horizonColour)) << x;
+        // Towards the zenith above the horizon, towards the ground colour below it.
+        const glm::u8vec4 top = image.At(kW / 2, 0);
+        const glm::u8vec4 bottom = image.At(kW / 2, kH - 1);
+        EXPECT_LT(top.r, 100);
+        EXPECT_GT(top.b, 200);
+        EXPECT_LT(bottom.b, 130);
+        EXPECT_EQ(image.At(0, 10), image.At(kW - 1, 10)) << "no glow on either side";
+    }
+}
+
+// Seen from below, the surface is the bright ceiling tinted by the water's fog; from
+// above it is the water's own colour, however close to the surface the camera is.
+TEST_P(GlRendererTest, WaterLooksUpOrDownByTheCameraSide) {
+    struct Case { float cameraY; bool below; };
+    for (const Case c : {Case{3.0f, false}, Case{0.005f, false}, Case{-0.005f, true}, Case{-3.0f, true}}) {
+        SCOPED_TRACE(testing::Message() << "camera at " << c.cameraY);
+        RenderFrame frame = BasicFrame();
+        frame.camera.position = {0.0f, c.cameraY, -10.0f};
+        frame.camera.rotation = glm::angleAxis(glm::radians(c.below ? -20.0f : 20.0f), glm::vec3(1, 0, 0));
+        frame.water.enabled = true;
+        frame.water.size = {400.0f, 400.0f};
+        frame.water.waveAmplitude = 0.0f;   // calm: every pixel of it is on the camera's side
+        frame.water.shallowColour = frame.water.deepColour = {0.1f, 0.7f, 0.6f, 1.0f};
+        frame.underwater.active = c.below;
+        frame.underwater.fogColour = {0.5f, 0.05f, 0.05f};
+        frame.underwater.fogDensity = 0.0f;
+        frame.underwater.tint = glm::vec3(1.0f);
+        const ImageData image = Render(frame);
+        const glm::u8vec4 surface = image.At(kWidth / 2, c.below ? kHeight / 8 : kHeight * 7 / 8);
+        if (c.below) {
+            EXPECT_GT(surface.r, surface.g + 40) << "the fog-red ceiling";
+        } else {
+            EXPECT_GT(surface.g, surface.r + 40) << "the green-blue water";
+        }
+    }
 }
 
 TEST_P(GlRendererTest, ParticlesFaceTheCameraAndBlend) {
