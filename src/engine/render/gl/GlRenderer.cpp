@@ -141,18 +141,6 @@ std::string GlRenderer::Initialise() {
         if (!built.program) return built.error;
         *source.target = std::move(built.program);
     }
-    for (int i = 0; i < kWaterSideCount; ++i) {
-        const std::string fragment = WaterFragmentShader(static_cast<WaterSide>(i));
-        GlProgramResult built = GlProgram::Build(settings_.api, "water", WaterVertexShader(), fragment);
-        if (!built.program) return built.error;
-        waterPrograms_[i] = std::move(built.program);
-    }
-    for (int i = 0; i < kSkyShadingCount; ++i) {
-        const std::string fragment = SkyFragmentShader(static_cast<SkyShading>(i));
-        GlProgramResult built = GlProgram::Build(settings_.api, "sky", SkyVertexShader(), fragment);
-        if (!built.program) return built.error;
-        skyPrograms_[i] = std::move(built.program);
-    }
     for (int i = 0; i < kMeshShadingCount; ++i) {
         const auto shading = static_cast<MeshShading>(i);
         GlProgramResult built = GlProgram::Build(settings_.api, "mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
@@ -610,6 +598,19 @@ ImageData GlRenderer::ReadPixels() {
 
 glm::vec2 GlRenderer::MeasureText(std::string_view text, float fontSize) const { return font_->Measure(text, fontSize); }
 
+GlProgram* GlRenderer::Variant(LazyProgram& slot, const char* name, std::string_view vertex,
+                               const std::function<std::string()>& fragment) {
+    if (slot.program || slot.failed) return slot.program.get();
+    GlProgramResult built = GlProgram::Build(settings_.api, name, vertex, fragment());
+    if (!built.program) {
+        Log::Error("Renderer: " + built.error);   // once: the pass is left out from then on
+        slot.failed = true;
+        return nullptr;
+    }
+    slot.program = std::move(built.program);
+    return slot.program.get();
+}
+
 void GlRenderer::SetSceneUniforms(GlProgram& program, const RenderFrame& frame) {
     program.Set("uViewProj", viewProjection_);
     program.Set("uCameraPos", frame.camera.position);
@@ -653,7 +654,10 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
         shading = SunCanShow(frame.camera, aspect, sunTowards, frame.sky.sunColour, sunCos) ? SkyShading::OpenWithSun
                                                                                            : SkyShading::Open;
     }
-    GlProgram& program = *skyPrograms_[static_cast<int>(shading)];
+    GlProgram* built = Variant(skyPrograms_[static_cast<int>(shading)], "sky", SkyVertexShader(),
+                               [&] { return SkyFragmentShader(shading); });
+    if (built == nullptr) return;
+    GlProgram& program = *built;
     program.Use();
     CameraView rotationOnly = frame.camera;
     rotationOnly.position = glm::vec3(0.0f);
@@ -766,7 +770,10 @@ void GlRenderer::DrawWater(const RenderFrame& frame) {
     const float band = reach + 0.01f;
     const float above = frame.camera.position.y - water.height;
     const WaterSide side = above > band ? WaterSide::Above : above < -band ? WaterSide::Below : WaterSide::Either;
-    GlProgram& program = *waterPrograms_[static_cast<int>(side)];
+    GlProgram* built = Variant(waterPrograms_[static_cast<int>(side)], "water", WaterVertexShader(),
+                               [&] { return WaterFragmentShader(side); });
+    if (built == nullptr) return;
+    GlProgram& program = *built;
     program.Use();
     SetSceneUniforms(program, frame);
     program.SetArray("uWave", waves, kWaveCount);

@@ -11,6 +11,7 @@
 // the pixels nothing covers are shaded), the water surface, transparent items far to
 // near, particles, then the 2D layer.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,8 +108,16 @@ private:
 
     GlRendererSettings settings_;
     std::unique_ptr<GlProgram> meshPrograms_[kMeshShadingCount];  // by MeshShading
-    std::unique_ptr<GlProgram> waterPrograms_[kWaterSideCount];  // by WaterSide
-    std::unique_ptr<GlProgram> skyPrograms_[kSkyShadingCount];   // by SkyShading
+    // The sky's and the water's variants are linked when first drawn with: each linked
+    // program is memory in the driver, and most scenes use one of each.
+    struct LazyProgram {
+        std::unique_ptr<GlProgram> program;
+        bool failed = false;
+    };
+    GlProgram* Variant(LazyProgram& slot, const char* name, std::string_view vertex,
+                       const std::function<std::string()>& fragment);
+    LazyProgram waterPrograms_[kWaterSideCount];  // by WaterSide
+    LazyProgram skyPrograms_[kSkyShadingCount];   // by SkyShading
     std::unique_ptr<GlProgram> particleProgram_;
     std::unique_ptr<GlProgram> uiProgram_;
     std::unique_ptr<FontAtlas> font_;
