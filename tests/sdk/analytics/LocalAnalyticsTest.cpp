@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+#include <mutex>
 #include <regex>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -17,6 +21,23 @@
 
 namespace dp::sdk {
 namespace {
+
+// What an analytics instance logs, from whichever thread logs it.
+struct CapturedLog {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> Sink() {
+        return [this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            lines.push_back(line);
+        };
+    }
+    std::vector<std::string> Lines() {
+        std::lock_guard lock(mutex);
+        return lines;
+    }
+};
+
 
 using namespace std::chrono_literals;
 
@@ -163,12 +184,8 @@ TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
     options.upload.retryInterval = 20ms;
     options.upload.requestTimeout = 500ms;
     options.upload.maxBatchEvents = 3;  // several batches
-    std::vector<std::string> logLines;
-    std::mutex logMutex;
-    options.log = [&](const std::string& line) {
-        std::lock_guard lock(logMutex);
-        logLines.push_back(line);
-    };
+    CapturedLog captured;
+    options.log = captured.Sink();
     {
         auto analytics = LocalAnalytics::Create(options).analytics;
         ASSERT_TRUE(analytics);
@@ -176,7 +193,7 @@ TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
         EXPECT_FALSE(analytics->WaitUntilUploaded(100ms));
     }  // quits while the collector is still down
     {
-        std::lock_guard lock(logMutex);
+        const std::vector<std::string> logLines = captured.Lines();
         ASSERT_FALSE(logLines.empty());
         for (const auto& line : logLines) EXPECT_EQ(line.find("k-999"), std::string::npos);
     }
@@ -220,19 +237,15 @@ TEST(EventUpload, DamagedSentOffsetIsSetAsideAndTheFileSentAgain) {
         options.dataDirectory = dir.Path();
         options.collectorUrl = collector.Url();
         options.upload.retryInterval = 20ms;
-        std::vector<std::string> logLines;
-        std::mutex logMutex;
-        options.log = [&](const std::string& line) {
-            std::lock_guard lock(logMutex);
-            logLines.push_back(line);
-        };
+        CapturedLog captured;
+        options.log = captured.Sink();
         {
             auto analytics = LocalAnalytics::Create(options).analytics;
             ASSERT_TRUE(analytics);
             ASSERT_TRUE(analytics->WaitUntilUploaded(5s)) << offset;
         }
         EXPECT_EQ(collector.Lines(), (std::vector<std::string>{first, second})) << "nothing skipped for \"" << offset << "\"";
-        std::lock_guard lock(logMutex);
+        const std::vector<std::string> logLines = captured.Lines();
         ASSERT_EQ(logLines.size(), 1u) << offset;
         EXPECT_NE(logLines[0].find("set aside as " + offsetFile.filename().string() + ".damaged"), std::string::npos) << logLines[0];
     }
@@ -278,12 +291,8 @@ TEST(EventUpload, MissingHttpModuleKeepsEveryEventForTheNextRun) {
     options.collectorUrl = collector.Url();
     options.upload.retryInterval = 5ms;
     options.upload.http = MakeModuleHttpClient({(dir.Path() / "gone" / "module.so").string()});
-    std::vector<std::string> logLines;
-    std::mutex logMutex;
-    options.log = [&](const std::string& line) {
-        std::lock_guard lock(logMutex);
-        logLines.push_back(line);
-    };
+    CapturedLog captured;
+    options.log = captured.Sink();
     {
         auto analytics = LocalAnalytics::Create(options).analytics;
         ASSERT_TRUE(analytics);
@@ -292,7 +301,7 @@ TEST(EventUpload, MissingHttpModuleKeepsEveryEventForTheNextRun) {
     }
     EXPECT_TRUE(collector.Lines().empty());
     {
-        std::lock_guard lock(logMutex);
+        const std::vector<std::string> logLines = captured.Lines();
         ASSERT_EQ(logLines.size(), 1u) << "one line for the outage, not one per retry";
         EXPECT_NE(logLines[0].find("event upload failed"), std::string::npos) << logLines[0];
         EXPECT_NE(logLines[0].find("HTTP module"), std::string::npos) << logLines[0];
