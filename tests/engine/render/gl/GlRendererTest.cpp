@@ -59,6 +59,17 @@ protected:
         return frame;
     }
 
+    // A renderer of its own on this window's context, along one path through the targets.
+    std::unique_ptr<GlRenderer> MakeRenderer(int msaa, bool toWindow, float scale) {
+        GlRendererSettings settings{GetParam()};
+        settings.msaaSamples = msaa;
+        settings.drawToWindow = toWindow;
+        GlRendererResult made = GlRenderer::Create(settings);
+        EXPECT_TRUE(made.renderer) << made.error;
+        if (made.renderer) made.renderer->SetRenderScale(scale);
+        return std::move(made.renderer);
+    }
+
     ImageData Render(const RenderFrame& frame, int width = kWidth, int height = kHeight) {
         renderer_->BeginFrame(width, height);
         renderer_->Draw(frame);
@@ -111,14 +122,10 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
                          Case{4, 1.0f, false, false}, Case{0, 1.0f, false, true}, Case{0, 0.5f, true, true},
                          Case{4, 0.5f, true, true}, Case{4, 1.0f, false, true}}) {
         SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale << " to window " << c.toWindow);
-        GlRendererSettings settings{GetParam()};
-        settings.msaaSamples = c.msaa;
-        settings.drawToWindow = c.toWindow;
-        GlRendererResult made = GlRenderer::Create(settings);
-        ASSERT_TRUE(made.renderer) << made.error;
-        GlRenderer& renderer = *made.renderer;
+        const std::unique_ptr<GlRenderer> made = MakeRenderer(c.msaa, c.toWindow, c.scale);
+        ASSERT_TRUE(made);
+        GlRenderer& renderer = *made;
         ASSERT_EQ(renderer.DrawsToWindow(), c.toWindow);
-        renderer.SetRenderScale(c.scale);
         RenderFrame frame = BasicFrame();
         frame.sky.zenithColour = frame.sky.horizonColour = frame.sky.groundColour = {0.0f, 0.0f, 1.0f};
         frame.items.push_back({renderer.CreateMesh(test::Cube()), red, glm::mat4(1.0f)});
@@ -157,13 +164,9 @@ TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
     for (const Case c : {Case{0, 1.0f, false}, Case{0, 0.5f, false}, Case{4, 1.0f, false}, Case{0, 1.0f, true},
                          Case{0, 0.5f, true}, Case{4, 0.5f, true}}) {
         SCOPED_TRACE(testing::Message() << "msaa " << c.msaa << " scale " << c.scale << " to window " << c.toWindow);
-        GlRendererSettings settings{GetParam()};
-        settings.msaaSamples = c.msaa;
-        settings.drawToWindow = c.toWindow;
-        GlRendererResult made = GlRenderer::Create(settings);
-        ASSERT_TRUE(made.renderer) << made.error;
-        GlRenderer& renderer = *made.renderer;
-        renderer.SetRenderScale(c.scale);
+        const std::unique_ptr<GlRenderer> made = MakeRenderer(c.msaa, c.toWindow, c.scale);
+        ASSERT_TRUE(made);
+        GlRenderer& renderer = *made;
         RenderFrame frame = BasicFrame();
         frame.items.push_back({renderer.CreateMesh(test::Cube()), red, glm::mat4(1.0f)});
         renderer.BeginFrame(kWidth, kHeight);
