@@ -72,12 +72,10 @@ public:
         use(static_cast<const std::vector<std::int16_t>&>(lazy_->pcm16));
         return true;
     }
-    // The 16-bit value a float sample plays as; samples outside -1..1 are clipped, and
-    // what is not a number is silence.
-    static std::int16_t ToPcm16(float v) {
-        const float clipped = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-        return static_cast<std::int16_t>(std::lround(clipped * 32767.0f));
-    }
+    // A sample as it can play: outside -1..1 clipped, what is not a number silence.
+    static float Clipped(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
+    // The 16-bit value a float sample plays as.
+    static std::int16_t ToPcm16(float v) { return static_cast<std::int16_t>(std::lround(Clipped(v) * 32767.0f)); }
     static float FromPcm16(std::int16_t v) { return static_cast<float>(v) / 32767.0f; }
     // A lazy clip's samples are freed and made again if asked for: for a player that keeps
     // the sound in its own format (16-bit, a quarter of these). A clip made from samples

@@ -56,7 +56,6 @@ SdlMixerBackend::~SdlMixerBackend() {
 std::vector<std::uint8_t> SdlMixerBackend::ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
                                                       int frequency, std::string* error) {
     std::vector<std::uint8_t> pcm;
-    auto clamped = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
     if (format == AUDIO_S16SYS && clip.SampleRate() == frequency && channelCount >= 1) {
         // The device's own format: straight to 16-bit, each sample on every channel, with no
         // float copy at the converter's worst-case size on the way, and none at all from a
@@ -90,7 +89,7 @@ std::vector<std::uint8_t> SdlMixerBackend::ConvertClip(const AudioClip& clip, st
         pcm.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
         // Out-of-range samples would wrap in integer formats; clamp them first.
         auto* in = reinterpret_cast<float*>(pcm.data());
-        for (std::size_t i = 0; i < samples.size(); ++i) in[i] = clamped(samples[i]);
+        for (std::size_t i = 0; i < samples.size(); ++i) in[i] = AudioClip::Clipped(samples[i]);
         std::size_t outBytes = inBytes;
         if (built == 1) {
             cvt.buf = pcm.data();

@@ -2,6 +2,7 @@
 // Vector helpers in the scene's axes (left-handed, +y up, +z forward, +x right).
 // Angles are degrees. Functions that normalise treat lengths of 1e-5 or less as zero.
 
+#include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -32,5 +33,8 @@ float SignedAngle(const glm::vec3& from, const glm::vec3& to, const glm::vec3& a
 
 // Heading of a direction in the horizontal plane: 0 toward +z, 90 toward +x, in -180..180.
 float HeadingDegrees(const glm::vec3& direction);
+
+// How much a placement stretches its longest axis: what a bounding sphere's radius scales by.
+float LargestAxisScale(const glm::mat4& transform);
 
 }  // namespace dp

@@ -41,29 +41,33 @@ glm::u8vec4 ToBytes(const glm::vec4& colour) {
     return {byte(colour.r), byte(colour.g), byte(colour.b), byte(colour.a)};
 }
 
-ImageData HalfSize(const ImageData& image) {
-    if (!CheckImage(image).empty()) return {};
-    ImageData half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
-    const auto w = static_cast<std::size_t>(image.width);
-    for (int y = 0; y < half.height; ++y) {
-        const int y0 = std::min(y * 2, image.height - 1);
-        const int y1 = std::min(y * 2 + 1, image.height - 1);
-        for (int x = 0; x < half.width; ++x) {
-            const int x0 = std::min(x * 2, image.width - 1);
-            const int x1 = std::min(x * 2 + 1, image.width - 1);
-            const std::size_t corners[4] = {(static_cast<std::size_t>(y0) * w + static_cast<std::size_t>(x0)) * 4,
-                                            (static_cast<std::size_t>(y0) * w + static_cast<std::size_t>(x1)) * 4,
-                                            (static_cast<std::size_t>(y1) * w + static_cast<std::size_t>(x0)) * 4,
-                                            (static_cast<std::size_t>(y1) * w + static_cast<std::size_t>(x1)) * 4};
-            const std::size_t out = (static_cast<std::size_t>(y) * static_cast<std::size_t>(half.width) +
-                                     static_cast<std::size_t>(x)) * 4;
-            for (std::size_t c = 0; c < 4; ++c) {
-                const unsigned sum = image.pixels[corners[0] + c] + image.pixels[corners[1] + c] +
-                                     image.pixels[corners[2] + c] + image.pixels[corners[3] + c];
-                half.pixels[out + c] = static_cast<std::uint8_t>((sum + 2) / 4);
+std::vector<std::uint8_t> HalfSizePixels(const std::vector<std::uint8_t>& pixels, int width, int height, int channels) {
+    const int hw = std::max(width / 2, 1);
+    const int hh = std::max(height / 2, 1);
+    const auto c = static_cast<std::size_t>(channels);
+    std::vector<std::uint8_t> half(static_cast<std::size_t>(hw) * static_cast<std::size_t>(hh) * c);
+    const auto w = static_cast<std::size_t>(width);
+    for (int y = 0; y < hh; ++y) {
+        const auto y0 = static_cast<std::size_t>(std::min(y * 2, height - 1));
+        const auto y1 = static_cast<std::size_t>(std::min(y * 2 + 1, height - 1));
+        for (int x = 0; x < hw; ++x) {
+            const auto x0 = static_cast<std::size_t>(std::min(x * 2, width - 1));
+            const auto x1 = static_cast<std::size_t>(std::min(x * 2 + 1, width - 1));
+            const std::size_t corners[4] = {(y0 * w + x0) * c, (y0 * w + x1) * c, (y1 * w + x0) * c, (y1 * w + x1) * c};
+            const std::size_t out = (static_cast<std::size_t>(y) * static_cast<std::size_t>(hw) + static_cast<std::size_t>(x)) * c;
+            for (std::size_t k = 0; k < c; ++k) {
+                const unsigned sum = pixels[corners[0] + k] + pixels[corners[1] + k] + pixels[corners[2] + k] + pixels[corners[3] + k];
+                half[out + k] = static_cast<std::uint8_t>((sum + 2) / 4);
             }
         }
     }
+    return half;
+}
+
+ImageData HalfSize(const ImageData& image) {
+    if (!CheckImage(image).empty()) return {};
+    ImageData half(std::max(image.width / 2, 1), std::max(image.height / 2, 1));
+    half.pixels = HalfSizePixels(image.pixels, image.width, image.height, 4);
     return half;
 }
 

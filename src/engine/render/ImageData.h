@@ -32,6 +32,8 @@ std::string CheckImage(const ImageData& image);
 // rounded down but at least 1. Made on the CPU because a software GL driver compiles a
 // shader of its own for glGenerateMipmap, which costs more than the whole chain here.
 ImageData HalfSize(const ImageData& image);
+// The same for pixels of `channels` bytes each, rows top first (a one-byte coverage map).
+std::vector<std::uint8_t> HalfSizePixels(const std::vector<std::uint8_t>& pixels, int width, int height, int channels);
 
 // Converts a 0..1 colour to bytes, clamping each channel.
 glm::u8vec4 ToBytes(const glm::vec4& colour);

@@ -7,6 +7,8 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "engine/math/VectorUtil.h"
+
 namespace dp {
 
 namespace {
@@ -20,8 +22,7 @@ std::shared_ptr<SharedMesh> ShareMesh(MeshData data) { return std::make_shared<S
 const std::shared_ptr<SharedMesh>& DetailForView(const std::shared_ptr<SharedMesh>& mesh, const glm::mat4& toWorld,
                                                  const CameraView& camera) {
     if (!mesh || !mesh->Coarser().mesh) return mesh;
-    const float scale = std::max({glm::length(glm::vec3(toWorld[0])), glm::length(glm::vec3(toWorld[1])),
-                                  glm::length(glm::vec3(toWorld[2]))});
+    const float scale = LargestAxisScale(toWorld);
     const float distance = std::max(glm::distance(glm::vec3(toWorld[3]), camera.position), camera.nearPlane);
     const float halfFov = glm::radians(std::clamp(camera.verticalFovDegrees, 1.0f, 179.0f)) * 0.5f;
     // The screen is 2 d tan(fov/2) high at distance d; the model 2 r s across.

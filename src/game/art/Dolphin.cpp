@@ -210,8 +210,7 @@ Model BuildDolphin(DolphinColours colours) {
     const DolphinScheme scheme = SchemeOf(colours);
     Model model = DolphinModel(scheme, kCloseDetail);
     model.name = std::string("Dolphin") + std::string(NameOf(colours));
-    Model far = DolphinModel(scheme, kFarDetail);
-    for (ModelPart& part : far.parts) model.coarseMeshes.push_back(std::move(part.mesh));
+    model.TakeCoarseMeshes(DolphinModel(scheme, kFarDetail));
     return model;
 }
 

@@ -36,6 +36,11 @@ float Model::BoundingRadius() const {
     return radius;
 }
 
+void Model::TakeCoarseMeshes(Model coarse) {
+    coarseMeshes.clear();
+    for (ModelPart& part : coarse.parts) coarseMeshes.push_back(std::move(part.mesh));
+}
+
 glm::mat4 ComposeTransform(const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale) {
     glm::mat4 matrix = glm::mat4_cast(glm::normalize(rotation));
     matrix[0] *= scale.x;

@@ -40,6 +40,8 @@ struct Model {
     glm::mat4 PartMatrix(int index) const;
     // The distance from the model's origin to its farthest vertex, at its rest pose.
     float BoundingRadius() const;
+    // Takes the part meshes of the same model built with fewer triangles as the coarse ones.
+    void TakeCoarseMeshes(Model coarse);
 };
 
 // The matrix of a position, rotation and scale (scale first, then rotation, then position).

@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/math/Rotation.h"
+#include "engine/math/VectorUtil.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Water.h"
@@ -21,8 +22,7 @@ ModelMeshes ShareMeshes(Model model) {
             // The renderer measures the radius in the part's world scale: take the part's
             // own scale out of the model's.
             const glm::mat4 toModel = model.PartMatrix(static_cast<int>(i));
-            const float partScale = std::max({glm::length(glm::vec3(toModel[0])), glm::length(glm::vec3(toModel[1])),
-                                              glm::length(glm::vec3(toModel[2])), 1e-6f});
+            const float partScale = std::max(LargestAxisScale(toModel), 1e-6f);
             mesh->SetCoarser({ShareMesh(std::move(model.coarseMeshes[i])), radius / partScale, model.coarseBelowScreenHeight});
         }
         out.meshes.push_back(std::move(mesh));

@@ -41,10 +41,6 @@ void AddCoin(MeshBuilder& builder, const glm::vec3& centre, const glm::vec3& nor
     builder.Cylinder(centre - n * 0.035f, n * 0.07f, 0.13f, Hex(0xFFE066), 20);
 }
 
-}  // namespace
-
-namespace {
-
 // Black patches around the twelve directions of an icosahedron, white between them.
 MeshData FootballMesh(int segments, int rings) {
     const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;

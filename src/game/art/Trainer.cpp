@@ -99,8 +99,7 @@ Model TrainerModel(TrainerPose pose, Cut cut) {
 Model BuildTrainer(TrainerPose pose) {
     Model model = TrainerModel(pose, [](int n) { return n; });
     // Seen from the pool the trainer is mostly small on screen.
-    Model far = TrainerModel(pose, [](int n) { return std::max(5, (n * 9 + 10) / 20); });
-    for (ModelPart& part : far.parts) model.coarseMeshes.push_back(std::move(part.mesh));
+    model.TakeCoarseMeshes(TrainerModel(pose, [](int n) { return std::max(5, (n * 9 + 10) / 20); }));
     return model;
 }
 

@@ -9,6 +9,7 @@
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/math/VectorUtil.h"
 #include "engine/render/gl/ShaderSources.h"
 
 namespace dp {
@@ -382,22 +383,9 @@ GLuint GlRenderer::UploadCoverage(const std::vector<std::uint8_t>& coverage, int
     for (;; ++index) {
         glTexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
         if (w == 1 && h == 1) break;
-        // The same box filter as the colour textures' chain (HalfSize).
-        const int hw = std::max(w / 2, 1);
-        const int hh = std::max(h / 2, 1);
-        std::vector<std::uint8_t> half(static_cast<std::size_t>(hw) * static_cast<std::size_t>(hh));
-        auto at = [&](int x, int y) {
-            return static_cast<unsigned>(level[static_cast<std::size_t>(std::min(y, h - 1)) * static_cast<std::size_t>(w) +
-                                               static_cast<std::size_t>(std::min(x, w - 1))]);
-        };
-        for (int y = 0; y < hh; ++y)
-            for (int x = 0; x < hw; ++x)
-                half[static_cast<std::size_t>(y) * static_cast<std::size_t>(hw) + static_cast<std::size_t>(x)] =
-                    static_cast<std::uint8_t>((at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) +
-                                               at(2 * x + 1, 2 * y + 1) + 2) / 4);
-        level = std::move(half);
-        w = hw;
-        h = hh;
+        level = HalfSizePixels(level, w, h, 1);   // the colour textures' box filter
+        w = std::max(w / 2, 1);
+        h = std::max(h / 2, 1);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
@@ -681,8 +669,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
         if (found == meshes_.end()) continue;
         if ((item.material.blend != BlendMode::Opaque) != transparent) continue;
         // Whole meshes out of view cost vertex work on a software rasteriser all the same.
-        const glm::mat3 basis(item.model);
-        const float scale = std::max({glm::length(basis[0]), glm::length(basis[1]), glm::length(basis[2])});
+        const float scale = LargestAxisScale(item.model);
         const glm::vec3 centre = glm::vec3(item.model * glm::vec4(found->second.centre, 1.0f));
         if (SphereOutside(planes, centre, found->second.radius * scale)) continue;
         items.push_back(&item);

@@ -59,6 +59,13 @@ protected:
         return frame;
     }
 
+    // A unit quad at the origin whose front faces along z times `facing` (-1: the camera).
+    static MeshData CentreQuad(float facing) {
+        MeshData quad;
+        test::AddQuad(quad, {0, 0, 0}, {0, 0, facing}, {0, 1, 0}, 1.0f);
+        return quad;
+    }
+
     // A renderer of its own on this window's context, along one path through the targets.
     std::unique_ptr<GlRenderer> MakeRenderer(int msaa, bool toWindow, float scale) {
         GlRendererSettings settings{GetParam()};
@@ -245,10 +252,8 @@ TEST_P(GlRendererTest, AxesMatchTheLeftHandedConvention) {
 }
 
 TEST_P(GlRendererTest, BackFacesAreCulledUnlessDoubleSided) {
-    MeshData facingCamera;
-    test::AddQuad(facingCamera, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
-    MeshData facingAway;
-    test::AddQuad(facingAway, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f);
+    const MeshData facingCamera = CentreQuad(-1.0f);
+    const MeshData facingAway = CentreQuad(1.0f);
     Material red;
     red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
     red.unlit = true;
@@ -293,10 +298,8 @@ TEST_P(GlRendererTest, VertexColoursAndIndicesDrawTheSameInEveryStoredForm) {
 // A double-sided part's back is lit as a surface facing the viewer: with the sun behind the
 // camera it is as bright as the front of a part turned the other way, not left in shadow.
 TEST_P(GlRendererTest, TheBackOfADoubleSidedPartIsLitFromItsOwnSide) {
-    MeshData facingCamera;
-    test::AddQuad(facingCamera, {0, 0, 0}, {0, 0, -1}, {0, 1, 0}, 1.0f);
-    MeshData facingAway;
-    test::AddQuad(facingAway, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, 1.0f);
+    const MeshData facingCamera = CentreQuad(-1.0f);
+    const MeshData facingAway = CentreQuad(1.0f);
     Material grey;
     grey.baseColour = {0.5f, 0.5f, 0.5f, 1.0f};
     grey.doubleSided = true;
