@@ -414,6 +414,7 @@ void GlRenderer::ReleaseTarget(Target& target) {
     if (target.framebuffer != 0) glDeleteFramebuffers(1, &target.framebuffer);
     if (target.colour != 0) glDeleteRenderbuffers(1, &target.colour);
     if (target.depth != 0) glDeleteRenderbuffers(1, &target.depth);
+    if (target.picture != 0) glDeleteTextures(1, &target.picture);
     target = {};
 }
 
@@ -424,13 +425,30 @@ void GlRenderer::ReleaseTargets() {
 void GlRenderer::SetRenderScale(float scale) { scale_ = std::clamp(scale, 0.5f, 1.0f); }
 
 void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneHeight) {
-    auto make = [&](Target& target, int w, int h, int samples, bool withDepth) {
+    const bool scaled = sceneWidth != width || sceneHeight != height;
+    // A picture that is drawn onto the full-size target is a texture: a textured quad scales
+    // it up where a framebuffer blit would make the driver build and keep shaders of its own
+    // (on the software rasteriser about 4 MB, and slower).
+    auto make = [&](Target& target, int w, int h, int samples, bool withDepth, bool picture = false) {
         glGenFramebuffers(1, &target.framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        glGenRenderbuffers(1, &target.colour);
-        glBindRenderbuffer(GL_RENDERBUFFER, target.colour);
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
+        if (picture) {
+            const GLint filter = scaled ? GL_LINEAR : GL_NEAREST;
+            glGenTextures(1, &target.picture);
+            glBindTexture(GL_TEXTURE_2D, target.picture);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+            glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.picture, 0);
+        } else {
+            glGenRenderbuffers(1, &target.colour);
+            glBindRenderbuffer(GL_RENDERBUFFER, target.colour);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target.colour);
+        }
         if (withDepth) {
             glGenRenderbuffers(1, &target.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
@@ -439,7 +457,6 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
         }
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    const bool scaled = sceneWidth != width || sceneHeight != height;
     // A new render scale changes only the scene's targets; the full-size one stays while
     // its size and its need for depth do (a reallocation costs a frame on a CPU rasteriser).
     ReleaseTarget(scene_);
@@ -449,7 +466,7 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
         ok = make(scene_, sceneWidth, sceneHeight, samples_, true);
         // ES resolves only between like formats, and the window's has no alpha: resolve into
         // a target of our own first when the window is the destination.
-        if (ok && (scaled || direct_)) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false);
+        if (ok && (scaled || direct_)) ok = make(sceneResolved_, sceneWidth, sceneHeight, 0, false, true);
         if (!ok) {
             Log::Warning("Renderer: multisampling unavailable, drawing without it");
             samples_ = 0;
@@ -458,7 +475,7 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
         }
     }
     // The window's framebuffer has no depth: a scene drawn for it always has a target.
-    if (samples_ <= 1 && (scaled || direct_)) make(scene_, sceneWidth, sceneHeight, 0, true);
+    if (samples_ <= 1 && (scaled || direct_)) make(scene_, sceneWidth, sceneHeight, 0, true, true);
     // The full-size target needs depth only when the scene is drawn straight into it.
     const bool finalDepth = scene_.framebuffer == 0;
     if (direct_) {
@@ -524,20 +541,23 @@ void GlRenderer::Draw(const RenderFrame& frame) {
     DrawParticles(frame);
     if (scene_.framebuffer != 0) {
         glDisable(GL_SCISSOR_TEST);
-        GLuint source = scene_.framebuffer;
-        const bool scaled = sceneWidth_ != width_ || sceneHeight_ != height_;
-        if (samples_ > 1 && (scaled || direct_)) {
+        GLuint picture = scene_.picture;
+        if (sceneResolved_.framebuffer != 0) {
             // A multisampled picture resolves only at its own size; scale the resolved one.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, sceneResolved_.framebuffer);
             glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, sceneWidth_, sceneHeight_, GL_COLOR_BUFFER_BIT,
                               GL_NEAREST);
-            source = sceneResolved_.framebuffer;
+            picture = sceneResolved_.picture;
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
-        glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          scaled ? GL_LINEAR : GL_NEAREST);
+        if (picture != 0) {
+            DrawPicture(picture);
+        } else {
+            // Multisampled at full size into a target of our own: one blit resolves it there.
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
+            glBlitFramebuffer(0, 0, sceneWidth_, sceneHeight_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
         glViewport(0, 0, width_, height_);
         finalCovered_ = true;
@@ -817,6 +837,33 @@ void GlRenderer::DrawParticles(const RenderFrame& frame) {
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     }
+}
+
+void GlRenderer::DrawPicture(GLuint picture) {
+    glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+    // The particles' program draws textured, tinted quads: the picture is one more, with no
+    // program of its own to link and keep.
+    particleProgram_->Use();
+    particleProgram_->Set("uViewProj", glm::mat4(1.0f));
+    particleProgram_->Set("uTint", glm::vec3(1.0f));
+    particleProgram_->Set("uTexture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture);
+    glBindVertexArray(streamVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+    const glm::vec4 white(1.0f);
+    const StreamVertex corners[6] = {
+        {{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f}, white}, {{1.0f, -1.0f, 0.0f}, {1.0f, 0.0f}, white},
+        {{-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f}, white},  {{-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f}, white},
+        {{1.0f, -1.0f, 0.0f}, {1.0f, 0.0f}, white},  {{1.0f, 1.0f, 0.0f}, {1.0f, 1.0f}, white},
+    };
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void GlRenderer::DrawUi(const RenderFrame& frame) {

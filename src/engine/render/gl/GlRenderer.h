@@ -88,7 +88,8 @@ private:
         glm::vec3 centre{0.0f};   // bounding sphere in the mesh's own space
         float radius = 0.0f;
     };
-    struct Target { GLuint framebuffer = 0; GLuint colour = 0; GLuint depth = 0; };
+    // The colour is a renderbuffer, or a texture (`picture`) where it is drawn onto another target.
+    struct Target { GLuint framebuffer = 0; GLuint colour = 0; GLuint depth = 0; GLuint picture = 0; };
 
     explicit GlRenderer(const GlRendererSettings& settings);
     std::string Initialise();
@@ -105,6 +106,7 @@ private:
     void DrawWater(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);
     void DrawUi(const RenderFrame& frame);
+    void DrawPicture(GLuint picture);
 
     GlRendererSettings settings_;
     std::unique_ptr<GlProgram> meshPrograms_[kMeshShadingCount];  // by MeshShading
