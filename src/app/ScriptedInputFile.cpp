@@ -140,10 +140,12 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
         return "";
     }
     if (verb == "resize") {
-        const auto width = n == 4 ? Number(w[2]) : std::nullopt;
-        const auto height = n == 4 ? Number(w[3]) : std::nullopt;
+        const char* wanted = "resize wants a width and a height, whole pixels from 1 to 65535";
+        if (n != 4) return wanted;
+        const auto width = Number(w[2]);
+        const auto height = Number(w[3]);
         auto whole = [](const std::optional<double>& v) { return v && *v >= 1 && *v <= 65535 && std::floor(*v) == *v; };
-        if (!whole(width) || !whole(height)) return "resize wants a width and a height, whole pixels from 1 to 65535";
+        if (!whole(width) || !whole(height)) return wanted;
         out.what = InputEvent{ScreenSizeEvent{static_cast<int>(*width), static_cast<int>(*height)}};
         return "";
     }
