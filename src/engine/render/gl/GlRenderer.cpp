@@ -508,9 +508,9 @@ void GlRenderer::BeginFrame(int width, int height) {
         glViewport(0, 0, sceneWidth_, sceneHeight_);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    // With a scene target the blit in Draw covers the whole window's picture: clearing it
-    // too would be a full-size pass for nothing, and on a software rasteriser a target
-    // switch more in the frame (measured: 70 -> 87 fps and 9 MB less in the showroom).
+    // With a scene target, the scene's picture drawn in Draw covers the whole window's:
+    // clearing it too would be a full-size pass for nothing, and on a software rasteriser a
+    // target switch more in the frame (measured: 70 -> 87 fps and 9 MB less in the showroom).
     finalCovered_ = false;
     if (scene_.framebuffer == 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);

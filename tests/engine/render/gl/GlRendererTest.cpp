@@ -161,7 +161,7 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
     }
 }
 
-// The window's picture is cleared only where the scene's blit will not cover it: a frame
+// The window's picture is cleared only where the scene's picture will not cover it: a frame
 // that draws nothing must still come out black, not as the last frame, on every path.
 TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
     Material red;
