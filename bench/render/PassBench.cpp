@@ -1,6 +1,7 @@
-// The sky's and the water's pixel cost: whole frames at 1280x720 drawn at half scale into
-// a hidden window, each showing mostly one pass, waited for with glFinish. The covered
-// frame (a wall in front of everything) is the cost of the frame without them. Run with
+// The sky's, the water's and a glossy surface's pixel cost: whole frames at 1280x720 drawn
+// at half scale into a hidden window, each showing mostly one pass, waited for with
+// glFinish. The covered frame (a matte wall in front of everything) is the cost of the
+// frame without them; the glossy one is that wall with its highlight per pixel. Run with
 // a display (a virtual X server) and LIBGL_ALWAYS_SOFTWARE=1 for the software rasteriser;
 // the CPU column is the whole process's, the rasteriser's worker threads included.
 #include <cmath>
@@ -70,7 +71,7 @@ Gl* Context(dp::GlApi api) {
     return gl.get();
 }
 
-enum Scene { kCovered, kSkyNoSun, kSkySun, kSkyUnderwater, kWaterAbove, kWaterBelow, kWaterAtSurface };
+enum Scene { kCovered, kGlossy, kSkyNoSun, kSkySun, kSkyUnderwater, kWaterAbove, kWaterBelow, kWaterAtSurface };
 
 dp::RenderFrame FrameOf(const Gl& gl, Scene scene) {
     dp::RenderFrame frame;
@@ -79,9 +80,16 @@ dp::RenderFrame FrameOf(const Gl& gl, Scene scene) {
     frame.camera.rotation = glm::angleAxis(glm::radians(-10.0f), glm::vec3(1, 0, 0));   // a little up
     switch (scene) {
         case kCovered:
+        case kGlossy:
         {
             dp::Material both;
             both.doubleSided = true;
+            if (scene == kGlossy) {
+                both.specular = 0.6f;
+                both.shininess = 36.0f;
+                frame.sky.sunDirection = {0.0f, -0.3f, 1.0f};   // from behind the camera onto the wall
+                frame.sun.direction = {0.0f, -0.3f, 1.0f};
+            }
             frame.items.push_back({gl.wall, both, glm::translate(glm::mat4(1.0f), glm::vec3(0, 0, 5))});
         }
             break;
@@ -123,7 +131,7 @@ void BM_Frame(benchmark::State& state, dp::GlApi api, Scene scene) {
 
 void Register() {
     struct Named { const char* name; Scene scene; };
-    const Named scenes[] = {{"covered", kCovered},         {"sky", kSkyNoSun},
+    const Named scenes[] = {{"covered", kCovered},         {"glossy", kGlossy},           {"sky", kSkyNoSun},
                             {"sky_sun", kSkySun},          {"sky_underwater", kSkyUnderwater},
                             {"water_above", kWaterAbove},  {"water_below", kWaterBelow},
                             {"water_at_surface", kWaterAtSurface}};
