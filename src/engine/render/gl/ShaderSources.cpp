@@ -41,11 +41,7 @@ vec3 LightIncoming(vec3 n, vec3 world) {
 vec3 SunHighlight(vec3 n, vec3 world, float specular, float shininess) {
     if (dot(n, uSunDir) <= 0.0) return vec3(0.0);
     vec3 h = normalize(uSunDir + normalize(uCameraPos - world));
-    // x^s as 2^(s log2(x)), with log(x) taken as its series about 1 to the square term: the
-    // highlight lives where x is near 1, and there it is within 0.3% of pow, at half the
-    // cost on a software rasteriser (an exp without the log).
-    float d = max(dot(n, h), 0.0) - 1.0;
-    return uSunColour * (exp2(shininess * 1.442695 * (d - 0.5 * d * d)) * specular);
+    return uSunColour * (pow(max(dot(n, h), 0.0), shininess) * specular);
 }
 
 float FogAmount(vec3 world) {
