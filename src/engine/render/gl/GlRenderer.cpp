@@ -550,9 +550,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
                               GL_NEAREST);
             picture = sceneResolved_.picture;
         }
-        if (picture != 0) {
-            DrawPicture(picture);
-        } else {
+        if (picture == 0) {
             // Multisampled at full size into a target of our own: one blit resolves it there.
             glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.framebuffer);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, final_.framebuffer);
@@ -560,6 +558,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         }
         glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
         glViewport(0, 0, width_, height_);
+        if (picture != 0) DrawPicture(picture);
         finalCovered_ = true;
     }
     DrawUi(frame);
@@ -839,9 +838,8 @@ void GlRenderer::DrawParticles(const RenderFrame& frame) {
     }
 }
 
+// Onto the bound full-size target.
 void GlRenderer::DrawPicture(GLuint picture) {
-    glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
-    glViewport(0, 0, width_, height_);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
