@@ -100,10 +100,12 @@ MeshBuilder& MeshBuilder::Ellipsoid(const glm::vec3& centre, const glm::vec3& ra
     return *this;
 }
 
-MeshBuilder& MeshBuilder::Box(const glm::vec3& centre, const glm::vec3& half, const glm::vec4& colour, float uvPerUnit) {
+MeshBuilder& MeshBuilder::Box(const glm::vec3& centre, const glm::vec3& half, const glm::vec4& colour, float uvPerUnit,
+                              unsigned faces) {
     const glm::vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     for (int i = 0; i < 3; ++i) {
         for (float sign : {1.0f, -1.0f}) {
+            if ((faces & (1u << (2 * i + (sign < 0.0f ? 1 : 0)))) == 0) continue;
             const glm::vec3 n = axes[i] * sign;
             const glm::vec3 u = axes[(i + 1) % 3];
             const glm::vec3 v = glm::cross(u, n);

@@ -27,6 +27,14 @@ struct LoftSection {
 // last) and its angle around the axis (sine of the angle: +1 straight up, -1 straight down).
 using LoftColour = std::function<glm::vec4(float alongFraction, float angleSine, float angleCosine)>;
 
+// The sides of a box, by the axis direction they face.
+enum BoxFace : unsigned {
+    kBoxPlusX = 1u << 0, kBoxMinusX = 1u << 1,
+    kBoxPlusY = 1u << 2, kBoxMinusY = 1u << 3,
+    kBoxPlusZ = 1u << 4, kBoxMinusZ = 1u << 5,
+    kBoxAllFaces = (1u << 6) - 1,
+};
+
 class MeshBuilder {
 public:
     // Sections must be in increasing `along` order. The side and up directions need not be
@@ -35,8 +43,10 @@ public:
                       const std::vector<LoftSection>& sections, int segments, const LoftColour& colour);
     MeshBuilder& Ellipsoid(const glm::vec3& centre, const glm::vec3& radii, const glm::vec4& colour, int segments = 24,
                            int rings = 16);
-    // Flat-shaded box with uvs in world units (for tiled surfaces) scaled by uvPerUnit.
-    MeshBuilder& Box(const glm::vec3& centre, const glm::vec3& halfSize, const glm::vec4& colour, float uvPerUnit = 1.0f);
+    // Flat-shaded box with uvs in world units (for tiled surfaces) scaled by uvPerUnit. `faces`
+    // (BoxFace bits) leaves out sides that touch something or face where no camera goes.
+    MeshBuilder& Box(const glm::vec3& centre, const glm::vec3& halfSize, const glm::vec4& colour, float uvPerUnit = 1.0f,
+                     unsigned faces = kBoxAllFaces);
     // Cylinder from `base` along `axis` (its length is the height), with both caps.
     MeshBuilder& Cylinder(const glm::vec3& base, const glm::vec3& axis, float radius, const glm::vec4& colour,
                           int segments = 24);

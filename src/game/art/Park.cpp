@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <glm/geometric.hpp>
 
@@ -85,8 +86,11 @@ Model BuildStands() {
         int seat = 0;
         for (float x = -kHalfWidth + 0.6f; x < kHalfWidth - 0.4f; x += 0.8f, ++seat) {
             const glm::vec4 colour = seatColours[(seat / 3 + i) % 5];
-            seats.Box({x, top + 0.12f, z + 0.05f}, {0.3f, 0.06f, 0.22f}, colour);
-            seats.Box({x, top + 0.32f, z - 0.19f}, {0.3f, 0.2f, 0.04f}, colour);
+            // The pan's underside faces the tier and its back is inside the backrest; the
+            // backrest's underside faces the pan and the tier.
+            seats.Box({x, top + 0.12f, z + 0.05f}, {0.3f, 0.06f, 0.22f}, colour, 1.0f,
+                      kBoxAllFaces & ~(kBoxMinusY | kBoxMinusZ));
+            seats.Box({x, top + 0.32f, z - 0.19f}, {0.3f, 0.2f, 0.04f}, colour, 1.0f, kBoxAllFaces & ~kBoxMinusY);
         }
     }
     // A striped canopy over the back rows on four posts.
@@ -151,27 +155,32 @@ Model BuildSeaHorizon() {
 }
 
 Model BuildClouds() {
-    MeshBuilder builder;
-    // Fixed placements: the same sky every run.
-    const glm::vec4 puffs[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {1.1f, -0.15f, 0.2f, 0.8f}, {-1.0f, -0.2f, -0.1f, 0.75f},
-                               {0.4f, 0.45f, 0.0f, 0.7f}, {-0.45f, 0.3f, 0.15f, 0.6f}};
-    // Far off and overlapping: a few segments round each puff is as round as it shows.
-    for (int c = 0; c < 9; ++c) {
-        const float a = static_cast<float>(c) * 0.71f * std::numbers::pi_v<float> + 0.3f;
-        const float radius = 260.0f + 45.0f * static_cast<float>(c % 3);
-        const glm::vec3 centre(std::cos(a) * radius, 55.0f + 12.0f * static_cast<float>((c * 5) % 4), std::sin(a) * radius);
-        const float size = 16.0f + 5.0f * static_cast<float>(c % 4);
-        for (const glm::vec4& p : puffs) {
-            builder.Ellipsoid(centre + glm::vec3(p.x, p.y, p.z) * size, glm::vec3(p.w * size, p.w * size * 0.6f, p.w * size * 0.8f),
-                              palette::kWhite, 12, 7);
-        }
-    }
     Model model;
     model.name = "Clouds";
     Material m;
     m.specular = 0.0f;
     m.emissive = {0.35f, 0.37f, 0.4f};
-    model.parts.push_back(Part("Clouds", builder.Build(), m));
+    // Fixed placements: the same sky every run.
+    const glm::vec4 puffs[] = {{0.0f, 0.0f, 0.0f, 1.0f}, {1.1f, -0.15f, 0.2f, 0.8f}, {-1.0f, -0.2f, -0.1f, 0.75f},
+                               {0.4f, 0.45f, 0.0f, 0.7f}, {-0.45f, 0.3f, 0.15f, 0.6f}};
+    // One part a cloud, so the ones out of view are left out whole instead of costing their
+    // vertices every frame.
+    for (int c = 0; c < 9; ++c) {
+        const float a = static_cast<float>(c) * 0.71f * std::numbers::pi_v<float> + 0.3f;
+        const float radius = 260.0f + 45.0f * static_cast<float>(c % 3);
+        const glm::vec3 centre(std::cos(a) * radius, 55.0f + 12.0f * static_cast<float>((c * 5) % 4), std::sin(a) * radius);
+        const float size = 16.0f + 5.0f * static_cast<float>(c % 4);
+        MeshBuilder builder;
+        // Far off and overlapping: a few segments round each puff is as round as it shows.
+        for (const glm::vec4& p : puffs) {
+            builder.Ellipsoid(glm::vec3(p.x, p.y, p.z) * size, glm::vec3(p.w * size, p.w * size * 0.6f, p.w * size * 0.8f),
+                              palette::kWhite, 12, 7);
+        }
+        ModelPart part = Part("", builder.Build(), m);
+        part.name = "Cloud" + std::to_string(c + 1);
+        part.position = centre;
+        model.parts.push_back(std::move(part));
+    }
     return model;
 }
 

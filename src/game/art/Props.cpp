@@ -1,5 +1,6 @@
 #include "game/art/Props.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -34,11 +35,26 @@ Material Metal() {
     return m;
 }
 
-void AddCoin(MeshBuilder& builder, const glm::vec3& centre, const glm::vec3& normal) {
+// Small props are mostly small on screen: each has a coarse version for then, with about a
+// third of the segments round.
+constexpr float kPropCoarseBelow = 0.1f;
+int Coarse(int segments) { return std::max(6, segments / 3); }
+
+void AddCoin(MeshBuilder& builder, const glm::vec3& centre, const glm::vec3& normal, bool coarse = false) {
     const glm::vec3 n = glm::normalize(normal);
-    builder.Cylinder(centre - n * 0.025f, n * 0.05f, 0.27f, palette::kGold, 32);
-    builder.Torus(centre, n, 0.27f, 0.035f, [](float) { return Hex(0xFFC933); }, 32, 8);
-    builder.Cylinder(centre - n * 0.035f, n * 0.07f, 0.13f, Hex(0xFFE066), 20);
+    const auto cut = [coarse](int segments) { return coarse ? Coarse(segments) : segments; };
+    builder.Cylinder(centre - n * 0.025f, n * 0.05f, 0.27f, palette::kGold, cut(32));
+    builder.Torus(centre, n, 0.27f, 0.035f, [](float) { return Hex(0xFFC933); }, cut(32), coarse ? 4 : 8);
+    builder.Cylinder(centre - n * 0.035f, n * 0.07f, 0.13f, Hex(0xFFE066), cut(20));
+}
+
+// The model with its coarse version taken from the same builder.
+template <typename Build>
+Model WithCoarse(Build build) {
+    Model model = build(false);
+    model.TakeCoarseMeshes(build(true));
+    model.coarseBelowScreenHeight = kPropCoarseBelow;
+    return model;
 }
 
 // Black patches around the twelve directions of an icosahedron, white between them.
@@ -106,46 +122,57 @@ Model BuildGoal() {
 }
 
 Model BuildBowlingPin() {
-    // Side profile of a pin: height and radius pairs from the foot up.
-    const std::array<glm::vec2, 14> profile{{{0.0f, 0.0f}, {0.0f, 0.1f}, {0.05f, 0.13f}, {0.18f, 0.17f}, {0.3f, 0.175f},
-                                             {0.42f, 0.15f}, {0.55f, 0.09f}, {0.62f, 0.075f}, {0.68f, 0.08f},
-                                             {0.76f, 0.1f}, {0.83f, 0.095f}, {0.88f, 0.07f}, {0.9f, 0.035f}, {0.905f, 0.0f}}};
-    std::vector<LoftSection> sections;
-    for (const glm::vec2& p : profile) sections.push_back({p.x, {0, 0}, {p.y, p.y}});
-    MeshBuilder builder;
-    builder.Loft({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, sections, 28, [&](float fraction, float, float) {
-        const float height = fraction * 0.905f;
-        const bool stripe = (height > 0.57f && height < 0.6f) || (height > 0.63f && height < 0.66f);
-        return stripe ? palette::kRed : palette::kWhite;
+    return WithCoarse([](bool coarse) {
+        // Side profile of a pin: height and radius pairs from the foot up.
+        const std::array<glm::vec2, 14> profile{{{0.0f, 0.0f}, {0.0f, 0.1f}, {0.05f, 0.13f}, {0.18f, 0.17f}, {0.3f, 0.175f},
+                                                 {0.42f, 0.15f}, {0.55f, 0.09f}, {0.62f, 0.075f}, {0.68f, 0.08f},
+                                                 {0.76f, 0.1f}, {0.83f, 0.095f}, {0.88f, 0.07f}, {0.9f, 0.035f}, {0.905f, 0.0f}}};
+        std::vector<LoftSection> sections;
+        for (const glm::vec2& p : profile) sections.push_back({p.x, {0, 0}, {p.y, p.y}});
+        MeshBuilder builder;
+        builder.Loft({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, sections, coarse ? Coarse(28) : 28, [&](float fraction, float, float) {
+            const float height = fraction * 0.905f;
+            const bool stripe = (height > 0.57f && height < 0.6f) || (height > 0.63f && height < 0.66f);
+            return stripe ? palette::kRed : palette::kWhite;
+        });
+        return Single("BowlingPin", builder.SmoothNormals().Build(), Plastic(0.6f));
     });
-    return Single("BowlingPin", builder.SmoothNormals().Build(), Plastic(0.6f));
 }
 
 Model BuildHoop() {
-    MeshBuilder builder;
-    builder.Torus({0, 0, 0}, {0, 0, 1}, 1.0f, 0.08f, [](float turn) {
-        const int band = static_cast<int>(turn * 12.0f) % 3;
-        return band == 0 ? palette::kRed : (band == 1 ? palette::kWhite : palette::kSunYellow);
-    }, 72, 14);
-    return Single("Hoop", builder.Build(), Plastic(0.5f));
+    return WithCoarse([](bool coarse) {
+        MeshBuilder builder;
+        // 72 segments round make six to each of the twelve bands; the coarse hoop keeps two.
+        builder.Torus({0, 0, 0}, {0, 0, 1}, 1.0f, 0.08f, [](float turn) {
+            const int band = static_cast<int>(turn * 12.0f) % 3;
+            return band == 0 ? palette::kRed : (band == 1 ? palette::kWhite : palette::kSunYellow);
+        }, coarse ? 24 : 72, coarse ? 6 : 14);
+        return Single("Hoop", builder.Build(), Plastic(0.5f));
+    });
 }
 
 Model BuildCoin() {
-    MeshBuilder builder;
-    AddCoin(builder, {0, 0, 0}, {0, 0, 1});
-    return Single("Coin", builder.Build(), Metal());
+    return WithCoarse([](bool coarse) {
+        MeshBuilder builder;
+        AddCoin(builder, {0, 0, 0}, {0, 0, 1}, coarse);
+        return Single("Coin", builder.Build(), Metal());
+    });
 }
 
 Model BuildBooster() {
-    MeshBuilder builder;
-    builder.Ellipsoid({0, 0, 0}, glm::vec3(0.3f), palette::kTeal, 28, 18);
-    // An up arrow standing through the orb.
-    builder.Cylinder({0, -0.42f, 0}, {0, 0.5f, 0}, 0.07f, palette::kOrange, 16);
-    builder.Loft({0, 0.08f, 0}, {0, 1, 0}, {1, 0, 0}, {{0.0f, {0, 0}, {0, 0}}, {0.001f, {0, 0}, {0.17f, 0.17f}}, {0.34f, {0, 0}, {0, 0}}},
-                 20, [](float, float, float) { return palette::kOrange; });
-    Material glow = Plastic(0.7f);
-    glow.emissive = {0.05f, 0.25f, 0.22f};
-    return Single("Booster", builder.Build(), glow);
+    return WithCoarse([](bool coarse) {
+        const auto cut = [coarse](int segments) { return coarse ? Coarse(segments) : segments; };
+        MeshBuilder builder;
+        builder.Ellipsoid({0, 0, 0}, glm::vec3(0.3f), palette::kTeal, coarse ? 16 : 28, coarse ? 10 : 18);
+        // An up arrow standing through the orb.
+        builder.Cylinder({0, -0.42f, 0}, {0, 0.5f, 0}, 0.07f, palette::kOrange, cut(16));
+        builder.Loft({0, 0.08f, 0}, {0, 1, 0}, {1, 0, 0},
+                     {{0.0f, {0, 0}, {0, 0}}, {0.001f, {0, 0}, {0.17f, 0.17f}}, {0.34f, {0, 0}, {0, 0}}}, cut(20),
+                     [](float, float, float) { return palette::kOrange; });
+        Material glow = Plastic(0.7f);
+        glow.emissive = {0.05f, 0.25f, 0.22f};
+        return Single("Booster", builder.Build(), glow);
+    });
 }
 
 Model BuildHealPickup() {
@@ -161,10 +188,14 @@ Model BuildHealPickup() {
 }
 
 Model BuildRewardCoins() {
-    MeshBuilder builder;
-    for (int i = 0; i < 4; ++i) AddCoin(builder, {0.02f * static_cast<float>(i % 2), 0.03f + 0.055f * static_cast<float>(i), 0}, {0, 1, 0});
-    AddCoin(builder, {0.3f, 0.27f, 0.05f}, glm::normalize(glm::vec3(0.2f, 0.3f, 1.0f)));
-    return Single("RewardCoins", builder.Build(), Metal());
+    return WithCoarse([](bool coarse) {
+        MeshBuilder builder;
+        for (int i = 0; i < 4; ++i) {
+            AddCoin(builder, {0.02f * static_cast<float>(i % 2), 0.03f + 0.055f * static_cast<float>(i), 0}, {0, 1, 0}, coarse);
+        }
+        AddCoin(builder, {0.3f, 0.27f, 0.05f}, glm::normalize(glm::vec3(0.2f, 0.3f, 1.0f)), coarse);
+        return Single("RewardCoins", builder.Build(), Metal());
+    });
 }
 
 }  // namespace dp::game
