@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -68,6 +69,35 @@ TEST(MeshBuilderTest, LoftClosesAtZeroRadiusSectionsAndQuadFacesItsNormal) {
     const glm::vec3 face = glm::cross(q.positions[q.indices[1]] - q.positions[q.indices[0]],
                                       q.positions[q.indices[2]] - q.positions[q.indices[0]]);
     EXPECT_GT(face.y, 0.0f);
+}
+
+// A box without some sides keeps exactly the others, each facing its own way.
+TEST(MeshBuilderTest, BoxLeavesOutTheSidesItIsToldTo) {
+    struct Case { unsigned faces; std::vector<glm::vec3> normals; };
+    const Case cases[] = {
+        {kBoxAllFaces, {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}},
+        {kBoxAllFaces & ~(kBoxMinusY | kBoxMinusZ), {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+        {kBoxPlusY, {{0, 1, 0}}},
+        {0u, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.faces);
+        MeshBuilder builder;
+        builder.Box({1, 2, 3}, {0.5f, 1.0f, 2.0f}, glm::vec4(1.0f), 1.0f, c.faces);
+        const MeshData mesh = builder.Build();
+        if (!c.normals.empty()) {
+            EXPECT_EQ(CheckMesh(mesh), "");
+        }
+        ASSERT_EQ(mesh.TriangleCount(), 2 * c.normals.size());
+        for (std::size_t t = 0; t < mesh.TriangleCount(); ++t) {
+            const glm::vec3& a = mesh.positions[mesh.indices[3 * t]];
+            const glm::vec3 face = glm::normalize(glm::cross(mesh.positions[mesh.indices[3 * t + 1]] - a,
+                                                             mesh.positions[mesh.indices[3 * t + 2]] - a));
+            // Faces come in the order of the bits, two triangles each.
+            EXPECT_GT(glm::dot(face, c.normals[t / 2]), 0.999f) << "triangle " << t;
+            EXPECT_GT(glm::dot(mesh.normals[mesh.indices[3 * t]], c.normals[t / 2]), 0.999f) << "triangle " << t;
+        }
+    }
 }
 
 }  // namespace
