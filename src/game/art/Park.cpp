@@ -102,7 +102,9 @@ Model BuildStands() {
         seats.Box({x, roofY, back + 1.8f}, {kHalfWidth / 12.0f, 0.06f, 2.0f}, s % 2 == 0 ? palette::kRed : palette::kWhite);
     }
     model.parts.push_back(Part("Tiers", tiers.Build(), Matte()));
-    model.parts.push_back(Part("Seats", seats.Build(), Matte(0.35f), "", 0));
+    // Below the gloss the renderer highlights per pixel: on faces this small the sheen per
+    // vertex looks the same, and hundreds of seats cost nothing more per pixel.
+    model.parts.push_back(Part("Seats", seats.Build(), Matte(0.28f), "", 0));
     return model;
 }
 
