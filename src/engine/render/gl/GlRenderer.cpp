@@ -711,9 +711,9 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
     for (const DrawItem* item : items) {
         const Material& m = item->material;
         const GLuint texture = TextureOrWhite(m.texture);
-        MeshShading shading = MeshShading::Textured;
-        if (texture == whiteTexture_)
-            shading = !m.unlit && m.specular >= kMeshPixelHighlight ? MeshShading::PlainGlossy : MeshShading::Plain;
+        const bool glossy = !m.unlit && m.specular >= kMeshPixelHighlight;
+        MeshShading shading = glossy ? MeshShading::TexturedGlossy : MeshShading::Textured;
+        if (texture == whiteTexture_) shading = glossy ? MeshShading::PlainGlossy : MeshShading::Plain;
         const int index = static_cast<int>(shading);
         GlProgram* program = meshPrograms_[index].get();
         if (program != current) {

@@ -52,9 +52,6 @@ float FogAmount(vec3 world) {
 }
 )";
 
-// Materials at least this glossy get their highlight per pixel.
-constexpr std::string_view kHighlightLimit = "const float kPixelHighlight = 0.3;\n";
-
 // Light per vertex: a software rasteriser pays for every pixel, and the meshes are fine
 // enough that diffuse light and fog show no difference. Glossy materials keep their
 // highlight per pixel, where its shape shows; on matte ones the faint sheen per vertex is
@@ -62,7 +59,7 @@ constexpr std::string_view kHighlightLimit = "const float kPixelHighlight = 0.3;
 // the texture (vScale) and what adds to it (vAdd: emissive, the sheen, the fog), so a
 // triangle carries few values and a pixel does one multiply-add. A double-sided part is
 // drawn twice, back faces with the normal turned round, so no vertex carries the light of
-// both sides. MESH_HIGHLIGHT: 0 per vertex, 1 per pixel, 2 chosen by uSpecular.
+// both sides. MESH_HIGHLIGHT: 0 per vertex, 1 per pixel.
 constexpr std::string_view kMeshVertexMain = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -84,7 +81,7 @@ out vec3 vAdd;
 #if MESH_TEXTURED
 out vec2 vUv;
 #endif
-#if MESH_HIGHLIGHT >= 1
+#if MESH_HIGHLIGHT == 1
 out vec4 vWorldKeep;   // the world position; how much of the colour the fog keeps in w
 out vec3 vNormal;
 #endif
@@ -98,8 +95,6 @@ void main() {
         light = LightIncoming(n, world.xyz);
 #if MESH_HIGHLIGHT == 0
         sheen = SunHighlight(n, world.xyz, uSpecular, uShininess);
-#elif MESH_HIGHLIGHT == 2
-        if (uSpecular < kPixelHighlight) sheen = SunHighlight(n, world.xyz, uSpecular, uShininess);
 #endif
     }
     float fog = FogAmount(world.xyz);
@@ -109,7 +104,7 @@ void main() {
 #if MESH_TEXTURED
     vUv = aUv * uUvScale + uUvOffset;
 #endif
-#if MESH_HIGHLIGHT >= 1
+#if MESH_HIGHLIGHT == 1
     vWorldKeep = vec4(world.xyz, keep);
     vNormal = n;
 #endif
@@ -124,7 +119,7 @@ in vec3 vAdd;
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-#if MESH_HIGHLIGHT >= 1
+#if MESH_HIGHLIGHT == 1
 in vec4 vWorldKeep;
 in vec3 vNormal;
 uniform float uSpecular;
@@ -141,10 +136,6 @@ void main() {
 #endif
 #if MESH_HIGHLIGHT == 1
     if (uUnlit == 0) {
-#elif MESH_HIGHLIGHT == 2
-    if (uUnlit == 0 && uSpecular >= kPixelHighlight) {
-#endif
-#if MESH_HIGHLIGHT >= 1
         colour.rgb += SunHighlight(normalize(vNormal), vWorldKeep.xyz, uSpecular, uShininess) * uTint * vWorldKeep.w;
     }
 #endif
@@ -397,23 +388,24 @@ namespace {
 
 // A software rasteriser runs both sides of a branch on a uniform, so each variant leaves
 // out what its materials never use: the texture fetch when there is no texture, the
-// highlight per pixel or per vertex when the gloss is known.
+// highlight per pixel on matte materials, the one per vertex on glossy ones.
 std::string MeshDefines(MeshShading shading) {
     switch (shading) {
         case MeshShading::Plain: return "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 0\n";
         case MeshShading::PlainGlossy: return "#define MESH_TEXTURED 0\n#define MESH_HIGHLIGHT 1\n";
-        case MeshShading::Textured: return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 2\n";
+        case MeshShading::Textured: return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 0\n";
+        case MeshShading::TexturedGlossy: return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 1\n";
     }
-    return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 2\n";
+    return "#define MESH_TEXTURED 1\n#define MESH_HIGHLIGHT 1\n";
 }
 
 }  // namespace
 
 std::string MeshVertexShader(MeshShading shading) {
-    return Join(Join(MeshDefines(shading), Join(kHighlightLimit, kLighting)), kMeshVertexMain);
+    return Join(Join(MeshDefines(shading), kLighting), kMeshVertexMain);
 }
 std::string MeshFragmentShader(MeshShading shading) {
-    return Join(Join(MeshDefines(shading), Join(kHighlightLimit, kLighting)), kMeshFragmentMain);
+    return Join(Join(MeshDefines(shading), kLighting), kMeshFragmentMain);
 }
 std::string_view WaterVertexShader() {
     static const std::string source = Join(Join(kLighting, kWaves), kWaterVertexMain);

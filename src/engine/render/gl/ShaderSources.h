@@ -17,9 +17,9 @@ std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body);
 // Mesh shader variants: Plain and PlainGlossy have no texture and take the sun's
 // highlight per vertex and per pixel respectively; Textured samples the texture and picks
 // the highlight by the material's gloss at run time.
-enum class MeshShading { Plain, PlainGlossy, Textured };
-constexpr int kMeshShadingCount = 3;
-// Materials at least this glossy get their highlight per pixel (the shaders' kPixelHighlight).
+enum class MeshShading { Plain, PlainGlossy, Textured, TexturedGlossy };
+constexpr int kMeshShadingCount = 4;
+// Materials at least this glossy get their highlight per pixel (the Glossy variants).
 constexpr float kMeshPixelHighlight = 0.3f;
 std::string MeshVertexShader(MeshShading shading);
 std::string MeshFragmentShader(MeshShading shading);

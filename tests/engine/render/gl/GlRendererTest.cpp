@@ -319,6 +319,36 @@ TEST_P(GlRendererTest, TheBackOfADoubleSidedPartIsLitFromItsOwnSide) {
     EXPECT_NEAR(back.g, front.g, 2);
 }
 
+// The sun straight behind the camera puts a glossy quad's highlight at its centre; a matte
+// one shows none there, with or without a texture (each pairing has its own shader).
+TEST_P(GlRendererTest, GlossyMaterialsShowTheSunsHighlightWithOrWithoutATexture) {
+    const TextureHandle grey = renderer_->CreateTexture(ImageData(2, 2, {128, 128, 128, 255}));
+    auto centre = [&](bool textured, float specular) {
+        Material m;
+        m.baseColour = textured ? glm::vec4(1.0f) : glm::vec4(0.5f, 0.5f, 0.5f, 1.0f);
+        if (textured) m.texture = grey;
+        m.specular = specular;
+        m.shininess = 8.0f;
+        RenderFrame frame = BasicFrame();
+        frame.sun.direction = {0.0f, 0.0f, 1.0f};
+        frame.sun.colour = {1.0f, 1.0f, 1.0f};
+        frame.sun.intensity = 0.5f;
+        frame.ambient = {0.2f, 0.2f, 0.2f};
+        frame.items.push_back({renderer_->CreateMesh(CentreQuad(-1.0f)), m, glm::mat4(1.0f)});
+        return static_cast<int>(Render(frame).At(kWidth / 2, kHeight / 2).r);
+    };
+    for (bool textured : {false, true}) {
+        SCOPED_TRACE(textured ? "textured" : "plain");
+        const int matte = centre(textured, 0.0f);
+        const int glossy = centre(textured, 0.9f);
+        EXPECT_LT(matte, 200) << "room left for a highlight";
+        EXPECT_GT(glossy, matte + 40);
+    }
+    // The texture's grey times white is the plain grey: the pairings agree.
+    EXPECT_NEAR(centre(true, 0.0f), centre(false, 0.0f), 3);
+    EXPECT_NEAR(centre(true, 0.9f), centre(false, 0.9f), 3);
+}
+
 TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
     RenderFrame frame = BasicFrame();
     const glm::vec4 panel(0.1f, 0.1f, 0.1f, 1.0f);
