@@ -38,14 +38,13 @@ Material Metal() {
 // Small props are mostly small on screen: each has a coarse version for then, with about a
 // third of the segments round.
 constexpr float kPropCoarseBelow = 0.1f;
-int Coarse(int segments) { return std::max(6, segments / 3); }
+int Segments(int fine, bool coarse) { return coarse ? std::max(6, fine / 3) : fine; }
 
 void AddCoin(MeshBuilder& builder, const glm::vec3& centre, const glm::vec3& normal, bool coarse = false) {
     const glm::vec3 n = glm::normalize(normal);
-    const auto cut = [coarse](int segments) { return coarse ? Coarse(segments) : segments; };
-    builder.Cylinder(centre - n * 0.025f, n * 0.05f, 0.27f, palette::kGold, cut(32));
-    builder.Torus(centre, n, 0.27f, 0.035f, [](float) { return Hex(0xFFC933); }, cut(32), coarse ? 4 : 8);
-    builder.Cylinder(centre - n * 0.035f, n * 0.07f, 0.13f, Hex(0xFFE066), cut(20));
+    builder.Cylinder(centre - n * 0.025f, n * 0.05f, 0.27f, palette::kGold, Segments(32, coarse));
+    builder.Torus(centre, n, 0.27f, 0.035f, [](float) { return Hex(0xFFC933); }, Segments(32, coarse), coarse ? 4 : 8);
+    builder.Cylinder(centre - n * 0.035f, n * 0.07f, 0.13f, Hex(0xFFE066), Segments(20, coarse));
 }
 
 // The model with its coarse version taken from the same builder.
@@ -130,7 +129,7 @@ Model BuildBowlingPin() {
         std::vector<LoftSection> sections;
         for (const glm::vec2& p : profile) sections.push_back({p.x, {0, 0}, {p.y, p.y}});
         MeshBuilder builder;
-        builder.Loft({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, sections, coarse ? Coarse(28) : 28, [&](float fraction, float, float) {
+        builder.Loft({0, 0, 0}, {0, 1, 0}, {1, 0, 0}, sections, Segments(28, coarse), [&](float fraction, float, float) {
             const float height = fraction * 0.905f;
             const bool stripe = (height > 0.57f && height < 0.6f) || (height > 0.63f && height < 0.66f);
             return stripe ? palette::kRed : palette::kWhite;
@@ -161,13 +160,12 @@ Model BuildCoin() {
 
 Model BuildBooster() {
     return WithCoarse([](bool coarse) {
-        const auto cut = [coarse](int segments) { return coarse ? Coarse(segments) : segments; };
         MeshBuilder builder;
         builder.Ellipsoid({0, 0, 0}, glm::vec3(0.3f), palette::kTeal, coarse ? 16 : 28, coarse ? 10 : 18);
         // An up arrow standing through the orb.
-        builder.Cylinder({0, -0.42f, 0}, {0, 0.5f, 0}, 0.07f, palette::kOrange, cut(16));
+        builder.Cylinder({0, -0.42f, 0}, {0, 0.5f, 0}, 0.07f, palette::kOrange, Segments(16, coarse));
         builder.Loft({0, 0.08f, 0}, {0, 1, 0}, {1, 0, 0},
-                     {{0.0f, {0, 0}, {0, 0}}, {0.001f, {0, 0}, {0.17f, 0.17f}}, {0.34f, {0, 0}, {0, 0}}}, cut(20),
+                     {{0.0f, {0, 0}, {0, 0}}, {0.001f, {0, 0}, {0.17f, 0.17f}}, {0.34f, {0, 0}, {0, 0}}}, Segments(20, coarse),
                      [](float, float, float) { return palette::kOrange; });
         Material glow = Plastic(0.7f);
         glow.emissive = {0.05f, 0.25f, 0.22f};
