@@ -41,7 +41,7 @@ struct UiVertex {
     glm::vec2 uv;
     glm::vec4 colour;
     glm::vec4 shape;   // offset from the centre before rotation, half size
-    glm::vec2 kind;    // corner radius, kind (0 plain, 1 rounded, 2 ellipse)
+    float radius;      // of the corners, pixels (rounded rects)
 };
 
 // The surface's normals come from the waves per vertex, so the grid only has to be fine
@@ -133,9 +133,12 @@ GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings)
 
 std::string GlRenderer::Initialise() {
     struct Source { std::unique_ptr<GlProgram>* target; const char* name; std::string_view vertex, fragment; };
+    // Text and plain rects are on every screen; the rounded and round shapes link when first drawn.
+    const std::string uiVertex = UiVertexShader(UiShape::Plain);
+    const std::string uiFragment = UiFragmentShader(UiShape::Plain);
     const Source sources[] = {
         {&particleProgram_, "particle", ParticleVertexShader(), ParticleFragmentShader()},
-        {&uiProgram_, "ui", UiVertexShader(), UiFragmentShader()},
+        {&uiPrograms_[static_cast<int>(UiShape::Plain)].program, "ui", uiVertex, uiFragment},
     };
     for (const Source& source : sources) {
         GlProgramResult built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
@@ -209,7 +212,7 @@ std::string GlRenderer::Initialise() {
     FloatAttribute(1, 2, sizeof(UiVertex), offsetof(UiVertex, uv));
     FloatAttribute(2, 4, sizeof(UiVertex), offsetof(UiVertex, colour));
     FloatAttribute(3, 4, sizeof(UiVertex), offsetof(UiVertex, shape));
-    FloatAttribute(4, 2, sizeof(UiVertex), offsetof(UiVertex, kind));
+    FloatAttribute(4, 1, sizeof(UiVertex), offsetof(UiVertex, radius));
     glBindVertexArray(0);
 
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -872,9 +875,6 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    uiProgram_->Use();
-    uiProgram_->Set("uScreenSize", glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
-    uiProgram_->Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
@@ -882,9 +882,25 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     std::vector<UiVertex> vertices;
     std::vector<GlyphQuad> glyphs;
     GLuint runTexture = 0;
+    UiShape runShape = UiShape::Plain;
+    GlProgram* current = nullptr;
     const UiLayerItem* runItem = nullptr;
     auto flush = [&]() {
         if (vertices.empty() || runItem == nullptr) return;
+        LazyProgram& slot = uiPrograms_[static_cast<int>(runShape)];
+        GlProgram* program = slot.program ? slot.program.get()
+                                          : Variant(slot, "ui", UiVertexShader(runShape),
+                                                    [&] { return UiFragmentShader(runShape); });
+        if (program == nullptr) {
+            vertices.clear();
+            return;
+        }
+        if (program != current) {
+            program->Use();
+            program->Set("uScreenSize", glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
+            program->Set("uTexture", 0);
+            current = program;
+        }
         if (runItem->clipped) {
             glEnable(GL_SCISSOR_TEST);
             const UiLayerClip& c = runItem->clip;
@@ -914,9 +930,14 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         const float alpha = rect != nullptr ? rect->colour.a : std::get<UiLayerText>(item.shape).colour.a;
         if (alpha < 0.5f / 255.0f) continue;
         const GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
-        if (runItem == nullptr || texture != runTexture || !sameClip(*runItem, item)) {
+        const UiShape shape = rect == nullptr ? UiShape::Plain
+                              : rect->ellipse ? UiShape::Ellipse
+                              : rect->cornerRadius > 0.0f ? UiShape::Rounded
+                                                         : UiShape::Plain;
+        if (runItem == nullptr || texture != runTexture || shape != runShape || !sameClip(*runItem, item)) {
             flush();
             runTexture = texture;
+            runShape = shape;
             runItem = &item;
         }
         if (rect != nullptr) {
@@ -925,12 +946,11 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
             const float angle = glm::radians(rect->rotationDegrees);
             const glm::vec2 axisX(std::cos(angle), std::sin(angle));   // y down: positive turns clockwise
             const glm::vec2 axisY(-axisX.y, axisX.x);
-            const float kind = rect->ellipse ? 2.0f : (rect->cornerRadius > 0.0f ? 1.0f : 0.0f);
             auto corner = [&](float sx, float sy) {
                 const glm::vec2 local(sx * half.x, sy * half.y);
                 const glm::vec2 uv(sx < 0.0f ? rect->uvMin.x : rect->uvMax.x, sy < 0.0f ? rect->uvMin.y : rect->uvMax.y);
                 return UiVertex{centre + axisX * local.x + axisY * local.y, uv, rect->colour, glm::vec4(local, half),
-                                glm::vec2(rect->cornerRadius, kind)};
+                                rect->cornerRadius};
             };
             const UiVertex a = corner(-1.0f, -1.0f);
             const UiVertex b = corner(1.0f, -1.0f);
@@ -944,11 +964,10 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         font_->Layout(text, glyphs);
         for (const GlyphQuad& g : glyphs) {
             const glm::vec4 shape(0.0f);
-            const glm::vec2 kind(0.0f);
-            const UiVertex a{g.topLeft, g.uvTopLeft, text.colour, shape, kind};
-            const UiVertex b{{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.colour, shape, kind};
-            const UiVertex c{{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.colour, shape, kind};
-            const UiVertex d{g.bottomRight, g.uvBottomRight, text.colour, shape, kind};
+            const UiVertex a{g.topLeft, g.uvTopLeft, text.colour, shape, 0.0f};
+            const UiVertex b{{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.colour, shape, 0.0f};
+            const UiVertex c{{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.colour, shape, 0.0f};
+            const UiVertex d{g.bottomRight, g.uvBottomRight, text.colour, shape, 0.0f};
             vertices.insert(vertices.end(), {a, b, c, c, b, d});
         }
     }

@@ -121,7 +121,7 @@ private:
     LazyProgram waterPrograms_[kWaterSideCount];  // by WaterSide
     LazyProgram skyPrograms_[kSkyShadingCount];   // by SkyShading
     std::unique_ptr<GlProgram> particleProgram_;
-    std::unique_ptr<GlProgram> uiProgram_;
+    LazyProgram uiPrograms_[kUiShapeCount];       // by UiShape; Plain is linked up front
     std::unique_ptr<FontAtlas> font_;
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes_;

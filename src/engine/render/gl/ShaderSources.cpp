@@ -316,49 +316,56 @@ void main() {
 )";
 
 // aShape: x, y the pixel offset from the rect's centre before rotation; z, w its half size.
-// aKind: x corner radius, y kind (0 plain, 1 rounded, 2 ellipse).
-constexpr std::string_view kUiVertex = R"(
+// aRadius: the corners' radius. Plain rects and text need neither.
+constexpr std::string_view kUiVertexMain = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aShape;
-layout(location = 4) in vec2 aKind;
+layout(location = 4) in float aRadius;
 uniform vec2 uScreenSize;
 out vec2 vUv;
 out vec4 vColour;
+#if UI_SHAPE != 0
 out vec4 vShape;
-out vec2 vKind;
+out float vRadius;
+#endif
 void main() {
     vUv = aUv;
     vColour = aColour;
+#if UI_SHAPE != 0
     vShape = aShape;
-    vKind = aKind;
+    vRadius = aRadius;
+#endif
     vec2 ndc = vec2(aPosition.x / uScreenSize.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreenSize.y * 2.0);
     gl_Position = vec4(ndc, 0.0, 1.0);
 }
 )";
 
-constexpr std::string_view kUiFragment = R"(
+// UI_SHAPE 1 rounds the rect's corners, 2 fills the ellipse inside it; the edge is a pixel
+// wide ramp of coverage.
+constexpr std::string_view kUiFragmentMain = R"(
 in vec2 vUv;
 in vec4 vColour;
+#if UI_SHAPE != 0
 in vec4 vShape;
-in vec2 vKind;
+in float vRadius;
+#endif
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
     vec4 c = texture(uTexture, vUv) * vColour;
-    float coverage = 1.0;
-    if (vKind.y > 1.5) {
-        vec2 halfSize = max(vShape.zw, vec2(0.5));
-        float d = (length(vShape.xy / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (vKind.y > 0.5) {
-        float r = min(vKind.x, min(vShape.z, vShape.w));
-        vec2 q = abs(vShape.xy) - vShape.zw + r;
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    }
-    fragColour = vec4(c.rgb, c.a * coverage);
+#if UI_SHAPE == 2
+    vec2 halfSize = max(vShape.zw, vec2(0.5));
+    float d = (length(vShape.xy / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#elif UI_SHAPE == 1
+    float r = min(vRadius, min(vShape.z, vShape.w));
+    vec2 q = abs(vShape.xy) - vShape.zw + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    c.a *= clamp(0.5 - d, 0.0, 1.0);
+#endif
+    fragColour = c;
 }
 )";
 
@@ -421,7 +428,11 @@ std::string SkyFragmentShader(SkyShading shading) {
 }
 std::string_view ParticleVertexShader() { return kParticleVertex; }
 std::string_view ParticleFragmentShader() { return kParticleFragment; }
-std::string_view UiVertexShader() { return kUiVertex; }
-std::string_view UiFragmentShader() { return kUiFragment; }
+std::string UiVertexShader(UiShape shape) {
+    return Join("#define UI_SHAPE " + std::to_string(static_cast<int>(shape)) + "\n", kUiVertexMain);
+}
+std::string UiFragmentShader(UiShape shape) {
+    return Join("#define UI_SHAPE " + std::to_string(static_cast<int>(shape)) + "\n", kUiFragmentMain);
+}
 
 }  // namespace dp

@@ -14,9 +14,8 @@ enum class ShaderStage { Vertex, Fragment };
 // "#version 330 core" or "#version 300 es" with the stage's default float precision.
 std::string WithVersion(GlApi api, ShaderStage stage, std::string_view body);
 
-// Mesh shader variants: Plain and PlainGlossy have no texture and take the sun's
-// highlight per vertex and per pixel respectively; Textured samples the texture and picks
-// the highlight by the material's gloss at run time.
+// Mesh shader variants: the Plain ones have no texture, the Textured ones sample it; the
+// Glossy ones take the sun's highlight per pixel, the others per vertex.
 enum class MeshShading { Plain, PlainGlossy, Textured, TexturedGlossy };
 constexpr int kMeshShadingCount = 4;
 // Materials at least this glossy get their highlight per pixel (the Glossy variants).
@@ -37,7 +36,12 @@ constexpr int kSkyShadingCount = 3;
 std::string SkyFragmentShader(SkyShading shading);
 std::string_view ParticleVertexShader();
 std::string_view ParticleFragmentShader();
-std::string_view UiVertexShader();
-std::string_view UiFragmentShader();
+// 2D layer variants by the shape a rect is cut to. Text and plain rects, most of what is
+// drawn, need no distance to an edge, which a software rasteriser would otherwise work
+// out for both shapes on every pixel.
+enum class UiShape { Plain, Rounded, Ellipse };
+constexpr int kUiShapeCount = 3;
+std::string UiVertexShader(UiShape shape);
+std::string UiFragmentShader(UiShape shape);
 
 }  // namespace dp

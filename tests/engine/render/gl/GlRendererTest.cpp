@@ -368,6 +368,44 @@ TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
     EXPECT_GT(corner.b, 150);
 }
 
+// Each shape has its own program: rects of the three shapes drawn one after another in a
+// frame, all plain colour, each keep their own cut whichever was drawn before them.
+TEST_P(GlRendererTest, PlainRoundedAndRoundRectsEachKeepTheirShapeWhenInterleaved) {
+    struct Case {
+        const char* name;
+        float cornerRadius;
+        bool ellipse;
+        bool cornerCovered;     // the rect's very corner
+        bool diagonalCovered;   // 12 px in from the corner on both axes: inside a 20 px rounding, outside the circle
+    };
+    const Case cases[] = {
+        {"plain", 0.0f, false, true, true},
+        {"rounded", 20.0f, false, false, true},
+        {"round", 0.0f, true, false, false},
+    };
+    // Two rows of 100 px squares, the second row's order shifted by one, so that every
+    // shape follows each of the others.
+    auto place = [](int i) { return glm::ivec2(5 + 105 * (i % 3), 10 + 110 * (i / 3)); };
+    auto shapeOf = [&](int i) -> const Case& { return cases[(i + i / 3) % 3]; };
+    RenderFrame frame = BasicFrame();
+    const glm::vec4 panel(0.1f, 0.1f, 0.1f, 1.0f);
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec2 at = place(i);
+        UiLayerRect rect{at, {100, 100}, panel, {}, {0, 0}, {1, 1}, shapeOf(i).cornerRadius};
+        rect.ellipse = shapeOf(i).ellipse;
+        frame.ui.AddRect(rect);
+    }
+    const ImageData image = Render(frame);
+    auto covered = [&](glm::ivec2 p) { return image.At(p.x, p.y).b < 60; };   // the sky is blue
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(testing::Message() << shapeOf(i).name << " rect " << i);
+        const glm::ivec2 at = place(i);
+        EXPECT_TRUE(covered(at + glm::ivec2(50, 40))) << "centre";
+        EXPECT_EQ(covered(at + glm::ivec2(1, 1)), shapeOf(i).cornerCovered) << "corner";
+        EXPECT_EQ(covered(at + glm::ivec2(12, 12)), shapeOf(i).diagonalCovered) << "in from the corner";
+    }
+}
+
 // Glyphs whose ink touches the edge of their baked cell, drawn at sizes that sample the
 // atlas's mip levels, against the same glyphs drawn at the bake size and averaged down:
 // no ink from a neighbouring cell (a hard line along the glyph's side) and no edge cut
