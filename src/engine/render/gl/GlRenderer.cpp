@@ -680,7 +680,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
     program.Set("uSunCos", sunCos);
     program.Set("uFogColour", frame.underwater.fogColour);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
 void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
@@ -843,27 +843,18 @@ void GlRenderer::DrawParticles(const RenderFrame& frame) {
 
 // Onto the bound full-size target.
 void GlRenderer::DrawPicture(GLuint picture) {
+    GlProgram* program = Variant(pictureProgram_, "picture", PictureVertexShader(),
+                                 [] { return std::string(PictureFragmentShader()); });
+    if (program == nullptr) return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     SetBlend(BlendMode::Opaque);
-    // The particles' program draws textured, tinted quads: the picture is one more, with no
-    // program of its own to link and keep.
-    particleProgram_->Use();
-    particleProgram_->Set("uViewProj", glm::mat4(1.0f));
-    particleProgram_->Set("uTint", glm::vec3(1.0f));
-    particleProgram_->Set("uTexture", 0);
+    program->Use();
+    program->Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture);
-    glBindVertexArray(streamVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-    const glm::vec4 white(1.0f);
-    const StreamVertex corners[6] = {
-        {{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f}, white}, {{1.0f, -1.0f, 0.0f}, {1.0f, 0.0f}, white},
-        {{-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f}, white},  {{-1.0f, 1.0f, 0.0f}, {0.0f, 1.0f}, white},
-        {{1.0f, -1.0f, 0.0f}, {1.0f, 0.0f}, white},  {{1.0f, 1.0f, 0.0f}, {1.0f, 1.0f}, white},
-    };
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STREAM_DRAW);
+    glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 

@@ -121,6 +121,7 @@ private:
     LazyProgram waterPrograms_[kWaterSideCount];  // by WaterSide
     LazyProgram skyPrograms_[kSkyShadingCount];   // by SkyShading
     std::unique_ptr<GlProgram> particleProgram_;
+    LazyProgram pictureProgram_;   // only when the scene is drawn into a target of its own
     LazyProgram uiPrograms_[kUiShapeCount];       // by UiShape; Plain is linked up front
     std::unique_ptr<FontAtlas> font_;
 

@@ -36,6 +36,8 @@ constexpr int kSkyShadingCount = 3;
 std::string SkyFragmentShader(SkyShading shading);
 std::string_view ParticleVertexShader();
 std::string_view ParticleFragmentShader();
+std::string_view PictureVertexShader();
+std::string_view PictureFragmentShader();
 // 2D layer variants by the shape a rect is cut to. Text and plain rects, most of what is
 // drawn, need no distance to an edge, which a software rasteriser would otherwise work
 // out for both shapes on every pixel.
