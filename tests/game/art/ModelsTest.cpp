@@ -42,7 +42,7 @@ const std::vector<ModelCase>& AllModels() {
         {"HealPickup", BuildHealPickup, true},
         {"RewardCoins", BuildRewardCoins, true},
         {"Pool", BuildPool, false},
-        {"Stands", BuildStands, true},
+        {"Stands", BuildStands, false},   // the seats leave out the sides nothing sees
         {"TrainerPlatform", BuildTrainerPlatform, true},
         {"SeaHorizon", BuildSeaHorizon, false},
         {"Clouds", BuildClouds, true},
@@ -60,6 +60,21 @@ glm::vec3 MinCorner(const MeshData& mesh, const glm::mat4& m) {
     glm::vec3 low(1e9f);
     for (const glm::vec3& p : mesh.positions) low = glm::min(low, glm::vec3(m * glm::vec4(p, 1.0f)));
     return low;
+}
+
+// Triangles wound against the normals of their own vertices: seen from the side the
+// normals light, they would be culled. The signed volume tells this for a closed mesh;
+// for an open one, made of flat faces, this does (on smooth closed ones the averaged
+// normals at a pole or a tip can lean past a small triangle's own).
+int TrianglesFacingAgainstTheirNormals(const MeshData& mesh) {
+    int against = 0;
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const std::uint32_t i[3] = {mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        const glm::vec3 facing = glm::cross(mesh.positions[i[1]] - mesh.positions[i[0]], mesh.positions[i[2]] - mesh.positions[i[0]]);
+        const glm::vec3 normals = mesh.normals[i[0]] + mesh.normals[i[1]] + mesh.normals[i[2]];
+        if (glm::dot(facing, normals) < 0.0f) ++against;
+    }
+    return against;
 }
 
 TEST(ModelsTest, EveryModelIsWellFormed) {
@@ -86,6 +101,8 @@ TEST(ModelsTest, EveryModelIsWellFormed) {
             }
             if (c.closed) {
                 EXPECT_GT(SignedVolume(part.mesh), 0.0f) << "triangles face inward";
+            } else {
+                EXPECT_EQ(TrianglesFacingAgainstTheirNormals(part.mesh), 0);
             }
         }
         EXPECT_EQ(model.parts.front().parent, -1);
@@ -113,6 +130,8 @@ TEST(ModelsTest, CoarseMeshesStandInForTheirPartsWithFewerTriangles) {
             EXPECT_LE(far.TriangleCount(), full.TriangleCount());
             if (c.closed) {
                 EXPECT_GT(SignedVolume(far), 0.0f) << "triangles face inward";
+            } else {
+                EXPECT_EQ(TrianglesFacingAgainstTheirNormals(far), 0);
             }
             const glm::vec3 extent = MaxCorner(full, glm::mat4(1.0f)) - MinCorner(full, glm::mat4(1.0f));
             const glm::vec3 drift = glm::abs(MaxCorner(far, glm::mat4(1.0f)) - MaxCorner(full, glm::mat4(1.0f))) +
