@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The frame-budget table: GamePlay and the showroom on GL 3.3 and ES 3.0 at 1280x720 in a
 # window on the software renderer, and a headless run, pinned to two cores, medians of
-# RUNS runs. Prints a Markdown table.
+# RUNS runs. Prints a Markdown table, then how fast the machine drew a reference frame
+# before and after it: on a shared host the same build's figures move with the load, and
+# this says how loaded the machine was while the table was taken.
 #   bench/process/frame-budget.sh build/default/src/app/dolphin-park build/default/bench/process/dp_process_bench [runs] [frames]
 set -euo pipefail
 app="${1:?usage: frame-budget.sh <dolphin-park> <dp_process_bench> [runs] [frames]}"
@@ -28,14 +30,26 @@ window() {
         "$0" "$app" "$bench" "$runs" "$frames" --inside
     fi
 }
+# The render benchmark's software-rendered frame covered with meshes, pinned like the rows.
+renderBench="$(dirname "$bench")/../render/dp_bench_render"
+reference() {
+    [ -x "$renderBench" ] || return 0
+    taskset -c "$cpus" "$renderBench" --benchmark_filter='gl/covered' 2>/dev/null |
+        awk '/covered/ {printf "%s %s", $2, $3; exit}'
+}
 if [ "${5:-}" = "--inside" ]; then
+    before="$(reference)"
     row "GamePlay, GL 3.3" --scene GamePlay --frames "$frames"
     row "GamePlay, ES 3.0" --scene GamePlay --frames "$frames" --gles
     row "Showroom, GL 3.3" --scene Showroom --frames "$frames"
     row "Showroom, ES 3.0" --scene Showroom --frames "$frames" --gles
+    after="$(reference)"
+    [ -n "$before" ] && echo "reference frame (render benchmark, gl/covered): $before before, $after after"
     exit 0
 fi
 echo "| run | first frame | fps | p99 frame | render scale | peak resident |"
 echo "|---|---|---|---|---|---|"
-window
+inside="$(window)"
+grep '^|' <<<"$inside" || true
 row "headless, 61 frames" --headless --frames 61
+grep -v '^|' <<<"$inside" || true
