@@ -680,7 +680,7 @@ void GlRenderer::DrawSky(const RenderFrame& frame) {
     program.Set("uSunCos", sunCos);
     program.Set("uFogColour", frame.underwater.fogColour);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, 3);   // one triangle over the screen
 }
 
 void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
