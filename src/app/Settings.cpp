@@ -110,6 +110,7 @@ SettingsResult ParseSettingsText(const std::string& text, const std::string& sou
     r.Read("graphics", "api", api);
     r.Read("graphics", "font", s.fontPath);
     r.Read("graphics", "msaa", s.msaaSamples);
+    r.Read("graphics", "texture_filter", s.textureFilter);
     r.Read("graphics", "min_render_scale", s.minRenderScale);
     r.Read("audio", "enabled", s.audioEnabled);
     r.Read("audio", "master_volume", s.masterVolume);
@@ -124,6 +125,8 @@ SettingsResult ParseSettingsText(const std::string& text, const std::string& sou
     if (!r.Error().empty()) return {std::nullopt, r.Error()};
     if (api != "gl" && api != "gles") return {std::nullopt, sourceName + ": graphics.api must be \"gl\" or \"gles\""};
     s.gles = api == "gles";
+    if (!s.textureFilter.empty() && s.textureFilter != "trilinear" && s.textureFilter != "bilinear")
+        return {std::nullopt, sourceName + ": graphics.texture_filter must be \"trilinear\" or \"bilinear\""};
     if (s.minRenderScale < 0.5f)
         return {std::nullopt, sourceName + ": graphics.min_render_scale must be a number from 0.5 to 1"};
     if (s.consentRegion != "eea" && s.consentRegion != "other")

@@ -2,7 +2,7 @@
 // The settings file (TOML), every key optional; README lists each with its default.
 //
 //   [window]    width, height, fullscreen, vsync, frame_cap, pause_on_focus_loss
-//   [graphics]  api ("gl" or "gles"), font, msaa, min_render_scale
+//   [graphics]  api ("gl" or "gles"), font, msaa, texture_filter, min_render_scale
 //   [audio]     enabled, master_volume, music_volume, effects_volume
 //   [ads]       profile
 //   [services]  remote_config (URL or file path), analytics_collector (URL)
@@ -29,6 +29,9 @@ struct Settings {
     bool gles = false;               // OpenGL ES 3.0 context
     std::string fontPath = kDefaultFontPath;
     int msaaSamples = -1;            // unset: off on a software rasteriser, 4 on a GPU
+    // "trilinear" or "bilinear" (the nearest mip level only); empty: bilinear on a software
+    // rasteriser, trilinear on a GPU.
+    std::string textureFilter;
     float minRenderScale = 0.5f;     // 0.5..1: the 3D scene's resolution may drop this far when frames run late
     bool audioEnabled = true;
     float masterVolume = 1.0f;       // 0..1

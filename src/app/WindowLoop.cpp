@@ -97,6 +97,7 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     rendererSettings.api = glWindow.Api();
     rendererSettings.fontPath = settings.fontPath;
     rendererSettings.msaaSamples = settings.msaaSamples;
+    if (!settings.textureFilter.empty()) rendererSettings.trilinear = settings.textureFilter == "trilinear";
     GlRendererResult renderer = GlRenderer::Create(rendererSettings);
     if (!renderer.renderer) return Fail("cannot start the renderer: " + renderer.error);
     GlRenderer& glRenderer = *renderer.renderer;

@@ -128,7 +128,8 @@ TEST(Settings, DefaultsOverridesAndErrors) {
 
     auto set = ParseSettings(
         "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\npause_on_focus_loss = false\n"
-        "[graphics]\napi = \"gles\"\nmsaa = 0\nmin_render_scale = 0.75\n[audio]\nenabled = false\nmusic_volume = 0.5\n"
+        "[graphics]\napi = \"gles\"\nmsaa = 0\ntexture_filter = \"bilinear\"\nmin_render_scale = 0.75\n"
+        "[audio]\nenabled = false\nmusic_volume = 0.5\n"
         "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n"
         "[consent]\nregion = \"eea\"\n",
         "s.toml");
@@ -140,6 +141,8 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     EXPECT_TRUE(empty.settings->pauseOnFocusLoss);
     EXPECT_TRUE(set.settings->gles);
     EXPECT_EQ(set.settings->msaaSamples, 0);
+    EXPECT_EQ(set.settings->textureFilter, "bilinear");
+    EXPECT_EQ(empty.settings->textureFilter, "") << "unset: the renderer picks by the kind of GPU";
     EXPECT_FLOAT_EQ(set.settings->minRenderScale, 0.75f);
     EXPECT_FALSE(set.settings->audioEnabled);
     EXPECT_FLOAT_EQ(set.settings->musicVolume, 0.5f);
@@ -154,6 +157,7 @@ TEST(Settings, DefaultsOverridesAndErrors) {
         {"[window]\nvsync = \"yes\"\n", "s.toml: window.vsync must be true or false"},
         {"[audio]\nmaster_volume = 2.0\n", "s.toml: audio.master_volume must be a number from 0 to 1"},
         {"[graphics]\napi = \"vulkan\"\n", "s.toml: graphics.api must be"},
+        {"[graphics]\ntexture_filter = \"anisotropic\"\n", "s.toml: graphics.texture_filter must be \"trilinear\" or"},
         {"[window]\nwidth = 10\n", "s.toml: window.width and window.height must be at least"},
         {"[graphics]\nmin_render_scale = 0.25\n", "s.toml: graphics.min_render_scale must be a number from 0.5 to 1"},
         {"[graphics]\nmin_render_scale = 1.5\n", "s.toml: graphics.min_render_scale must be a number from 0"},

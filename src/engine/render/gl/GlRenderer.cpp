@@ -222,6 +222,7 @@ std::string GlRenderer::Initialise() {
     const int wanted = settings_.msaaSamples == GlRendererSettings::kAutoMsaa ? (software_ ? 0 : 4) : settings_.msaaSamples;
     samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     direct_ = settings_.drawToWindow.value_or(software_);
+    trilinear_ = settings_.trilinear.value_or(!software_);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return "OpenGL error " + std::to_string(error) + " while setting up the renderer";
@@ -345,7 +346,7 @@ TextureHandle GlRenderer::CreateTexture(const ImageData& image, const TextureOpt
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     if (options.mipmaps) {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, trilinear_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
     } else {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
@@ -397,6 +398,8 @@ GLuint GlRenderer::UploadCoverage(const std::vector<std::uint8_t>& coverage, int
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Text blends its levels whatever the setting: glyph edges are where a jump between
+    // levels would show, and text covers little of the screen.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     return texture;
 }

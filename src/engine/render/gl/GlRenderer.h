@@ -42,6 +42,11 @@ struct GlRendererSettings {
     // (whose back buffer is ordinary memory, visible or hidden); a GPU driver may leave a
     // hidden window's pixels undefined.
     std::optional<bool> drawToWindow = std::nullopt;
+    // Minified textures blend their two nearest mip levels (trilinear) instead of sampling
+    // the nearest one. Unset: off on a software rasteriser, where the blend samples every
+    // minified pixel twice (measured: 5% of a frame's instructions in GamePlay, 7% in the
+    // showroom, the pictures differing only in how soft far tiles are), on for a GPU.
+    std::optional<bool> trilinear = std::nullopt;
 };
 
 class GlRenderer;
@@ -76,6 +81,7 @@ public:
     // Mesa's llvmpipe, softpipe or another CPU rasteriser: every pixel costs CPU time.
     bool IsSoftwareRasteriser() const { return software_; }
     bool DrawsToWindow() const { return direct_; }
+    bool Trilinear() const { return trilinear_; }
     // The fraction (0.5..1) of the frame's size the 3D scene is drawn at from the next
     // BeginFrame on; the 2D layer stays at full size.
     void SetRenderScale(float scale);
@@ -142,6 +148,7 @@ private:
     Target sceneResolved_;  // multisampled and scaled: resolved here before scaling up
     Target final_;          // full size: the scene scaled up, the 2D layer; what ReadPixels and the window see
     int samples_ = 0;
+    bool trilinear_ = true;
     bool software_ = false;
     bool direct_ = false;   // final_ is the window's back buffer
     int itemsDrawn_ = 0;

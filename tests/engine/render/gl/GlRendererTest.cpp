@@ -195,8 +195,9 @@ TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
     }
 }
 
-TEST_P(GlRendererTest, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
+TEST_P(GlRendererTest, MultisamplingAndTrilinearAreOffByDefaultOnASoftwareRasteriser) {
     EXPECT_EQ(renderer_->DrawsToWindow(), renderer_->IsSoftwareRasteriser()) << "the back buffer is plain memory there";
+    EXPECT_EQ(renderer_->Trilinear(), !renderer_->IsSoftwareRasteriser());
     if (renderer_->IsSoftwareRasteriser()) EXPECT_EQ(renderer_->MsaaSamples(), 0);
     else EXPECT_EQ(renderer_->MsaaSamples(), 4);
     GlRendererSettings asked{GetParam()};
@@ -204,6 +205,47 @@ TEST_P(GlRendererTest, MultisamplingIsOffByDefaultOnASoftwareRasteriser) {
     GlRendererResult made = GlRenderer::Create(asked);
     ASSERT_TRUE(made.renderer) << made.error;
     EXPECT_EQ(made.renderer->MsaaSamples(), 4) << "asked for by the settings: kept";
+}
+
+// One-texel black and white stripes drawn at 1.23 texels a pixel: between mip levels 0
+// and 1, nearer 0. Level 1 is an even grey; blending it in pulls every pixel towards
+// grey, while the nearest level alone keeps the stripes' near full swing.
+TEST_P(GlRendererTest, TrilinearBlendsMipLevelsWhereBilinearKeepsTheNearest) {
+    ImageData stripes(64, 64);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const std::uint8_t v = x % 2 == 0 ? 0 : 255;
+            for (int c = 0; c < 3; ++c) stripes.pixels[static_cast<std::size_t>((y * 64 + x) * 4 + c)] = v;
+            stripes.pixels[static_cast<std::size_t>((y * 64 + x) * 4 + 3)] = 255;
+        }
+    }
+    for (const bool trilinear : {true, false}) {
+        SCOPED_TRACE(trilinear ? "trilinear" : "bilinear");
+        GlRendererSettings settings{GetParam()};
+        settings.trilinear = trilinear;
+        GlRendererResult made = GlRenderer::Create(settings);
+        ASSERT_TRUE(made.renderer) << made.error;
+        GlRenderer& renderer = *made.renderer;
+        EXPECT_EQ(renderer.Trilinear(), trilinear) << "asked for by the settings: kept";
+        RenderFrame frame = BasicFrame();
+        frame.ui.AddRect({{20, 20}, {52, 52}, glm::vec4(1.0f), renderer.CreateTexture(stripes)});
+        renderer.BeginFrame(kWidth, kHeight);
+        renderer.Draw(frame);
+        renderer.EndFrame();
+        const ImageData image = renderer.ReadPixels();
+        int lowest = 255;
+        int highest = 0;
+        for (int y = 24; y < 68; ++y) {
+            for (int x = 24; x < 68; ++x) {
+                lowest = std::min(lowest, static_cast<int>(image.At(x, y).r));
+                highest = std::max(highest, static_cast<int>(image.At(x, y).r));
+            }
+        }
+        // Blended: at most 70% of the stripes' swing remains (178 levels); nearest: at a
+        // texel's centre nearly all of it.
+        if (trilinear) EXPECT_LT(highest - lowest, 200);
+        else EXPECT_GT(highest - lowest, 210);
+    }
 }
 
 TEST_P(GlRendererTest, MeshesOutOfViewAreNotDrawn) {
