@@ -21,7 +21,10 @@ row() {  # label, then the game's flags
     local out
     out="$(taskset -c "$cpus" "$bench" --runs "$runs" -- "$app" --settings "$work/bench.toml" \
         --data-dir "$work/data-$RANDOM" --stats "$@" 2>"$work/err")" || { cat "$work/err" >&2; exit 1; }
-    echo "$out" | sed -E 's/.*"first_frame_ms":([0-9.]+),"fps":([0-9.]+),"frame_ms_p99":([0-9.]+),"render_scale":([0-9.]+),"peak_rss_mb":([0-9.]+).*/'"| $label | \1 ms | \2 | \3 ms | \4 | \5 MB |/"
+    local cells='| \1 ms | \2 | \3 ms | \4 | \5 MB |'
+    # Headless draws nothing: its frame rate and render scale would only measure the loop.
+    [[ "$label" == headless* ]] && cells='| \1 ms | – | – | – | \5 MB |'
+    echo "$out" | sed -E 's/.*"first_frame_ms":([0-9.]+),"fps":([0-9.]+),"frame_ms_p99":([0-9.]+),"render_scale":([0-9.]+),"peak_rss_mb":([0-9.]+).*/'"| $label $cells/"
 }
 window() {
     if [ -z "${DISPLAY:-}" ]; then
