@@ -213,11 +213,7 @@ TEST_P(GlRendererTest, MultisamplingAndTrilinearAreOffByDefaultOnASoftwareRaster
 TEST_P(GlRendererTest, TrilinearBlendsMipLevelsWhereBilinearKeepsTheNearest) {
     ImageData stripes(64, 64);
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            const std::uint8_t v = x % 2 == 0 ? 0 : 255;
-            for (int c = 0; c < 3; ++c) stripes.pixels[static_cast<std::size_t>((y * 64 + x) * 4 + c)] = v;
-            stripes.pixels[static_cast<std::size_t>((y * 64 + x) * 4 + 3)] = 255;
-        }
+        for (int x = 0; x < 64; ++x) stripes.Set(x, y, x % 2 == 0 ? glm::u8vec4(0, 0, 0, 255) : glm::u8vec4(255));
     }
     for (const bool trilinear : {true, false}) {
         SCOPED_TRACE(trilinear ? "trilinear" : "bilinear");
