@@ -1,6 +1,8 @@
 // dolphin-park: init, run the loop, close.
 #include <cstdio>
 
+#include <malloc.h>
+
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/ScriptedInputFile.h"
@@ -9,8 +11,25 @@
 #include "engine/core/Log.h"
 #include "engine/render/gl/GlWindow.h"
 
+namespace {
+
+// Big buffers (render targets, textures, meshes on their way to the driver) get pages of
+// their own, which go back to the system when freed. By default glibc raises this
+// threshold each time such a buffer is freed, so the next ones land in the heap; after a
+// few render-scale changes the old targets' pages stayed resident behind newer
+// allocations (measured: 4 to 8 MB more by the time the scale had moved a few steps).
+void KeepBigBuffersOutOfTheHeap() {
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // A fixed threshold also fixes the trim threshold at its small default, and the heap's
+    // top was then given back and faulted in again several times a frame.
+    mallopt(M_TRIM_THRESHOLD, 4 * 1024 * 1024);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     const auto processStart = dp::app::RunStats::Clock::now();
+    KeepBigBuffersOutOfTheHeap();
     auto parsed = dp::app::ParseOptions(argc, argv);
     if (!parsed.options) return parsed.exitCode;
     const dp::app::Options& options = *parsed.options;
