@@ -2,7 +2,7 @@
 // Where sound actually goes. A backend plays voices (one clip each, once or looping) and
 // is told when to stop them; it keeps no playback clock of its own that anyone reads.
 // AudioSource keeps the observable state (playing, position, one-shots) from real time,
-// so the SDL_mixer backend and the silent backend behave the same to the game.
+// so the SDL audio backend and the silent backend behave the same to the game.
 // Main thread only.
 
 #include <cstdint>

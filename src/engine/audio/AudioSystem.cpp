@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/DeferredAudioBackend.h"
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,7 +21,7 @@ AudioSystem::~AudioSystem() {
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() {
-    auto opened = SdlMixerBackend::Open();
+    auto opened = SdlAudioBackend::Open();
     if (opened.backend) return std::move(opened.backend);
     Log::Warning("No sound: " + opened.error);
     return std::make_unique<SilentAudioBackend>();

@@ -23,7 +23,7 @@ public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
     ~AudioSystem() override;
 
-    // The SDL_mixer device when it opens, otherwise the silent backend with a warning
+    // The SDL audio device when it opens, otherwise the silent backend with a warning
     // line saying why, so a machine without sound still runs the game.
     static std::unique_ptr<AudioBackend> OpenDevice();
     // The same, opened on a worker while the caller gets on (DeferredAudioBackend).
