@@ -3,6 +3,7 @@
 // sponsored panels, every label whole inside its box (measured with the game's font), the
 // tutorial hands on their controls and the tutorial prompt clear of the dolphin.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,14 +187,21 @@ TEST_F(GamePlayLayout, TutorialHandsPointAtTheirControlsAndThePromptLeavesTheDol
         const UiRect prompt = RectOf(*run.world.Find("TutorialBox"));
         EXPECT_TRUE(Inside(prompt, screen)) << Name(size) << ": the prompt " << Describe(prompt);
         // The key tags of the controls stay readable beside it and off the other controls
-        // (the eat and shoot buttons too, which later levels show).
+        // (the eat and shoot buttons too, which later levels show), and out of the middle of
+        // the view, where the dolphin and what it plays with are: the look area's tag is
+        // there only until the player first looks around (the next test).
         const char* controls[] = {"Joystick", "OnDownPressed", "OnUpPressed", "Jump", "Eat", "Shoot", "Pause_btn"};
+        const UiRect middle{screen.max * glm::vec2(0.3f, 0.3f), screen.max * glm::vec2(0.7f, 0.75f)};
         for (const auto& control : gc.Tutorial_Items) {
             Transform* tag = control->GetTransform().FindChild(control->Name() + "_key");
             ASSERT_NE(tag, nullptr) << control->Name();
             const UiRect tagRect = RectOf(tag->GetObject());
             EXPECT_FALSE(Overlaps(tagRect, prompt)) << Name(size) << ": the prompt covers " << tag->GetObject().Name();
             EXPECT_TRUE(Inside(tagRect, screen)) << Name(size) << ": " << tag->GetObject().Name();
+            if (control->Name() != "FreeLookArea") {
+                EXPECT_FALSE(Overlaps(tagRect, middle)) << Name(size) << ": " << tag->GetObject().Name() << " "
+                                                        << Describe(tagRect) << " lies over the middle of the view";
+            }
             for (const char* other : controls) {
                 if (control->Name() == other) continue;
                 Transform* found = run.world.Find("Gameplay_Panel")->GetTransform().FindChild(other);
@@ -216,6 +224,36 @@ TEST_F(GamePlayLayout, TutorialHandsPointAtTheirControlsAndThePromptLeavesTheDol
             EXPECT_FALSE(prompt.Contains(bottomUp)) << Name(size) << ": the prompt " << Describe(prompt)
                                                     << " hides the dolphin at " << bottomUp.x << "," << bottomUp.y;
         }
+    }
+}
+
+// The look tag sits in the middle of the view, over the dolphin's way: it goes as soon as
+// the player has turned the view, by the keys or by a drag on the right half.
+TEST_F(GamePlayLayout, TheLookAreasTagGoesOnceThePlayerHasLookedAround) {
+    struct Way {
+        const char* name;
+        std::function<void(Input&, glm::vec2)> look;
+    };
+    const Way ways[] = {
+        {"the look key", [](Input& input, glm::vec2) { input.PressKey(Key::L); }},
+        {"a drag", [](Input& input, glm::vec2 screen) {
+             input.TouchDown(3, {screen.x * 0.8f, screen.y * 0.5f});
+             input.TouchMove(3, {screen.x * 0.8f - 40.0f, screen.y * 0.5f});
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        GamePlayRun run;
+        run.Open(1);
+        run.Seconds(5.5);
+        ASSERT_TRUE(run.Visible("FreeLookArea_key")) << "shown until then";
+        Input& input = *run.world.GetSystem<Input>();
+        run.Seconds(2.0);
+        EXPECT_TRUE(run.Visible("FreeLookArea_key")) << "playing without looking keeps it";
+        way.look(input, {float(input.ScreenWidth()), float(input.ScreenHeight())});
+        run.Frames(3);
+        EXPECT_FALSE(run.Visible("FreeLookArea_key"));
+        EXPECT_TRUE(run.Visible("Joystick_key")) << "the other tags stay";
     }
 }
 

@@ -23,6 +23,7 @@
 #include "game/player/PlayerControls.h"
 #include "game/scenes/ActorDressing.h"
 #include "game/scenes/GamePlayStage.h"
+#include "game/scenes/HideOnceLooked.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/PersistentManagers.h"
@@ -82,10 +83,11 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
 // Binds a button's click to a controller operation, found at click time so the button
 // never holds a controller of an earlier scene.
 // The keyboard key of an on-screen control, in a small dark tag under it.
-void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset, vec2 anchor = {0.5f, 0.5f}) {
+SceneObject& KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset, vec2 anchor = {0.5f, 0.5f}) {
     SceneObject& tag = Widget(world, control, control.Name() + "_key", anchor, offset, {24.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
     AddImage(tag, {0.05f, 0.12f, 0.25f, 0.75f}, false).sprite = "Panel";
     AddLabel(world, tag, control.Name() + "_key_label", keys, 18.0f);
+    return tag;
 }
 
 template <class Fn>
@@ -236,7 +238,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& cameraRig = world.CreateObject("CameraRig");
         SceneObject& mainCamera = BuildParkCamera(world, "MainCamera", &cameraRig, true);
-        AttachFollowCamera(cameraRig, &mainCamera);
+        CameraAutoAlign& cameraAlign = AttachFollowCamera(cameraRig, &mainCamera);
 
         gc.FireWorks_Particles = &BuildFireworks(world);
         SceneObject& taskParticles = BuildTaskSparkles(world);
@@ -282,7 +284,10 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
         auto& freeLookButton = freeLook.AddComponent<Button>();
         // Low in the look area: clear of the tutorial prompt above and the buttons beside it.
-        KeyHint(world, freeLook, "drag to look  /  J L", {150.0f, 110.0f}, {0.0f, 0.0f});
+        // That is the middle of the view, so it goes once the player has looked around.
+        KeyHint(world, freeLook, "drag to look  /  J L", {150.0f, 110.0f}, {0.0f, 0.0f})
+            .AddComponent<HideOnceLooked>()
+            .align = Ref<CameraAutoAlign>(cameraAlign);
         freeLookButton.onRelease.AddListener(
             [] {
                 if (GameController::instance) GameController::instance->OnTutorialEnd(1);
