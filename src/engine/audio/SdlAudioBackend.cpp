@@ -42,11 +42,7 @@ SdlAudioBackend::OpenResult SdlAudioBackend::Open(const SdlAudioSettings& settin
     // No changes allowed: SDL converts our mix to whatever the hardware takes, so the
     // callback always gets the format, rate and channels asked for.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (device == 0) {
-        std::string error = std::string("audio device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return {nullptr, error};
-    }
+    if (device == 0) return {nullptr, std::string("audio device: ") + SDL_GetError()};  // the backend quits audio
     backend->device_ = device;
     backend->frequencyHz_ = got.freq;
     backend->channels_ = got.channels;
@@ -57,9 +53,11 @@ SdlAudioBackend::OpenResult SdlAudioBackend::Open(const SdlAudioSettings& settin
 
 SdlAudioBackend::~SdlAudioBackend() {
     // Closing waits for a callback under way; after it nothing reads the cached samples.
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    gOpen = false;
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);
+        gOpen = false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);   // the count Open took, opened or not
 }
 
 void SdlAudioBackend::Fill(void* self, std::uint8_t* stream, int bytes) {

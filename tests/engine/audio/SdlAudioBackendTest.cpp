@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -51,6 +52,23 @@ TEST_F(SdlAudioBackendTest, OpensOnceAndPlaysThroughAudioSources) {
     source.Stop();
     EXPECT_EQ(mixer->PlayingVoiceCount(), 0);
     EXPECT_FALSE(source.IsPlaying());
+}
+
+// A device that cannot open leaves nothing behind: the next open starts SDL's audio afresh
+// (here with another driver) and gets its device.
+TEST_F(SdlAudioBackendTest, AFailedOpenCanBeFollowedByAGoodOne) {
+    const std::string driver = std::getenv("SDL_AUDIODRIVER") != nullptr ? std::getenv("SDL_AUDIODRIVER") : "";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
+    auto failed = SdlAudioBackend::Open();
+    EXPECT_FALSE(failed.backend);
+    EXPECT_EQ(failed.error.rfind("audio device: ", 0), 0u) << failed.error;
+    // Still on the disk driver, the bad file would fail this one too.
+    setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+    auto opened = SdlAudioBackend::Open();
+    unsetenv("SDL_DISKAUDIOFILE");
+    ASSERT_TRUE(opened.backend) << opened.error;
+    EXPECT_NE(opened.backend->StartVoice(Tone("after", 44100, 0.1f), 1.0f, false), 0u);
 }
 
 TEST_F(SdlAudioBackendTest, BusyChannelsAndStaleVoicesAreHandled) {
