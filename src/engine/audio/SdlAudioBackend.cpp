@@ -160,18 +160,16 @@ VoiceId SdlAudioBackend::StartVoice(const AudioClipPtr& clip, float volume, bool
         slot = mixer_.Start(cached->Samples(), cached->SampleCount(), volume, loop);
     }
     if (slot < 0) return 0;  // every slot busy
-    // The slot may have been freed by a voice that ended on its own.
-    if (VoiceId previous = slotOwner_[static_cast<std::size_t>(slot)]; previous != 0) voiceSlot_.erase(previous);
+    // The slot may have been freed by a voice that ended on its own: its id goes stale.
     const VoiceId id = nextId_++;
     slotOwner_[static_cast<std::size_t>(slot)] = id;
-    voiceSlot_[id] = slot;
     return id;
 }
 
 int SdlAudioBackend::SlotOf(VoiceId voice) const {
-    auto it = voiceSlot_.find(voice);
-    if (it == voiceSlot_.end()) return -1;
-    return slotOwner_[static_cast<std::size_t>(it->second)] == voice ? it->second : -1;
+    if (voice == 0) return -1;
+    const auto it = std::find(slotOwner_.begin(), slotOwner_.end(), voice);
+    return it != slotOwner_.end() ? static_cast<int>(it - slotOwner_.begin()) : -1;
 }
 
 void SdlAudioBackend::StopVoice(VoiceId voice) {
@@ -182,7 +180,6 @@ void SdlAudioBackend::StopVoice(VoiceId voice) {
         mixer_.Stop(slot);
     }
     slotOwner_[static_cast<std::size_t>(slot)] = 0;
-    voiceSlot_.erase(voice);
 }
 
 void SdlAudioBackend::SetVoiceVolume(VoiceId voice, float volume) {

@@ -79,7 +79,6 @@ private:
     VoiceMixer mixer_;   // shared with the audio thread: touched only with the device locked
     std::unordered_map<const AudioClip*, CachedClip> cache_;
     std::vector<VoiceId> slotOwner_;  // voice last started on each slot, 0 = none
-    std::unordered_map<VoiceId, int> voiceSlot_;
     VoiceId nextId_ = 1;
 };
 
