@@ -184,7 +184,8 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
 }
 
 void RenderSystem::GatherUi(World& world, RenderFrame& frame) {
-    const UiDrawList list = BuildUiDrawList(world);
+    const UiDrawList list = BuildUiDrawList(
+        world, [this](std::string_view line, float size) { return renderer_->MeasureText(line, size).x; });
     const float screenHeight = static_cast<float>(height_);
 
     // A navigation overlay on a canvas draws at that canvas's place in the order, so menus,
@@ -225,13 +226,14 @@ void RenderSystem::GatherUi(World& world, RenderFrame& frame) {
         UiLayerText text;
         text.text = cmd.text;
         text.fontSize = cmd.fontSizePixels;
+        text.lineSpacing = cmd.lineSpacing;
         text.colour = cmd.color;
         const int a = static_cast<int>(cmd.alignment);
         const int column = a % 3;  // left, centre, right
         const int row = a / 3;     // upper, middle, lower
         text.align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Centre : TextAlign::Right;
         text.position.x = column == 0 ? topLeft.x : column == 1 ? topLeft.x + size.x * 0.5f : topLeft.x + size.x;
-        const float textHeight = renderer_->MeasureText(cmd.text, cmd.fontSizePixels).y;
+        const float textHeight = cmd.textSize.y;
         text.position.y = row == 0 ? topLeft.y : row == 1 ? topLeft.y + (size.y - textHeight) * 0.5f
                                                           : topLeft.y + size.y - textHeight;
         frame.ui.AddText(text);

@@ -33,6 +33,7 @@ struct UiLayerText {
     float fontSize = 24.0f;     // pixel height of a line's em
     glm::vec4 colour{1.0f};
     TextAlign align = TextAlign::Left;
+    float lineSpacing = 1.0f;   // multiple of the normal line pitch (1.2 x size)
 };
 
 struct UiLayerClip {

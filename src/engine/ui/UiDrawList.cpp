@@ -21,7 +21,7 @@ glm::vec4 Tinted(const Graphic& g) {
 
 }  // namespace
 
-UiDrawList BuildUiDrawList(World& world) {
+UiDrawList BuildUiDrawList(World& world, const TextLineMeasure& measure) {
     UiDrawList list;
     UiRegistry& registry = UiRegistry::For(world);
     const auto roots = registry.RootCanvases();
@@ -44,8 +44,11 @@ UiDrawList BuildUiDrawList(World& world) {
             } else if (const auto* text = dynamic_cast<const Text*>(g)) {
                 if (text->text.empty()) continue;
                 cmd.kind = UiDrawCommand::Kind::Text;
-                cmd.text = text->text;
-                cmd.fontSizePixels = text->fontSize * node.canvas->ScaleFactor();
+                TextFit fit = FitText(text->text, node.rect.Size(), text->StyleAt(node.canvas->ScaleFactor()), measure);
+                cmd.text = std::move(fit.text);
+                cmd.fontSizePixels = fit.fontSize;
+                cmd.lineSpacing = text->lineSpacing;
+                cmd.textSize = fit.size;
                 cmd.alignment = text->alignment;
             } else {
                 continue;

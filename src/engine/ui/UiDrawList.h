@@ -10,6 +10,7 @@
 #include <glm/vec4.hpp>
 
 #include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
 #include "engine/ui/UiRect.h"
 
 namespace dp {
@@ -22,8 +23,10 @@ struct UiDrawCommand {
     UiRect rect;
     glm::vec4 color{1.0f};
     std::string sprite;            // Rect: sprite name, empty for plain colour
-    std::string text;              // Text: the string
-    float fontSizePixels = 0.0f;   // Text: font size after canvas scaling
+    std::string text;              // Text: the string as drawn, wrapped to its rect
+    float fontSizePixels = 0.0f;   // Text: font size after canvas scaling and fitting
+    float lineSpacing = 1.0f;      // Text: multiple of the normal line pitch
+    glm::vec2 textSize{0.0f};      // Text: the laid-out block, pixels
     TextAlignment alignment = TextAlignment::UpperLeft;
     int sortOrder = 0;             // the canvas's
     std::string objectName;        // for state dumps and debugging
@@ -35,6 +38,8 @@ struct UiDrawList {
     std::vector<UiDrawCommand> commands;
 };
 
-UiDrawList BuildUiDrawList(World& world);
+// Texts are laid out with `measure` (the font that draws them); without one an approximate
+// width stands in.
+UiDrawList BuildUiDrawList(World& world, const TextLineMeasure& measure = {});
 
 }  // namespace dp

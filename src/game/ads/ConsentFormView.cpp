@@ -1,5 +1,7 @@
 #include "game/ads/ConsentFormView.h"
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -25,6 +27,9 @@ SceneObject& AddText(World& world, SceneObject& parent, const char* name, glm::v
     Text& text = object.AddComponent<Text>();
     text.fontSize = fontSize;
     text.alignment = alignment;
+    // The form's texts come from the consent service: any length must stay on the sheet.
+    text.FitBetween(std::min(fontSize, 12.0f), fontSize);
+    text.lineSpacing = 1.1f;
     return object;
 }
 
@@ -43,6 +48,8 @@ SceneObject& AddButton(World& world, SceneObject& parent, const char* name, floa
     text.fontSize = 24.0f;
     text.alignment = TextAlignment::MiddleCenter;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    text.FitBetween(12.0f, 24.0f);
+    label.GetComponent<RectTransform>()->sizeDelta = {-24.0f, -12.0f};
     return object;
 }
 

@@ -31,6 +31,7 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
+using menu::AddCaption;
 using menu::AddLabel;
 using menu::AddSprite;
 using menu::Canvas;
@@ -65,7 +66,7 @@ Button& MakeButton(World& world, SceneObject& parent, const std::string& name, c
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
     AddSprite(object, colour);
     auto& button = object.AddComponent<Button>();
-    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, kInk);
+    if (!caption.empty()) AddCaption(world, object, name + "_label", caption, kInk, fontSize);
     return button;
 }
 

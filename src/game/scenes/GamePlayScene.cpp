@@ -41,10 +41,12 @@ using glm::vec4;
 
 // --- widgets --------------------------------------------------------------------------
 
+using menu::AddCaption;
 using menu::AddImage;
 using menu::AddLabel;
 using menu::Canvas;
 using menu::FullScreen;
+using menu::kSmallestFontSize;
 using menu::kWhite;
 using menu::Widget;
 
@@ -66,6 +68,7 @@ Text& AddBoxedLabel(World& world, SceneObject& parent, const std::string& name, 
     label.fontSize = fontSize;
     label.alignment = TextAlignment::MiddleCenter;
     label.color = colour;
+    label.FitBetween(std::min(fontSize, kSmallestFontSize), fontSize);
     return label;
 }
 
@@ -74,9 +77,7 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
     AddImage(object, colour).sprite = "Panel";
     auto& button = object.AddComponent<Button>();
-    // Large as the button allows, narrower for long captions.
-    const float fontSize = std::min(size.y * 0.38f, 1.3f * size.x / static_cast<float>(std::max<std::size_t>(caption.size(), 1)));
-    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, {0.1f, 0.1f, 0.2f, 1.0f});
+    if (!caption.empty()) AddCaption(world, object, name + "_label", caption, {0.1f, 0.1f, 0.2f, 1.0f}, size.y * 0.38f);
     return button;
 }
 

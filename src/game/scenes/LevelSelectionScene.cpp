@@ -63,9 +63,9 @@ void BuildLevelSelectionScene(World& world, const std::vector<LevelRecord>& leve
             SceneObject& number = Widget(world, object, name + "_number", {0.5f, 0.5f}, {0.0f, 12.0f}, {140.0f, 70.0f});
             AddLabel(world, number, name + "_number_label", std::to_string(i + 1), 54.0f, kInk);
             const std::string& title = levels[static_cast<std::size_t>(i)].name;
-            const float nameSize = std::min(20.0f, 1.45f * 140.0f / static_cast<float>(std::max<std::size_t>(title.size(), 1)));
-            SceneObject& caption = Widget(world, object, name + "_name", {0.5f, 0.0f}, {0.0f, 24.0f}, {140.0f, 30.0f});
-            AddLabel(world, caption, name + "_name_label", title, nameSize, kInk);
+            // Long names take two lines rather than shrinking out of sight.
+            SceneObject& caption = Widget(world, object, name + "_name", {0.5f, 0.0f}, {0.0f, 28.0f}, {134.0f, 44.0f});
+            AddLabel(world, caption, name + "_name_label", title, 20.0f, kInk).lineSpacing = 0.85f;
             button.onClick.AddListener([s, i] { if (s) s->SelectLevel(i); }, name);
             selection.levelButtons.push_back(&button);
         }

@@ -65,6 +65,20 @@ Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const
     label.fontSize = fontSize;
     label.alignment = alignment;
     label.color = colour;
+    label.FitBetween(std::min(fontSize, kSmallestFontSize), fontSize);
+    return label;
+}
+
+Text& AddCaption(World& world, SceneObject& button, const std::string& name, const std::string& caption,
+                 glm::vec4 colour, float maxFontSize) {
+    const auto* rect = button.GetComponent<RectTransform>();
+    const glm::vec2 size = rect != nullptr ? rect->sizeDelta : glm::vec2(100.0f);
+    Text& label = AddLabel(world, button, name, caption, maxFontSize > 0.0f ? maxFontSize : size.y * 0.4f, colour);
+    // Clear of the rounded corners and the edge, so a short word does not fill it edge to edge.
+    auto* box = label.GetObject().GetComponent<RectTransform>();
+    box->sizeDelta = -glm::vec2(std::max(12.0f, size.x * 0.12f), std::max(8.0f, size.y * 0.12f));
+    // One word per line only where the caption has several; a single word shrinks instead.
+    label.wrap = caption.find(' ') != std::string::npos;
     return label;
 }
 
@@ -81,10 +95,7 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
     AddImage(object, colour).sprite = "Panel";
     auto& button = object.AddComponent<Button>();
-    // As large as the button allows, smaller for long captions, so every caption fits.
-    const float fontSize =
-        std::min(size.y * 0.4f, 1.3f * size.x / static_cast<float>(std::max<std::size_t>(caption.size(), 1)));
-    if (!caption.empty()) AddLabel(world, object, name + "_label", caption, fontSize, kInk);
+    if (!caption.empty()) AddCaption(world, object, name + "_label", caption, kInk);
     return button;
 }
 

@@ -46,12 +46,18 @@ SceneObject& FullScreen(World& world, SceneObject& parent, const std::string& na
 Image& AddImage(SceneObject& object, glm::vec4 colour, bool takesPresses = true);
 // An image drawing `sprite` (empty: a plain rectangle).
 Image& AddSprite(SceneObject& object, glm::vec4 colour, const std::string& sprite = "Panel", bool takesPresses = true);
-// A label filling its parent.
+// A label filling its parent, at `fontSize` or smaller (down to kSmallestFontSize), wrapped
+// between words, so that it stays inside its box.
+inline constexpr float kSmallestFontSize = 14.0f;
 Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec4 colour = kWhite, TextAlignment alignment = TextAlignment::MiddleCenter);
 // A title with a soft drop shadow, centred on `position` from the top-centre of the parent.
 Text& AddTitle(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec2 position, glm::vec2 size);
+// A button's caption: inside the button with a margin, as large as `maxFontSize` (0: 40 % of
+// the button's height), smaller (and broken between words) where it must be to fit.
+Text& AddCaption(World& world, SceneObject& button, const std::string& name, const std::string& caption,
+                 glm::vec4 colour, float maxFontSize = 0.0f);
 // A rounded button with a caption sized to fit it.
 Button& AddButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption,
                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour);

@@ -195,7 +195,7 @@ void FontAtlas::Layout(const UiLayerText& text, std::vector<GlyphQuad>& out) con
             }
             penX += g.advance * scale;
         }
-        lineTop += kLineHeightFactor * text.fontSize;
+        lineTop += kLineHeightFactor * text.fontSize * text.lineSpacing;
         lineStart = i + 1;
     }
 }
