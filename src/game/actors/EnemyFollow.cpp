@@ -14,6 +14,9 @@ namespace {
 
 constexpr const char* kSwim = "SwimForward";
 constexpr const char* kBite = "BiteForward";
+// A bite takes 0.009 of the health bar per sixtieth of a second of game time, so a shark
+// is as dangerous at 30 or 120 frames per second as at 60, and harmless while time stands.
+constexpr float kBiteDamagePerSecond = 0.009f * 60.0f;
 
 }  // namespace
 
@@ -26,9 +29,16 @@ void EnemyFollow::SetTarget(SceneObject& newTarget) {
 
 void EnemyFollow::Update(float dt) {
     GameController* controller = GameController::instance.Get();
-    if (controller == nullptr || !controller->isInstructionDone || target.empty()) return;
+    // Without game time (a menu is up) nothing moves, bites or passes a waypoint.
+    if (controller == nullptr || !controller->isInstructionDone || target.empty() || dt <= 0.0f) return;
     const glm::vec3 own = GetTransform().Position();
     const bool predator = GetObject().CompareTag("Danger");
+    if (predator && controller->OutcomeBegun()) {
+        // The level is decided: predators leave the dolphin alone for the celebration.
+        if (auto* animator = GetObject().GetComponent<Animator>(); animator != nullptr && animator->IsInState(kBite))
+            animator->CrossFade(kSwim, 0.0f, 0);
+        return;
+    }
     if (predator && player_ && glm::distance(own, player_->GetTransform().Position()) <= playerChaseRange) {
         MoveTowards(player_->GetTransform().Position(), dt);
         return;
@@ -54,10 +64,13 @@ void EnemyFollow::Update(float dt) {
 void EnemyFollow::MoveTowards(const glm::vec3& targetPosition, float dt) {
     auto* animator = GetObject().GetComponent<Animator>();
     const glm::vec3 own = GetTransform().Position();
-    if (player_ && glm::distance(own, player_->GetTransform().Position()) <= stoppingDistance) {
+    GameController* controller = GameController::instance.Get();
+    // Once the level is decided a rival swims on to its finish without biting.
+    const bool decided = controller != nullptr && controller->OutcomeBegun();
+    if (!decided && player_ && glm::distance(own, player_->GetTransform().Position()) <= stoppingDistance) {
         if (animator != nullptr && !animator->IsInState(kBite)) animator->CrossFade(kBite, 0.0f, 0);
-        if (GameController* controller = GameController::instance.Get(); controller && controller->PlayerTriggersComp)
-            controller->PlayerTriggersComp->EnableDamageEffect();
+        if (dt > 0.0f && controller != nullptr && controller->PlayerTriggersComp)
+            controller->PlayerTriggersComp->EnableDamageEffect(kBiteDamagePerSecond * dt);
         return;
     }
     if (GetObject().CompareTag("Danger") && animator != nullptr && !animator->IsInState(kSwim))

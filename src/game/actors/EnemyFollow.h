@@ -5,7 +5,9 @@
 // tag it is a rival racing the route once: it never chases, and passing its last waypoint
 // loses the level (once; the route is then cleared and the creature rests).
 // Either kind bites while the dolphin is within `stoppingDistance`: it stops, plays
-// "BiteForward" and damages the dolphin every frame. Nothing moves before the intro ends.
+// "BiteForward" and damages the dolphin for as long as game time runs (0.009 of the bar
+// per 1/60 s). Nothing moves before the intro ends or while time stands still; once the
+// level is won or lost nothing bites, predators rest and a rival swims on to its finish.
 
 #include <string>
 #include <vector>

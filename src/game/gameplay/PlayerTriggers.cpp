@@ -196,10 +196,14 @@ Routine PlayerTriggers::CurrentEatableDelay() {
 
 // --- damage and healing ---------------------------------------------------------------
 
-void PlayerTriggers::EnableDamageEffect() {
+void PlayerTriggers::EnableDamageEffect() { EnableDamageEffect(kDamagePerHit); }
+
+void PlayerTriggers::EnableDamageEffect(float damage) {
+    GameController* gc = Controller();
+    // A won (or lost) level takes no more harm: no sound or pulse over the celebration.
+    if (gc != nullptr && gc->OutcomeBegun()) return;
     PlaySfx(&GameController::DamageSound);
-    if (GameController* gc = Controller(); gc != nullptr && gc->HealthBar)
-        gc->HealthBar->SetValue(gc->HealthBar->Value() - kDamagePerHit);
+    if (gc != nullptr && gc->HealthBar) gc->HealthBar->SetValue(gc->HealthBar->Value() - damage);
     if (damagePulseCoroutine) StopRoutine(damagePulseCoroutine);
     damagePulseCoroutine = StartRoutine(DamagePulseEffect());
 }

@@ -2,6 +2,7 @@
 // On each dolphin: turns contacts of the dolphin's trigger volume with level objects into
 // game events, by the other object's tag (exact text; any other tag is ignored):
 //   "Danger"        damage: sound, 0.009 off the health bar, the overlay pulse restarts
+//                   (none once the level's outcome has begun)
 //   "Fish"          the eat button shows while that fish is in reach
 //   "Coins"         coin sound, hidden, task particles, one task completed
 //   "Destination"   the level completes at once, without fireworks
@@ -56,7 +57,8 @@ public:
     // scene tells the triggers how to hand it the ball in reach. Empty: no launcher.
     std::function<void(SceneObject& ball)> SetLauncherBall;
 
-    void EnableDamageEffect();
+    void EnableDamageEffect();              // one hit: 0.009 off the health bar
+    void EnableDamageEffect(float damage);  // a hit of this share of the bar (a chaser's bite)
     void Heal();
     void Eat();
     void Eaten();

@@ -236,20 +236,85 @@ TEST(EnemyFollowRoute, OnlyAPredatorChasesInRangeAndItResumesTheSameWaypoint) {
     EXPECT_EQ(c.follow->CurrentTargetIndex(), 1);
 }
 
-TEST(EnemyFollowBite, BitesEveryFrameWithoutMovingUntilTheDolphinLeaves) {
+TEST(EnemyFollowBite, BitesWithoutMovingUntilTheDolphinLeaves) {
     Chase c("Danger", {{-10, 0, 0}});
     c.PlayerAt({0.4f, 0, 0});
     const float before = c.f.health->Value();
     c.f.Frames(10);
     EXPECT_EQ(c.Position(), vec3(0, 0, 0));
     EXPECT_TRUE(c.creature->GetComponent<Animator>()->IsInState("BiteForward"));
-    const float lost = before - c.f.health->Value();
-    EXPECT_GE(lost, 10 * 0.009f - 1e-4f);
-    EXPECT_LE(lost, 10 * 0.009f + 10 * kDt * 0.05f + 1e-4f) << "a bite a frame, besides any drain";
+    EXPECT_NEAR(before - c.f.health->Value(), 0.54f * 10 * kDt, 1e-4f) << "0.009 per 1/60 s of the bite";
+    EXPECT_TRUE(c.f.player->GetComponent<PlayerTriggers>()->DamagePulseRunning());
     c.PlayerAt({0.6f, 0, 0});
     c.f.Frames(2);
     EXPECT_TRUE(c.creature->GetComponent<Animator>()->IsInState("SwimForward"));
     EXPECT_GT(c.Position().x, 0.0f) << "chasing again";
+}
+
+// The same second of biting costs the same health at any frame rate: 0.009 per sixtieth.
+TEST(EnemyFollowBite, ASecondOfBitingCostsTheSameAtEveryFrameRate) {
+    for (const int fps : {30, 60, 120, 144}) {
+        Chase c("Danger", {{-10, 0, 0}});
+        c.PlayerAt({0.4f, 0, 0});
+        const float before = c.f.health->Value();
+        for (int i = 0; i < fps; ++i) c.f.world.RunFrame(1.0f / static_cast<float>(fps));
+        EXPECT_NEAR(before - c.f.health->Value(), 0.54f, 1e-3f) << fps << " fps";
+    }
+}
+
+// While game time stands still (a menu is up) a creature neither moves, bites, passes a
+// waypoint nor starts the damage pulse, and play picks up where it stood.
+TEST(EnemyFollowBite, NothingHappensWhileTimeStandsStill) {
+    struct Case {
+        const char* tag;
+        vec3 player;
+        std::vector<vec3> route;
+    };
+    const Case cases[] = {
+        {"Danger", {0.4f, 0, 0}, {{-10, 0, 0}}},    // biting
+        {"Danger", {3.0f, 0, 0}, {{-10, 0, 0}}},    // chasing
+        {"Danger", {50, 0, 0}, {{-10, 0, 0}}},      // patrolling
+        {"Danger", {50, 0, 0}, {{0, 0, 0}}},        // at its only waypoint
+        {"Rival", {0.3f, 0, 0}, {{0, 0, 0}, {0, 0, 9}}},  // a rival biting at its first waypoint
+    };
+    for (const Case& k : cases) {
+        Chase c(k.tag, k.route);
+        c.PlayerAt(k.player);
+        c.f.world.GetTime().SetTimeScale(0.0f);
+        const float health = c.f.health->Value();
+        const int waypoint = c.follow->CurrentTargetIndex();
+        c.f.Frames(60);
+        EXPECT_EQ(c.Position(), vec3(0, 0, 0)) << k.tag << " " << k.player.x;
+        EXPECT_EQ(c.f.health->Value(), health) << k.tag << " " << k.player.x;
+        EXPECT_EQ(c.follow->CurrentTargetIndex(), waypoint) << k.tag << " " << k.player.x;
+        EXPECT_FALSE(c.f.player->GetComponent<PlayerTriggers>()->DamagePulseRunning()) << k.tag;
+        EXPECT_FALSE(c.f.gc->OutcomeBegun()) << k.tag;
+    }
+}
+
+// A won level takes no harm: predators rest, nothing bites, no pulse, and a rival swims
+// on to its finish without losing the level.
+TEST(EnemyFollowBite, AfterAWinNothingBitesAndPredatorsRest) {
+    for (const char* tag : {"Danger", "Rival"}) {
+        Chase c(tag, {{0, 0, 0}, {0, 0, 3}});
+        c.PlayerAt({0.3f, 0, 0});
+        c.f.Frames(5);
+        ASSERT_TRUE(c.creature->GetComponent<Animator>()->IsInState("BiteForward")) << tag;
+        for (int i = 0; i < 5; ++i) c.f.gc->TaskCompleted();
+        ASSERT_TRUE(c.f.gc->OutcomeBegun());
+        const float health = c.f.health->Value();
+        const vec3 at = c.Position();
+        c.f.Seconds(3.6);  // the pulse of the last bite before the win has run out
+        EXPECT_EQ(c.f.health->Value(), health) << tag;
+        EXPECT_FALSE(c.f.player->GetComponent<PlayerTriggers>()->DamagePulseRunning()) << tag;
+        EXPECT_FALSE(c.creature->GetComponent<Animator>()->IsInState("BiteForward")) << tag;
+        if (std::string(tag) == "Danger") {
+            EXPECT_EQ(c.Position(), at) << "a predator rests";
+        } else {
+            EXPECT_TRUE(c.follow->target.empty()) << "the rival finished its route";
+            EXPECT_EQ(c.f.world.GetTime().TimeScale(), 1.0f) << "its finish does not fail the won level";
+        }
+    }
 }
 
 TEST(EnemyFollowRoute, APredatorWithOneWaypointStaysThere) {
