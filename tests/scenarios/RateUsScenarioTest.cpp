@@ -66,6 +66,30 @@ TEST(RateUs, ATopStarLightsTheRowStartsTheReviewOnceThenClosesAndAsksForTheRecta
     ASSERT_EQ(run.review->Launches().size(), 1u);
 }
 
+int RectRequests(const GamePlayRun& run) {
+    int shows = 0;
+    for (const auto& call : run.mediation->Calls()) shows += call.operation == "ShowMRec";
+    return shows;
+}
+
+// NO THANKS pressed in the moment between a star and its own close: the panel closes
+// once and the rectangle is asked for once, not again when the star's close falls due.
+TEST(RateUs, AStarThenNoThanksBeforeItClosesAsksForTheRectangleOnce) {
+    GamePlayRun run;
+    CompleteRateUsLevel(run);
+    ASSERT_EQ(RectRequests(run), 0);
+    ASSERT_TRUE(run.Press("FillStar_4"));
+    run.Frames(5);  // 0.1 s
+    ASSERT_TRUE(run.Press("NoThanks"));
+    EXPECT_FALSE(run.Visible("RateUs_Panel"));
+    EXPECT_EQ(RectRequests(run), 1);
+    run.Seconds(0.5);
+    EXPECT_EQ(RectRequests(run), 1) << "the star's close does not ask again";
+    EXPECT_TRUE(run.RectShown());
+    EXPECT_EQ(run.review->RequestCount(), 1) << "the review the star asked for still goes ahead";
+    EXPECT_TRUE(run.Press("NextLevel_btn"));
+}
+
 TEST(RateUs, LowerStarsAndNoThanksCloseAtOnceWithoutAReview) {
     struct Case {
         const char* press;

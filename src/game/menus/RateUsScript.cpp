@@ -27,6 +27,10 @@ void RateUsScript::CloseRateUs(int stars) {
 }
 
 void RateUsScript::NoThanks() {
+    // Closing by hand while a star's close is still due closes once: one rectangle.
+    if (closeAfterReview_) StopRoutine(closeAfterReview_);
+    closeAfterReview_ = {};
+    closePending_ = false;
     if (SceneObject* panel = rateUs.Get()) panel->SetActive(false);
     if (AdsHandler::Instance) AdsHandler::Instance->ShowRect();
 }
@@ -47,15 +51,18 @@ void RateUsScript::RateUsNativePanel() {
         });
     }
     closePending_ = true;
-    StartRoutine(CloseAfterReviewRequest());
+    closeAfterReview_ = StartRoutine(CloseAfterReviewRequest());
 }
 
 Routine RateUsScript::CloseAfterReviewRequest() {
     co_await WaitRealSeconds(kCloseDelaySeconds);
-    closePending_ = false;
+    closeAfterReview_ = {};
     NoThanks();
 }
 
-void RateUsScript::OnDisable() { closePending_ = false; }
+void RateUsScript::OnDisable() {
+    closePending_ = false;
+    closeAfterReview_ = {};
+}
 
 }  // namespace dp::game

@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 namespace dp::game {
 
@@ -40,6 +41,7 @@ private:
     Routine CloseAfterReviewRequest();
 
     bool closePending_ = false;
+    RoutineHandle closeAfterReview_;  // the close a star has scheduled, while it is due
 };
 
 }  // namespace dp::game
