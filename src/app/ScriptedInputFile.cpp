@@ -10,7 +10,7 @@
 #include <map>
 #include <sstream>
 
-#include "engine/core/FileRead.h"
+#include "base/FileRead.h"
 #include "engine/input/Key.h"
 
 namespace dp::app {

@@ -7,7 +7,8 @@
 
 #include <toml++/toml.h>
 
-#include "engine/core/FileRead.h"
+#include "base/FileRead.h"
+#include "base/Text.h"
 
 namespace dp::app {
 
@@ -44,13 +45,13 @@ public:
         for (const auto& [section, node] : root_) {
             const toml::table* table = node.as_table();
             if (table == nullptr) {
-                error_ = source_ + ": unknown key \"" + std::string(section.str()) + "\"";
+                error_ = source_ + ": unknown key " + Quoted(section.str());
                 return;
             }
             for (const auto& [key, value] : *table) {
                 const std::string path = std::string(section.str()) + "." + std::string(key.str());
                 if (!known_.contains(path)) {
-                    error_ = source_ + ": unknown key \"" + path + "\"";
+                    error_ = source_ + ": unknown key " + Quoted(path);
                     return;
                 }
             }
@@ -69,25 +70,6 @@ private:
     std::set<std::string> known_;
     std::string error_;
 };
-
-// Errors quote the file's own text, which may hold line breaks or other control bytes:
-// spell those out so that an error stays one line.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 SettingsResult ParseSettingsText(const std::string& text, const std::string& sourceName) {
     toml::table root;

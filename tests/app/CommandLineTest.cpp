@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -19,7 +20,8 @@ struct RunResult {
 
 RunResult RunApp(const std::string& args) {
     fs::path errFile = fs::temp_directory_path() / ("dp-app-err-" + std::to_string(::getpid()));
-    std::string cmd = std::string(DP_APP_PATH) + " " + args + " 2>" + errFile.string() + " >/dev/null";
+    // Bounded, so that a flag that makes the game wait forever fails the case instead.
+    std::string cmd = "timeout -k 5 60 " + std::string(DP_APP_PATH) + " " + args + " 2>" + errFile.string() + " >/dev/null";
     int status = std::system(cmd.c_str());
     std::ifstream in(errFile);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -49,6 +51,9 @@ TEST_F(CommandLine, HeadlessRunOfAnEmptySceneExitsZeroAndWritesItsLog) {
 TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
     fs::path blocker = dir / "a-file";
     std::ofstream(blocker) << "not a directory";
+    // A FIFO nobody writes to: opening it to read would wait for a writer for ever.
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string data = " --data-dir " + (dir / "data").string();
     struct Case {
         std::string args;
@@ -62,7 +67,9 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         // A folder or an endless device where a file is wanted, and files past their bound.
         {"--headless --frames 1 --settings " + dir.string() + data, "is a directory"},
         {"--headless --frames 1 --input " + dir.string() + data, "is a directory"},
-        {"--headless --frames 1 --input /dev/zero" + data, "larger than"},
+        {"--headless --frames 1 --input /dev/zero" + data, "is not a regular file"},
+        {"--headless --frames 1 --settings " + fifo.string() + data, "is not a regular file"},
+        {"--headless --frames 1 --input " + fifo.string() + data, "is not a regular file"},
         // Empty values, numbers out of range, a clock beyond the time type.
         {"--headless --frames 1 --settings ''" + data, "--settings must not be empty"},
         {"--headless --frames 1 --input ''" + data, "--input must not be empty"},

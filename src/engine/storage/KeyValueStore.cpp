@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Text.h"
 #include "engine/core/Log.h"
 
 namespace dp {
@@ -177,16 +178,6 @@ std::string ColumnText(sqlite3_stmt* stmt, int column) {
     return text != nullptr ? std::string(text, static_cast<std::size_t>(bytes)) : std::string();
 }
 
-// SQLite's reports can span lines; the log wants exactly one.
-std::string OneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') c = ' ';
-    }
-    constexpr std::size_t kMaxLength = 200;
-    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
-    return text;
-}
-
 bool SameValue(const KeyValueStore::Value& a, const KeyValueStore::Value& b) {
     if (a.index() != b.index()) return false;
     // Bitwise for floats, so that -0 replaces 0 and a NaN is written like any value.
@@ -327,7 +318,7 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
         std::string verdict = ColumnText(check.get(), 0);
         if (verdict != "ok") {
             attempt.outcome = OpenOutcome::Damaged;
-            attempt.message = "integrity check: " + OneLine(verdict);
+            attempt.message = "integrity check: " + OneLine(verdict, kEchoedValueBytes);
             attempt.store.reset();
             return attempt;
         }

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Text.h"
 #include "sdk/ads/ReadDataFile.h"
 
 namespace dp::sdk {
@@ -156,25 +157,6 @@ AdProfile ParseOrThrow(const json& root, const std::string& source) {
         }
     }
     return profile;
-}
-
-// Messages name the file's keys, and a key may hold a line break or other control bytes:
-// spell those out so that the message stays one line.
-std::string OneLine(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte == '\n') {
-            out += "\\n";
-        } else if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <stb_truetype.h>
 
-#include "engine/core/FileRead.h"
+#include "base/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/FontFileCheck.h"
 #include "engine/render/TextMetrics.h"

@@ -1,7 +1,8 @@
 #pragma once
-// Reads a whole file the game was pointed at, refusing what it could not sensibly hold: a
-// directory, a device that never ends (/dev/zero) or a file beyond a size bound. The error is
-// one line naming the file, ready for the log or the command line.
+// Reads a whole file the game was pointed at, refusing what it could not sensibly hold: only
+// a regular file is read (a folder, a FIFO that would wait for a writer, or a device that
+// never ends is refused at once), and only up to a size bound. The error is one line naming
+// the file, ready for the log or the command line.
 
 #include <cstddef>
 #include <string>
