@@ -24,6 +24,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/ui/ControlBindings.h"
+#include "game/art/Textures.h"
 #include "game/scenes/GamePlayStage.h"
 
 namespace dp::app {
@@ -90,6 +91,7 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     GlWindowResult window = GlWindow::Create(windowOptions);
     if (!window.window) return Fail("cannot open the window: " + window.error);
     GlWindow& glWindow = *window.window;
+    glWindow.SetIcon(game::GameIcon(64));
     bool fullscreen = settings.fullscreen;
     if (fullscreen) glWindow.SetFullscreen(true);
 

@@ -11,6 +11,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/art/Dolphin.h"
 #include "game/art/Palette.h"
 
 namespace dp::game {
@@ -71,11 +72,15 @@ std::vector<glm::vec2> StarPoints(glm::vec2 c, float outer, float inner, int poi
     return v;
 }
 
-// Paints colour where the shape is, anti-aliased over one pixel, "over" what is there.
-void Paint(ImageData& image, const Sdf& shape, const glm::vec4& colour) {
+// Paints a colour that may vary over the picture where the shape is, anti-aliased over one
+// pixel, "over" what is there.
+void PaintShaded(ImageData& image, const Sdf& shape, const std::function<glm::vec4(glm::vec2)>& colourAt) {
     for (int y = 0; y < image.height; ++y) {
         for (int x = 0; x < image.width; ++x) {
-            const float d = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+            const float d = shape(p);
+            if (d >= 0.5f) continue;
+            const glm::vec4 colour = colourAt(p);
             const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * colour.a;
             if (coverage <= 0.0f) continue;
             const glm::u8vec4 old = image.At(x, y);
@@ -85,6 +90,10 @@ void Paint(ImageData& image, const Sdf& shape, const glm::vec4& colour) {
             image.SetFloat(x, y, glm::vec4(rgb, alpha));
         }
     }
+}
+
+void Paint(ImageData& image, const Sdf& shape, const glm::vec4& colour) {
+    PaintShaded(image, shape, [&colour](glm::vec2) { return colour; });
 }
 
 // Radial sprite from a profile of the distance to the centre (0 centre, 1 edge).
@@ -353,6 +362,135 @@ ImageData CheckIcon(int size) {
         return std::min(Segment(p, {s * 0.27f, s * 0.52f}, {s * 0.44f, s * 0.68f}, s * 0.06f),
                         Segment(p, {s * 0.44f, s * 0.68f}, {s * 0.74f, s * 0.34f}, s * 0.06f));
     }, palette::kWhite);
+    return image;
+}
+
+namespace {
+
+// The leaping dolphin's outline: a body along an arc from the flukes (t = 0) to the beak
+// (t = 1), its half-width at each step, the back on the arc's outer side.
+struct DolphinArc {
+    glm::vec2 centre;
+    float radius = 0.0f;
+    float fromRadians = 0.0f;  // the tail's angle; the beak's is toRadians (y up, as in maths)
+    float toRadians = 0.0f;
+
+    float Angle(float t) const { return fromRadians + (toRadians - fromRadians) * t; }
+    glm::vec2 At(float t) const {
+        const float a = Angle(t);
+        return centre + radius * glm::vec2(std::cos(a), -std::sin(a));
+    }
+    glm::vec2 Outward(float t) const {
+        const float a = Angle(t);
+        return {std::cos(a), -std::sin(a)};
+    }
+    glm::vec2 Forward(float t) const {
+        const float a = Angle(t);
+        const float turn = toRadians > fromRadians ? 1.0f : -1.0f;
+        return turn * glm::vec2(-std::sin(a), -std::cos(a));
+    }
+};
+
+// Half the body's thickness over its length, as a fraction of the icon's size: a slim tail
+// stock, the full chest, a rounded melon and a short beak.
+float DolphinHalfWidth(float t) {
+    if (t > 0.9f) return 0.028f - 0.012f * (t - 0.9f) / 0.1f;                       // beak
+    if (t > 0.78f) return 0.028f + 0.062f * std::sqrt(std::max(0.0f, (0.9f - t) / 0.12f)) * 0.85f;  // melon
+    const float u = t / 0.78f;
+    return 0.014f + 0.072f * std::pow(std::sin(kPi * 0.5f * u), 1.6f);
+}
+
+std::vector<glm::vec2> DolphinOutline(const DolphinArc& arc, float size, float grow) {
+    constexpr int kSteps = 48;
+    std::vector<glm::vec2> back, belly;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        const float w = DolphinHalfWidth(t) * size + grow;
+        back.push_back(arc.At(t) + arc.Outward(t) * w);
+        belly.push_back(arc.At(t) - arc.Outward(t) * w);
+    }
+    back.push_back(arc.At(1.0f) + arc.Forward(1.0f) * grow);
+    back.insert(back.end(), belly.rbegin(), belly.rend());
+    return back;
+}
+
+}  // namespace
+
+ImageData GameIcon(int size) {
+    ImageData image(size, size, {255, 255, 255, 0});
+    const float s = static_cast<float>(size);
+    const float margin = s * 0.03f;
+    const auto tile = [&](glm::vec2 p) { return RoundedBox(p, glm::vec2(s * 0.5f), glm::vec2(s * 0.5f - margin), s * 0.2f); };
+    // Sky, sun and sea inside the tile.
+    PaintShaded(image, tile, [&](glm::vec2 p) {
+        return glm::mix(Hex(0x6CC7F0), Hex(0xD8F3FF), std::clamp(p.y / (s * 0.7f), 0.0f, 1.0f));
+    });
+    Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Circle(p, {s * 0.76f, s * 0.25f}, s * 0.1f)); }, palette::kSunYellow);
+    const float sea = s * 0.7f;
+    const auto wave = [&](glm::vec2 p) { return sea + s * 0.022f * std::sin(p.x / s * kPi * 6.0f); };
+    const auto water = [&](glm::vec2 p) { return std::max(tile(p), wave(p) - p.y); };
+    PaintShaded(image, water, [&](glm::vec2 p) {
+        return glm::mix(palette::kPoolBlue, palette::kNavy, std::clamp((p.y - sea) / (s * 0.3f), 0.0f, 1.0f));
+    });
+    if (size >= 48) {
+        for (int k = 0; k < 3; ++k) {
+            const float y = sea + s * (0.08f + 0.07f * static_cast<float>(k));
+            const float x = s * (0.2f + 0.22f * static_cast<float>(k));
+            Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Segment(p, {x, y}, {x + s * 0.14f, y}, s * 0.012f)); },
+                  {1, 1, 1, 0.45f});
+        }
+    }
+
+    // The dolphin leaps out of the water on the left and arcs over to the right.
+    const DolphinScheme colours = SchemeOf(DolphinColours::ClassicGrey);
+    DolphinArc arc{{s * 0.53f, s * 0.72f}, s * 0.34f, kPi * 0.92f, kPi * 0.18f};
+    const float outline = std::max(1.0f, s * 0.016f);
+    const glm::vec4 ink = palette::kNavy;
+    // Flukes, fins and body are each painted grown by the outline width in ink first.
+    const glm::vec2 tail = arc.At(0.0f);
+    const glm::vec2 tailBack = -arc.Forward(0.0f);
+    const glm::vec2 tailSide = arc.Outward(0.0f);
+    const std::vector<glm::vec2> flukes{tail + tailBack * (s * 0.02f), tail + tailBack * (s * 0.09f) + tailSide * (s * 0.1f),
+                                        tail + tailBack * (s * 0.05f), tail + tailBack * (s * 0.09f) - tailSide * (s * 0.1f)};
+    const glm::vec2 finBase = arc.At(0.5f) + arc.Outward(0.5f) * (DolphinHalfWidth(0.5f) * s * 0.7f);
+    const std::vector<glm::vec2> dorsal{finBase + arc.Forward(0.5f) * (s * 0.07f),
+                                        finBase + arc.Outward(0.5f) * (s * 0.1f) - arc.Forward(0.5f) * (s * 0.06f),
+                                        finBase - arc.Forward(0.5f) * (s * 0.05f)};
+    const glm::vec2 flipperBase = arc.At(0.68f) - arc.Outward(0.68f) * (DolphinHalfWidth(0.68f) * s * 0.6f);
+    const std::vector<glm::vec2> flipper{flipperBase + arc.Forward(0.68f) * (s * 0.04f),
+                                         flipperBase - arc.Outward(0.68f) * (s * 0.1f) - arc.Forward(0.68f) * (s * 0.05f),
+                                         flipperBase - arc.Forward(0.68f) * (s * 0.03f)};
+    const std::vector<glm::vec2> body = DolphinOutline(arc, s, 0.0f);
+    const auto whole = [&](glm::vec2 p) {
+        return std::min({Polygon(p, body), Polygon(p, flukes), Polygon(p, dorsal), Polygon(p, flipper)});
+    };
+    Paint(image, [&](glm::vec2 p) { return whole(p) - outline; }, ink);
+    Paint(image, whole, colours.back);
+    // The pale belly: the inner side of the arc from the flipper to the chin.
+    Paint(image, [&](glm::vec2 p) {
+        const glm::vec2 q = p - arc.centre;
+        const float r = glm::length(q);
+        const float a = std::atan2(-q.y, q.x);
+        const float t = std::clamp((a - arc.fromRadians) / (arc.toRadians - arc.fromRadians), 0.0f, 1.0f);
+        // Widening from nothing behind the flipper, narrowing to the chin.
+        const float band = std::clamp((t - 0.3f) / 0.25f, 0.0f, 1.0f) * std::clamp((0.98f - t) / 0.1f, 0.0f, 1.0f);
+        const float inner = arc.radius - DolphinHalfWidth(t) * s * (1.0f - 0.85f * band);
+        const float onBelly = band > 0.0f ? r - inner : s;
+        return std::max(Polygon(p, body), onBelly);
+    }, colours.belly);
+    const glm::vec2 eye = arc.At(0.86f) + arc.Outward(0.86f) * (s * 0.012f) - arc.Forward(0.86f) * (s * 0.01f);
+    Paint(image, [&](glm::vec2 p) { return Circle(p, eye, std::max(0.6f, s * 0.018f)); }, palette::kInk);
+    if (size >= 64) Paint(image, [&](glm::vec2 p) { return Circle(p, eye + glm::vec2(-0.3f, -0.3f) * (s * 0.012f), s * 0.006f); }, palette::kWhite);
+
+    // The splash where it left the water.
+    if (size >= 32) {
+        const glm::vec2 splash{tail.x, sea};
+        for (int k = 0; k < 4; ++k) {
+            const float a = kPi * (0.15f + 0.23f * static_cast<float>(k));
+            const glm::vec2 drop = splash + glm::vec2(std::cos(a), -std::sin(a)) * (s * 0.11f);
+            Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Circle(p, drop, s * 0.022f)); }, palette::kWhite);
+        }
+    }
     return image;
 }
 

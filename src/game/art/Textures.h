@@ -29,6 +29,10 @@ ImageData ArrowIcon(int size = 128);             // points right; rotate it for 
 ImageData CheckIcon(int size = 128);             // a white tick on a green disc
 ImageData SwitchIcon(bool on, int width = 128);  // width x width/2: on/off switch
 
+// The game's own icon, size x size: a dolphin leaping from the water in the park's sky, on a
+// rounded tile (the window's icon and the desktop's at every size).
+ImageData GameIcon(int size);
+
 // White rounded rectangle with a soft inner edge, for stretched panels and buttons.
 ImageData PanelSprite(int size = 64);
 

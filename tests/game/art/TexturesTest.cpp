@@ -64,5 +64,30 @@ TEST(TexturesTest, SpritesAndIconsAreSolidInTheMiddleAndClearAtTheCorners) {
     EXPECT_EQ(WaterTexture().pixels, WaterTexture().pixels);
 }
 
+// The desktop and the window show this at every size from 16 pixels: a clear-cornered tile
+// of sky over water with the grey dolphin on it, at the asked size.
+TEST(TexturesTest, GameIconIsADolphinOverWaterOnARoundedTileAtEverySize) {
+    const glm::u8vec4 back{0x6F, 0x8F, 0xA8, 255};  // the classic dolphin's back
+    for (const int size : {16, 32, 48, 64, 128, 256, 512}) {
+        const ImageData icon = GameIcon(size);
+        ASSERT_EQ(icon.width, size);
+        ASSERT_EQ(icon.height, size);
+        EXPECT_EQ(icon.At(0, 0).a, 0) << size;
+        EXPECT_EQ(icon.At(size - 1, size - 1).a, 0) << size;
+        const glm::u8vec4 sky = icon.At(size / 8, size / 8 + 1);
+        const glm::u8vec4 sea = icon.At(size / 2, size * 9 / 10);
+        EXPECT_EQ(sky.a, 255) << size;
+        EXPECT_EQ(sea.a, 255) << size;
+        EXPECT_GT(sky.b, sky.r) << size;
+        EXPECT_GT(sea.b, sea.r) << size;
+        EXPECT_LT(sea.r + sea.g + sea.b, sky.r + sky.g + sky.b) << "the water is deeper than the sky, " << size;
+        long dolphin = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) dolphin += Difference(icon.At(x, y), back) < 24 ? 1 : 0;
+        EXPECT_GT(dolphin, static_cast<long>(size) * size / 40) << "the dolphin covers a good part of the tile, " << size;
+    }
+    EXPECT_EQ(GameIcon(64).pixels, GameIcon(64).pixels);
+}
+
 }  // namespace
 }  // namespace dp::game

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/ImageData.h"
+
 struct SDL_Window;
 
 namespace dp {
@@ -51,6 +53,8 @@ public:
     int DrawableWidth() const;
     int DrawableHeight() const;
     void SetFullscreen(bool fullscreen);
+    // The picture the desktop shows for the window (title bar, task switcher).
+    void SetIcon(const ImageData& icon);
     // The SDL_Window*, for event handling by the app.
     void* NativeWindow() const { return window_; }
 
