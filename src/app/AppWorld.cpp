@@ -4,6 +4,7 @@
 #include "game/scenes/GameControls.h"
 #include "app/Autoplay.h"
 #include "app/InputRecorder.h"
+#include "app/InstallPaths.h"
 #include "app/MixedAudioBackend.h"
 #include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
@@ -37,7 +38,7 @@ bool IsMusicClip(const AudioClipPtr& clip) {
 std::filesystem::path ResolveDataRoot(const Options& options, const Settings& settings) {
     if (!options.dataRoot.empty()) return options.dataRoot;
     if (!settings.dataRoot.empty()) return settings.dataRoot;
-    return DP_DEFAULT_DATA_ROOT;
+    return DefaultDataRoot();
 }
 
 AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,

@@ -39,7 +39,8 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
 // managers first. False (with the reason and the scenes there are) for an unknown name.
 bool LoadStartScene(AppWorld& app, std::string* error);
 
-// --data-root, else the settings' data_root, else the data folder the build was made from.
+// --data-root, else the settings' data_root, else the installed data folder or, for a run
+// from the build folder, the source tree's (InstallPaths.h).
 std::filesystem::path ResolveDataRoot(const Options& options, const Settings& settings);
 
 }  // namespace dp::app

@@ -151,7 +151,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     auto* secondsOpt = cli.add_option("--seconds", seconds, "Stop after this many seconds of frame time");
     cli.add_option("--scene", o.scene, "Scene to start in: " + SceneChoices());
     auto* dataOpt = cli.add_option("--data-dir", dataDir, "Where saves, event files and the log go");
-    auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (TOML)");
+    auto* settingsOpt = cli.add_option("--settings", settings, "Settings file (TOML; default dolphin-park/settings.toml in $XDG_CONFIG_HOME or ~/.config)");
     std::string inputFile, clock, dumpState;
     std::vector<std::string> screenshots;
     cli.add_flag("--gles", o.gles, "Use an OpenGL ES 3.0 context instead of OpenGL 3.3 core");
@@ -168,11 +168,15 @@ ParseResult ParseOptions(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "The game plays itself through the on-screen controls");
     long autoplayLevels = 0;
     auto* autoplayLevelsOpt = cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won or lost");
+    cli.set_version_flag("--version", std::string("dolphin-park ") + DP_VERSION, "Print the name and version, then exit");
 
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::printf("%s", cli.help().c_str());
+        return {std::nullopt, 0};
+    } catch (const CLI::CallForVersion& version) {
+        std::printf("%s\n", version.what());
         return {std::nullopt, 0};
     } catch (const CLI::ParseError& e) {
         return {std::nullopt, Fail(e.what())};

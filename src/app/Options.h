@@ -21,7 +21,7 @@ struct Options {
     std::optional<double> seconds;        // stop after this much game-loop time
     std::string scene;                    // start scene; empty = the default
     std::filesystem::path dataDir;        // saves, event files and the log
-    std::filesystem::path settingsFile;   // TOML; empty: defaults only
+    std::filesystem::path settingsFile;   // TOML; empty: the usual place's file if any (DefaultSettingsFile)
     bool gles = false;                    // OpenGL ES 3.0 context instead of GL 3.3 core
     std::filesystem::path inputFile;      // scripted input; empty: none
     std::string adsProfile;               // empty: the settings' profile

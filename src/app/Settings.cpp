@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -130,6 +131,15 @@ SettingsResult LoadSettings(const std::filesystem::path& file) {
     FileReadResult read = ReadFileBounded(file.string(), kMaxSettingsFileBytes);
     if (!read.ok) return {std::nullopt, "cannot read settings file: " + read.error};
     return ParseSettings(read.bytes, file.string());
+}
+
+std::filesystem::path DefaultSettingsFile() {
+    const std::filesystem::path name = std::filesystem::path("dolphin-park") / "settings.toml";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / name;
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        return std::filesystem::path(home) / ".config" / name;
+    return {};
 }
 
 }  // namespace dp::app

@@ -52,6 +52,11 @@ struct SettingsResult {
 // Reads a settings file over the defaults. A missing file is an error (it was asked for);
 // unknown keys and wrong types are errors so a typo is not silently ignored.
 SettingsResult LoadSettings(const std::filesystem::path& file);
+
+// Where the settings live when no --settings is given: $XDG_CONFIG_HOME/dolphin-park/settings.toml
+// (an absolute XDG_CONFIG_HOME only, as the XDG rules say), else ~/.config/dolphin-park/settings.toml;
+// empty without either. The file need not exist.
+std::filesystem::path DefaultSettingsFile();
 SettingsResult ParseSettings(const std::string& text, const std::string& sourceName);
 
 }  // namespace dp::app

@@ -1,5 +1,7 @@
 // dolphin-park: init, run the loop, close.
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include <malloc.h>
 
@@ -43,6 +45,21 @@ int main(int argc, char** argv) {
         }
         settings = *loaded.settings;
     }
+    // The player's own file in the usual place: a damaged one must not keep the game from
+    // starting, so it is reported on one line and the defaults are played with.
+    std::string settingsWarning;
+    if (options.settingsFile.empty()) {
+        const std::filesystem::path file = dp::app::DefaultSettingsFile();
+        std::error_code ec;
+        if (!file.empty() && std::filesystem::exists(file, ec)) {
+            auto loaded = dp::app::LoadSettings(file);
+            if (loaded.settings) {
+                settings = *loaded.settings;
+            } else {
+                settingsWarning = loaded.error + "; playing with the default settings";  // logged below
+            }
+        }
+    }
     if (!options.adsProfile.empty()) settings.adsProfile = options.adsProfile;
 
     std::vector<dp::app::ScriptAction> script;
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dolphin-park: cannot write the log in %s\n", options.dataDir.string().c_str());
         return 2;
     }
+    if (!settingsWarning.empty()) dp::Log::Warning(settingsWarning);
     if (!options.headless) dp::PrepareSoftwareRasteriserThreads();
     const int code = options.headless ? dp::app::RunHeadless(options, settings, std::move(script), processStart)
                                       : dp::app::RunWindow(options, settings, std::move(script), processStart);

@@ -64,8 +64,9 @@ public:
 // If it cannot be loaded, every request fails with HttpFailure::Unavailable and the reason.
 std::shared_ptr<HttpClient> MakeModuleHttpClient(std::vector<std::string> candidates);
 
-// The process's client: the module is looked for next to the executable, then where the
-// build put it. Never a path from settings, the environment or the network.
+// The process's client: the module is looked for next to the executable, then where an
+// install puts it relative to the executable, then (for a program in the build tree) where
+// the build put it. Never a path from settings, the environment or the network.
 std::shared_ptr<HttpClient> DefaultHttpClient();
 
 }  // namespace dp::sdk

@@ -68,10 +68,19 @@ private:
     std::string error_;                   // likewise
 };
 
-std::string ExecutableDirectory() {
+std::filesystem::path ExecutableDirectory() {
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string() : self.parent_path().string();
+    return ec ? std::filesystem::path() : self.parent_path();
+}
+
+// An installed program must not load a module left in the tree it was built in.
+bool InBuildTree(const std::filesystem::path& dir) {
+    std::error_code ec;
+    const std::filesystem::path build = std::filesystem::weakly_canonical(DP_BUILD_DIR, ec);
+    if (ec || dir.empty()) return false;
+    const std::filesystem::path relative = dir.lexically_relative(build);
+    return !relative.empty() && *relative.begin() != "..";
 }
 
 }  // namespace
@@ -83,9 +92,12 @@ std::shared_ptr<HttpClient> MakeModuleHttpClient(std::vector<std::string> candid
 std::shared_ptr<HttpClient> DefaultHttpClient() {
     static const std::shared_ptr<HttpClient> client = [] {
         std::vector<std::string> candidates;
-        const std::string here = ExecutableDirectory();
-        if (!here.empty()) candidates.push_back(here + "/" + kHttpModuleFileName);
-        candidates.push_back(DP_HTTP_MODULE_PATH);
+        const std::filesystem::path here = ExecutableDirectory();
+        if (!here.empty()) {
+            candidates.push_back((here / kHttpModuleFileName).string());
+            candidates.push_back((here / DP_HTTP_MODULE_FROM_BIN / kHttpModuleFileName).lexically_normal().string());
+        }
+        if (here.empty() || InBuildTree(here)) candidates.push_back(DP_HTTP_MODULE_PATH);
         return MakeModuleHttpClient(std::move(candidates));
     }();
     return client;
