@@ -133,6 +133,40 @@ TEST(BallLevel, KickIsTheExactArcToItsGoalAndABallInFlightIsNotKickedAgain) {
     EXPECT_EQ(run.log.Count(LogChannel::Error, "Ball or Goal reference is missing."), 1);
 }
 
+// A kick that misses its goal (the goal moved off after the kick) leaves the ball on the
+// pool floor; swimming down to it shows SHOOT again and the kick sends it off once more.
+TEST(BallLevel, ABallThatMissedCanBeKickedAgainOnceItHasComeDown) {
+    GamePlayRun run;
+    run.Open(kBallLevel);
+    run.MakeRewardedReady();
+    run.Seconds(3.0);
+    SceneObject* ball = run.world.Find("Ball_1");
+    KickBall(run, "Ball_1");
+    run.EarnReward();
+    ASSERT_TRUE(Launched(run, "Ball_1"));
+    SceneObject* goal = run.world.Find("Goal2");
+    const glm::vec3 goalAt = goal->GetTransform().Position();
+    goal->GetTransform().SetPosition({40.0f, 0.0f, 40.0f});
+    run.Controller().Player->GetTransform().SetPosition({-8.0f, 0.0f, -8.0f});
+    run.Seconds(5.0);
+    ASSERT_TRUE(ball->ActiveInHierarchy()) << "it missed";
+    ASSERT_LT(ball->GetTransform().Position().y, -4.0f) << "down on the pool floor";
+
+    goal->GetTransform().SetPosition(goalAt);
+    run.Controller().Player->GetTransform().SetPosition(ball->GetTransform().Position() + glm::vec3(0.0f, 0.0f, -0.6f));
+    run.Frames(3);
+    ASSERT_TRUE(run.Visible("Shoot"));
+    ASSERT_TRUE(run.Press("Shoot"));
+    EXPECT_EQ(run.RewardedShows(), 1) << "later kicks need no advert";
+    run.Frames(1);
+    EXPECT_GT(ball->GetComponent<Rigidbody>()->Velocity().y, 5.0f) << "kicked up toward its goal again";
+    EXPECT_FALSE(run.Visible("Shoot"));
+    const int tasks = run.Controller().levels[kBallLevel].TaskCount;
+    run.Seconds(3.5);
+    EXPECT_FALSE(ball->ActiveInHierarchy()) << "this time into the goal";
+    EXPECT_EQ(run.Controller().levels[kBallLevel].TaskCount, tasks - 1);
+}
+
 TEST(PinsLevel, TheBallBowlsThePinsOverOnceAndWins) {
     GamePlayRun run;
     run.store->SetInt("UnlockedLevels", kPinsLevel);

@@ -25,6 +25,15 @@ bool NameLessIgnoringCase(const std::string& a, const std::string& b) {
     });
 }
 
+// Rising or falling faster than this, a kicked ball is in the air. Gravity stays on after
+// a kick, so it says nothing about flight: a ball that missed and came down to the pool
+// floor (where it may still roll) is kicked again like a waiting one.
+constexpr float kAirborneVerticalSpeed = 0.5f;
+
+bool InFlight(const Rigidbody& body) {
+    return body.useGravity && !body.isKinematic && std::fabs(body.Velocity().y) > kAirborneVerticalSpeed;
+}
+
 }  // namespace
 
 void FootballShooter::Start() {
@@ -68,7 +77,7 @@ void FootballShooter::Shoot() {
     }
     auto* body = shot->GetComponent<Rigidbody>();
     // A ball in flight keeps its arc: kicking it again would send it off from mid-air.
-    if (body != nullptr && body->useGravity) return;
+    if (body != nullptr && InFlight(*body)) return;
 
     glm::vec3 velocity{0.0f};
     if (!TryCalculateProjectileVelocity(shot->GetTransform().Position(), goal->GetTransform().Position(), flightTime,

@@ -6,8 +6,8 @@
 // its reward every shot of the scene is free.
 //
 // The launch speed is the exact one for a flight of `flightTime` seconds, so the ball
-// comes down on its goal's centre when the flight time is up. A ball already in flight
-// (its body uses gravity) is not launched again.
+// comes down on its goal's centre when the flight time is up. A ball in the air is not
+// launched again; one that missed and has come down can be kicked again.
 
 #include <string>
 #include <vector>
