@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/AppWorld.h"
 #include "app/RunEnd.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
@@ -17,40 +16,55 @@ namespace {
 constexpr std::chrono::milliseconds kSdkWorkLimit{30000};
 }  // namespace
 
-int RunHeadless(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
-                RunStats::Clock::time_point processStart) {
+HeadlessGame::HeadlessGame(const Options& options, AppWorld app)
+    : options_(options), app_(std::move(app)), dt_(options.fixedDtSeconds.value_or(1.0f / 60.0f)) {}
+
+std::unique_ptr<HeadlessGame> HeadlessGame::Open(const Options& options, const Settings& settings,
+                                                 std::vector<ScriptAction> script, std::string* error) {
     AppWorldResult made = MakeAppWorld(options, settings, std::move(script), std::make_unique<NullRenderer>(),
                                        std::make_unique<SilentAudioBackend>());
     if (!made.app) {
-        std::fprintf(stderr, "dolphin-park: %s\n", made.error.c_str());
-        return 2;
+        *error = made.error;
+        return nullptr;
     }
-    AppWorld& app = *made.app;
+    if (!LoadStartScene(*made.app, error)) return nullptr;
+    return std::unique_ptr<HeadlessGame>(new HeadlessGame(options, std::move(*made.app)));
+}
+
+void HeadlessGame::Step() {
+    // SDK work asked for in a frame lands at the start of the next one, however long its
+    // thread takes, so the frames repeat exactly.
+    if (!app_.services.work->WaitUntilIdle(kSdkWorkLimit) && !slowWorkReported_) {
+        Log::Warning("SDK work is still under way after " + std::to_string(kSdkWorkLimit.count()) +
+                     " ms; this run may not repeat exactly");
+        slowWorkReported_ = true;
+    }
+    app_.world->RunFrame(dt_);
+    ++frames_;
+}
+
+bool HeadlessGame::Done() const {
+    const World& world = *app_.world;
+    return world.QuitRequested() || RunLimitReached(options_, frames_, world.GetTime().RealTimeSeconds());
+}
+
+int HeadlessGame::Finish() { return FinishRun(options_, *app_.world, app_.store.get()); }
+
+int RunHeadless(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
+                RunStats::Clock::time_point processStart) {
     std::string error;
-    if (!LoadStartScene(app, &error)) {
+    std::unique_ptr<HeadlessGame> game = HeadlessGame::Open(options, settings, std::move(script), &error);
+    if (!game) {
         std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
         return 2;
     }
-    World& world = *app.world;
     RunStats stats(processStart);
-    const float dt = options.fixedDtSeconds.value_or(1.0f / 60.0f);
-    long frames = 0;
-    bool slowWorkReported = false;
-    while (!RunLimitReached(options, frames, world.GetTime().RealTimeSeconds())) {
+    while (!game->Done()) {
         const auto begin = RunStats::Clock::now();
-        // SDK work asked for in a frame lands at the start of the next one, however long its
-        // thread takes, so the frames repeat exactly.
-        if (!app.services.work->WaitUntilIdle(kSdkWorkLimit) && !slowWorkReported) {
-            Log::Warning("SDK work is still under way after " + std::to_string(kSdkWorkLimit.count()) +
-                         " ms; this run may not repeat exactly");
-            slowWorkReported = true;
-        }
-        world.RunFrame(dt);
-        ++frames;
+        game->Step();
         stats.FrameDone(begin, RunStats::Clock::now());
-        if (world.QuitRequested()) break;
     }
-    const int code = FinishRun(options, world, app.store.get());
+    const int code = game->Finish();
     if (options.stats) std::printf("%s\n", stats.Json().c_str());
     return code;
 }

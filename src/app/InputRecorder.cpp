@@ -33,23 +33,17 @@ void InputRecorder::NoteInput(const InputEvent& event) {
     pending_.push_back(std::move(action));
 }
 
-void InputRecorder::NoteWindowEvent(const SDL_Event& event) {
-    ScriptAction action;
-    if (event.type == SDL_QUIT) {
+void InputRecorder::NoteWindowSignal(const WindowSignal& signal) {
+    if (signal.close) {
+        ScriptAction action;
         action.what = QuitAction{};
-    } else if (event.type == SDL_WINDOWEVENT) {
-        switch (event.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_LOST: action.what = WindowAction{WindowAction::Change::FocusLost}; break;
-            case SDL_WINDOWEVENT_FOCUS_GAINED: action.what = WindowAction{WindowAction::Change::FocusGained}; break;
-            case SDL_WINDOWEVENT_MINIMIZED: action.what = WindowAction{WindowAction::Change::Minimised}; break;
-            case SDL_WINDOWEVENT_RESTORED:
-            case SDL_WINDOWEVENT_MAXIMIZED: action.what = WindowAction{WindowAction::Change::Restored}; break;
-            default: return;  // a size change comes through the adapter as a resize
-        }
-    } else {
-        return;
+        pending_.push_back(std::move(action));
     }
-    pending_.push_back(std::move(action));
+    if (signal.change) {
+        ScriptAction action;
+        action.what = WindowAction{*signal.change};
+        pending_.push_back(std::move(action));
+    }
 }
 
 void InputRecorder::OnBeforeFrame(World& world, float /*unscaledDt*/) {

@@ -13,10 +13,9 @@
 #include <string>
 #include <vector>
 
-#include <SDL.h>
-
 #include "app/ScriptedInputFile.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/input/WindowSignal.h"
 
 namespace dp::app {
 
@@ -30,10 +29,11 @@ public:
 
     // An action the game is given now, before or during the frame about to end.
     void Note(const ScriptAction& action);
-    // An event the window's adapter pushed; its FocusLostEvent is left to NoteWindowEvent.
+    // An event the window's adapter pushed; its FocusLostEvent is left to NoteWindowSignal.
     void NoteInput(const InputEvent& event);
-    // The window events the window loop acts on itself: focus, minimise, restore, close.
-    void NoteWindowEvent(const SDL_Event& event);
+    // What the window acts on itself: focus, minimise, restore, close (a resize comes
+    // through the adapter as input).
+    void NoteWindowSignal(const WindowSignal& signal);
 
     void OnBeforeFrame(World& world, float unscaledDt) override;
     void OnRender(World& world) override;  // every frame, paused ones too

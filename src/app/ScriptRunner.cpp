@@ -1,5 +1,6 @@
 #include "app/ScriptRunner.h"
 
+#include "app/WindowPause.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -36,15 +37,8 @@ void ScriptRunner::Apply(World& world, const ScriptAction& action) {
     Input* input = world.GetSystem<Input>();
     if (const auto* window = std::get_if<WindowAction>(&action.what)) {
         // As the window does: focus and minimising are pause reasons of their own.
-        switch (window->change) {
-            case WindowAction::Change::FocusLost:
-                if (input != nullptr) input->Push(FocusLostEvent{});
-                world.SetPaused(PauseReason::FocusLost, pauseOnFocusLoss_);
-                break;
-            case WindowAction::Change::FocusGained: world.SetPaused(PauseReason::FocusLost, false); break;
-            case WindowAction::Change::Minimised: world.SetPaused(PauseReason::Minimised, true); break;
-            case WindowAction::Change::Restored: world.SetPaused(PauseReason::Minimised, false); break;
-        }
+        if (window->change == WindowChange::FocusLost && input != nullptr) input->Push(FocusLostEvent{});
+        ApplyWindowChange(world, window->change, pauseOnFocusLoss_);
         return;
     }
     if (const auto* event = std::get_if<InputEvent>(&action.what)) {

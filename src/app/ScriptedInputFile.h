@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "engine/input/InputEvent.h"
+#include "engine/input/WindowSignal.h"
 
 namespace dp::app {
 
@@ -52,7 +53,7 @@ struct HoldWidgetAction { std::string objectName; bool down = true; };
 struct BackgroundAction { bool background = true; };
 // What the window tells the game about itself (separate pause reasons from the background).
 struct WindowAction {
-    enum class Change { FocusLost, FocusGained, Minimised, Restored };
+    using Change = WindowChange;
     Change change = Change::FocusLost;
 };
 struct QuitAction {};

@@ -1,9 +1,8 @@
 #pragma once
-// The run in a window: GL 3.3 core (or ES 3.0 with --gles) at the settings' size,
-// resizable, F11 or Alt+Enter toggling fullscreen, F1 the help overlay. Frame time is
-// measured and clamped at 0.1 s (or fixed with --fixed-dt); vsync and the frame cap keep
-// an idle frame from spinning a core. Losing focus and being minimised are two reasons to
-// pause (World::SetPaused); nothing is drawn while minimised.
+// The desktop driver of the game in a window (WindowGame.h): steps it until it is done,
+// pacing the steps with the frame cap (vsync is the window's own), and while the window is
+// minimised waits for its events instead of spinning. With --stats it prints the run's
+// figures, each frame timed as a whole loop iteration, the cap's sleep included.
 // Without a display it prints one line saying so and returns 2.
 
 #include <vector>

@@ -246,13 +246,6 @@ TEST(InputRecording, FocusLostLetsGoOfHeldKeysInItsFrame) {
     EXPECT_FALSE(input.GetKey(Key::A));
 }
 
-SDL_Event WindowEvent(Uint8 which) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = which;
-    return e;
-}
-
 TEST(InputRecorder, StampsEachLineWithTheFrameItWasAppliedInAndFlushesEveryFrame) {
     auto parsed = ParseInputScript("0.2 press Nothing\n0.2 key down w\n0.3 background\n", "s");
     ASSERT_TRUE(parsed.actions);
@@ -269,9 +262,13 @@ TEST(InputRecorder, StampsEachLineWithTheFrameItWasAppliedInAndFlushesEveryFrame
     EXPECT_NE(text.str().find("# --fixed-dt 0.1\n# screen 1280x720\n"), std::string::npos);
     // The window's events between frames: the adapter's own focus event is carried by the line.
     recorder.NoteInput(InputEvent{KeyEvent{Key::D, true}});
-    recorder.NoteWindowEvent(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
     recorder.NoteInput(InputEvent{FocusLostEvent{}});
-    recorder.NoteWindowEvent(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));  // comes as the adapter's resize
+    WindowSignal focusLost;
+    focusLost.change = WindowChange::FocusLost;
+    recorder.NoteWindowSignal(focusLost);
+    WindowSignal resized;
+    resized.resized = true;
+    recorder.NoteWindowSignal(resized);  // comes as the adapter's resize
     world.RunFrame(0.1f);
     const std::string t2 = FormatScriptTime(world.GetTime().RealTimeSeconds());
     const std::string afterTwo = text.str();
@@ -282,9 +279,9 @@ TEST(InputRecorder, StampsEachLineWithTheFrameItWasAppliedInAndFlushesEveryFrame
     const std::string t3 = FormatScriptTime(world.GetTime().RealTimeSeconds());
     EXPECT_NE(text.str().find(t3 + " background\n"), std::string::npos);
 
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    recorder.NoteWindowEvent(quit);
+    WindowSignal closed;
+    closed.close = true;
+    recorder.NoteWindowSignal(closed);
     world.RunFrame(0.1f);
     EXPECT_NE(text.str().find(" quit\n"), std::string::npos);
     EXPECT_EQ(recorder.Unwritable(), 0);

@@ -1,3 +1,5 @@
+#include <optional>
+
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
@@ -29,7 +31,7 @@ TEST(SdlInputAdapter, KeysMouseAndWindowBecomeOurEvents) {
     SdlInputAdapter adapter;
     input.SetScreenSize(800, 600);
 
-    EXPECT_TRUE(adapter.HandleSdlEvent(input, KeyDown(SDLK_a)));
+    EXPECT_TRUE(adapter.HandleSdlEvent(input, KeyDown(SDLK_a)).input);
     SDL_Event button{};
     button.type = SDL_MOUSEBUTTONDOWN;
     button.button.button = SDL_BUTTON_LEFT;
@@ -52,7 +54,9 @@ TEST(SdlInputAdapter, KeysMouseAndWindowBecomeOurEvents) {
     resize.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
     resize.window.data1 = 1024;
     resize.window.data2 = 768;
-    EXPECT_FALSE(adapter.HandleSdlEvent(input, resize)) << "the window loop sees window events too";
+    const WindowSignal resized = adapter.HandleSdlEvent(input, resize);
+    EXPECT_FALSE(resized.input);
+    EXPECT_TRUE(resized.resized) << "the window resizes its drawing too";
     input.BeginFrame(0.2);
     EXPECT_FALSE(input.GetMouseButton(MouseButton::Right));
     EXPECT_FALSE(input.GetKeyDown(Key::A));
@@ -98,6 +102,76 @@ TEST(SdlInputAdapter, ControllerAxesPointUp) {
     input.BeginFrame(0.1);
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 1.0f);
     EXPECT_TRUE(input.GetButtonDown("Jump"));
+}
+
+SDL_Event Window(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+}
+
+TEST(SdlInputAdapter, WindowEventsBecomeWhatTheWindowActsOn) {
+    struct Case {
+        const char* what;
+        SDL_Event event;
+        std::optional<WindowChange> change;
+        bool close;
+    };
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    const Case cases[] = {
+        {"focus lost", Window(SDL_WINDOWEVENT_FOCUS_LOST), WindowChange::FocusLost, false},
+        {"focus gained", Window(SDL_WINDOWEVENT_FOCUS_GAINED), WindowChange::FocusGained, false},
+        {"minimised", Window(SDL_WINDOWEVENT_MINIMIZED), WindowChange::Minimised, false},
+        {"restored", Window(SDL_WINDOWEVENT_RESTORED), WindowChange::Restored, false},
+        {"maximised", Window(SDL_WINDOWEVENT_MAXIMIZED), WindowChange::Restored, false},
+        {"exposed", Window(SDL_WINDOWEVENT_EXPOSED), std::nullopt, false},
+        {"closed", quit, std::nullopt, true},
+    };
+    for (const Case& c : cases) {
+        Input input;
+        SdlInputAdapter adapter;
+        const WindowSignal signal = adapter.HandleSdlEvent(input, c.event);
+        EXPECT_EQ(signal.change, c.change) << c.what;
+        EXPECT_EQ(signal.close, c.close) << c.what;
+        EXPECT_FALSE(signal.input || signal.resized || signal.toggleFullscreen || signal.toggleHelp) << c.what;
+    }
+}
+
+TEST(SdlInputAdapter, LosingFocusLetsGoOfHeldKeys) {
+    Input input;
+    SdlInputAdapter adapter;
+    adapter.HandleSdlEvent(input, KeyDown(SDLK_w));
+    input.BeginFrame(0.1);
+    ASSERT_TRUE(input.GetKey(Key::W));
+    adapter.HandleSdlEvent(input, Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    input.BeginFrame(0.2);
+    EXPECT_FALSE(input.GetKey(Key::W));
+}
+
+TEST(SdlInputAdapter, WindowShortcutsAreTheWindowsAndEnterStaysAKey) {
+    Input input;
+    SdlInputAdapter adapter;
+    SDL_Event altEnter = KeyDown(SDLK_RETURN);
+    altEnter.key.keysym.mod = KMOD_LALT;
+    EXPECT_TRUE(adapter.HandleSdlEvent(input, altEnter).toggleFullscreen);
+    EXPECT_TRUE(adapter.HandleSdlEvent(input, KeyDown(SDLK_F11)).toggleFullscreen);
+    EXPECT_FALSE(adapter.HandleSdlEvent(input, KeyDown(SDLK_F11, true)).toggleFullscreen) << "a held key repeats";
+    input.BeginFrame(0.1);
+    EXPECT_FALSE(input.GetKey(Key::Enter)) << "Alt+Enter must not also press what Enter stands for";
+    EXPECT_FALSE(input.GetKey(Key::F11));
+
+    const WindowSignal enter = adapter.HandleSdlEvent(input, KeyDown(SDLK_RETURN));
+    EXPECT_FALSE(enter.toggleFullscreen);
+    const WindowSignal help = adapter.HandleSdlEvent(input, KeyDown(SDLK_F1));
+    EXPECT_TRUE(help.toggleHelp);
+    SDL_Event helpUp = KeyDown(SDLK_F1);
+    helpUp.type = SDL_KEYUP;
+    EXPECT_FALSE(adapter.HandleSdlEvent(input, helpUp).toggleHelp) << "one toggle per press";
+    input.BeginFrame(0.2);
+    EXPECT_TRUE(input.GetKeyDown(Key::Enter));
+    EXPECT_TRUE(input.GetKeyDown(Key::F1)) << "F1 is still a key the game may show";
 }
 
 }  // namespace

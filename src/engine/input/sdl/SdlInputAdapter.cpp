@@ -97,56 +97,67 @@ void SdlInputAdapter::Push(Input& input, InputEvent event) {
     input.Push(std::move(event));
 }
 
-bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
+WindowSignal SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
     const auto width = static_cast<float>(input.ScreenWidth());
     const auto height = static_cast<float>(input.ScreenHeight());
     auto flip = [height](float x, float y) { return glm::vec2(x, height - y); };
+    WindowSignal consumed;
+    consumed.input = true;
 
     switch (event.type) {
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (event.key.repeat != 0) return true;
-            if (auto key = KeyFromSdl(event.key.keysym.sym)) Push(input, KeyEvent{*key, event.type == SDL_KEYDOWN});
-            return true;
+        case SDL_KEYUP: {
+            if (event.key.repeat != 0) return consumed;
+            const SDL_Keycode sym = event.key.keysym.sym;
+            const bool down = event.type == SDL_KEYDOWN;
+            WindowSignal signal = consumed;
+            if (down && (sym == SDLK_F11 || (sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                signal.toggleFullscreen = true;
+                return signal;  // Alt+Enter must not also press the Enter binding
+            }
+            signal.toggleHelp = down && sym == SDLK_F1;
+            if (auto key = KeyFromSdl(sym)) Push(input, KeyEvent{*key, down});
+            return signal;
+        }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return consumed;
             Push(input, MouseMoveEvent{flip(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
-            return true;
+            return consumed;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+            if (event.button.which == SDL_TOUCH_MOUSEID) return consumed;
             if (auto b = Mouse(event.button.button))
                 Push(input, MouseButtonEvent{*b, event.type == SDL_MOUSEBUTTONDOWN,
                                             flip(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
-            return true;
+            return consumed;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return true;
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) return consumed;
             const int id = FingerFor(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (id < 0) return true;  // motion or lift of a finger we never saw go down
+            if (id < 0) return consumed;  // motion or lift of a finger we never saw go down
             const glm::vec2 p(event.tfinger.x * width, (1.0f - event.tfinger.y) * height);
             const TouchAction action = event.type == SDL_FINGERDOWN   ? TouchAction::Down
                                        : event.type == SDL_FINGERUP ? TouchAction::Up
                                                                     : TouchAction::Move;
             Push(input, TouchEvent{id, action, p});
             if (action == TouchAction::Up) fingers_.erase(event.tfinger.fingerId);
-            return true;
+            return consumed;
         }
         case SDL_CONTROLLERDEVICEADDED: {
             SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which);
-            if (pad == nullptr) return true;
+            if (pad == nullptr) return consumed;
             const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
             if (controllers_.count(id) != 0) {
                 SDL_GameControllerClose(pad);  // opened twice: keep the first handle
-                return true;
+                return consumed;
             }
             controllers_[id] = pad;
-            return true;
+            return consumed;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
             auto it = controllers_.find(event.cdevice.which);
-            if (it == controllers_.end()) return true;
+            if (it == controllers_.end()) return consumed;
             SDL_GameControllerClose(it->second);
             controllers_.erase(it);
             // An unplugged pad must not leave the stick pushed or a button held.
@@ -154,31 +165,48 @@ bool SdlInputAdapter::HandleSdlEvent(Input& input, const SDL_Event& event) {
                 Push(input, GamepadAxisEvent{static_cast<GamepadAxis>(a), 0.0f});
             for (int b = 0; b < static_cast<int>(GamepadButton::Count); ++b)
                 Push(input, GamepadButtonEvent{static_cast<GamepadButton>(b), false});
-            return true;
+            return consumed;
         }
         case SDL_CONTROLLERAXISMOTION: {
             auto axis = PadAxis(event.caxis.axis);
-            if (!axis) return true;
+            if (!axis) return consumed;
             float v = AxisValue(event.caxis.value);
             if (*axis == GamepadAxis::LeftY || *axis == GamepadAxis::RightY) v = -v;  // SDL's y grows downward
             Push(input, GamepadAxisEvent{*axis, v});
-            return true;
+            return consumed;
         }
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
             if (auto b = PadButton(event.cbutton.button))
                 Push(input, GamepadButtonEvent{*b, event.type == SDL_CONTROLLERBUTTONDOWN});
-            return true;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                input.SetScreenSize(event.window.data1, event.window.data2);  // at once: later events flip with it
-                Push(input, ScreenSizeEvent{event.window.data1, event.window.data2});
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                Push(input, FocusLostEvent{});
+            return consumed;
+        case SDL_WINDOWEVENT: {
+            WindowSignal signal;
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    input.SetScreenSize(event.window.data1, event.window.data2);  // at once: later events flip with it
+                    Push(input, ScreenSizeEvent{event.window.data1, event.window.data2});
+                    signal.resized = true;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    Push(input, FocusLostEvent{});
+                    signal.change = WindowChange::FocusLost;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: signal.change = WindowChange::FocusGained; break;
+                case SDL_WINDOWEVENT_MINIMIZED: signal.change = WindowChange::Minimised; break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: signal.change = WindowChange::Restored; break;
+                default: break;
             }
-            return false;  // the window loop also wants window events (pause, redraw)
+            return signal;
+        }
+        case SDL_QUIT: {
+            WindowSignal signal;
+            signal.close = true;
+            return signal;
+        }
         default:
-            return false;
+            return {};
     }
 }
 

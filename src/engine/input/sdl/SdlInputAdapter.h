@@ -1,11 +1,12 @@
 #pragma once
-// Turns the window loop's SDL events into our input events: keys (repeats dropped),
-// mouse, fingers (SDL's big finger ids become 0, 1, 2... in the order they touch down),
-// game controllers (opened when plugged in), window size and focus. Positions are flipped
-// to our bottom-left origin using the Input's current screen height, so the window loop
-// should keep Input::SetScreenSize up to date (window size events do it here too).
-// SDL's synthetic events (a mouse made from a touch, a touch made from the mouse) are
-// dropped: the Input makes its own mouse finger.
+// The one place SDL events are read: each becomes our input events (keys, repeats dropped;
+// mouse; fingers, SDL's big finger ids becoming 0, 1, 2... in the order they touch down;
+// game controllers, opened when plugged in; window size and focus) and what it asks of the
+// window itself (WindowSignal.h: close, focus, minimise, resize, the F11 / Alt+Enter and F1
+// shortcuts). Positions are flipped to our bottom-left origin using the Input's current
+// screen height, so the window should keep Input::SetScreenSize up to date (window size
+// events do it here too). SDL's synthetic events (a mouse made from a touch, a touch made
+// from the mouse) are dropped: the Input makes its own mouse finger.
 
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
+#include "engine/input/WindowSignal.h"
 
 namespace dp {
 
@@ -28,9 +30,8 @@ public:
     SdlInputAdapter(const SdlInputAdapter&) = delete;
     SdlInputAdapter& operator=(const SdlInputAdapter&) = delete;
 
-    // Pushes what `event` means into `input`. Returns true when it was an input event
-    // (consumed, even if nothing was pushed), false for events the window loop handles.
-    bool HandleSdlEvent(Input& input, const SDL_Event& event);
+    // Pushes what `event` means into `input` and returns what it asks of the window.
+    WindowSignal HandleSdlEvent(Input& input, const SDL_Event& event);
 
     int OpenControllerCount() const { return static_cast<int>(controllers_.size()); }
 
