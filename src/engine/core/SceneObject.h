@@ -135,4 +135,10 @@ T* Component::GetComponent() const {
     return object_->GetComponent<T>();
 }
 
+// Shows or hides a scene's optional part: a reference the scene never set, or whose
+// object is gone, is left alone.
+inline void SetActive(const Ref<SceneObject>& object, bool active) {
+    if (SceneObject* o = object.Get()) o->SetActive(active);
+}
+
 }  // namespace dp

@@ -38,10 +38,6 @@ const char* const kTutorialPrompts[] = {
 };
 constexpr const char* kTutorialDone = "Congratulations! Now you are a professional dolphin trainer.";
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 SceneObject* ParentOf(const Ref<SceneObject>& object) {
     if (!object) return nullptr;
     Transform* parent = object->GetTransform().Parent();

@@ -39,10 +39,6 @@ void TaskCompleted() {
     if (GameController* gc = Controller()) gc->TaskCompleted();
 }
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // The reward callback runs only when the reward is earned; nothing is told otherwise.
 void ShowRewarded(std::function<void()> reward) {
     if (!AdsHandler::Instance) {

@@ -11,14 +11,11 @@
 #include "game/ads/MaxAdsManagerWrapper.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
+#include "game/menus/GameSceneNames.h"
 
 namespace dp::game {
 
 namespace {
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (SceneObject* o = object.Get()) o->SetActive(active);
-}
 
 void SetText(const Ref<Text>& label, const std::string& value) {
     if (Text* t = label.Get()) t->text = value;
@@ -155,7 +152,7 @@ void CharacterSelection::LoadNextScene() {
     CharacterSelec_ButtonClick_Audio();
     // The menus' top banner would lie over the play screen's top row (pause button, health,
     // task count): play goes without it, and the main menu shows it again.
-    if (GetWorld().LoadScene("GamePlay") && MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
+    if (GetWorld().LoadScene(kGamePlaySceneName) && MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
 }
 
 void CharacterSelection::CharacterSelection_Back_btn() {

@@ -12,19 +12,16 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsHandler.h"
 #include "game/analytics/SdkServices.h"
+#include "game/art/Palette.h"
 #include "game/gameplay/Counters.h"
 
 namespace dp::game {
 
 namespace {
 
-const glm::vec4 kCardClaimed{0.62f, 0.86f, 0.66f, 1.0f};
-const glm::vec4 kCardClaimable{1.0f, 0.84f, 0.25f, 1.0f};
-const glm::vec4 kCardLater{0.9f, 0.96f, 1.0f, 1.0f};
-
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object && object->ActiveSelf() != active) object->SetActive(active);
-}
+using palette::screen::kCardClaimable;
+using palette::screen::kCardClaimed;
+using palette::screen::kCardLater;
 
 }  // namespace
 

@@ -14,7 +14,8 @@ inline constexpr std::string_view kLevelSelectionSceneName = "Level Selection";
 inline constexpr int kLevelSelectionBuildPosition = 2;
 inline constexpr std::string_view kCharacterSelectionSceneName = "Character Selection";
 inline constexpr int kCharacterSelectionBuildPosition = 3;
-// "GamePlay" at 4 is declared with its scene (game/scenes/GamePlayScene.h).
+inline constexpr std::string_view kGamePlaySceneName = "GamePlay";
+inline constexpr int kGamePlayBuildPosition = 4;
 inline constexpr int kStartNewBuildPosition = 5;
 
 }  // namespace dp::game

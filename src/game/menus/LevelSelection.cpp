@@ -16,11 +16,9 @@ namespace dp::game {
 
 namespace {
 
-constexpr std::string_view kGamePlay = "GamePlay";
-
 // Character selection comes between the level and play once the game has that scene.
 std::string_view SceneAfterLevelChoice(const World& world) {
-    return world.HasScene(kCharacterSelectionSceneName) ? kCharacterSelectionSceneName : kGamePlay;
+    return world.HasScene(kCharacterSelectionSceneName) ? kCharacterSelectionSceneName : kGamePlaySceneName;
 }
 
 // The main menu's top banner would lie over the top rows of the screens that follow (the

@@ -16,10 +16,6 @@ namespace dp::game {
 
 namespace {
 
-void SetActive(const Ref<SceneObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 // Read at the moment of use, so a record fetched since the last visit applies.
 bool PubscaleMenuAdsOn() {
     return HalcyraDataManager::Instance ? HalcyraDataManager::Instance->_ServerGameData.isPubscaleMenuAdShow

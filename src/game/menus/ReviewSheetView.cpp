@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/Palette.h"
 #include "sdk/review/LocalReviewSdk.h"
 
 namespace dp::game {
@@ -35,9 +36,9 @@ Text& Label(World& world, SceneObject& parent, const std::string& name, float fo
     return text;
 }
 
-const glm::vec4 kInk{0.13f, 0.16f, 0.2f, 1.0f};
-const glm::vec4 kStarOn{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kStarOff{1.0f, 1.0f, 1.0f, 0.25f};  // the gold star, faded
+using palette::screen::kSheetInk;
+using palette::screen::kSheetStarOff;
+using palette::screen::kStarOn;
 
 }  // namespace
 
@@ -64,7 +65,7 @@ void ReviewSheetView::OnCreate() {
     card.sprite = "Panel";
 
     title_ = &Label(world, Rect(world, sheet, "ReviewTitle", {0.5f, 1.0f}, {0.0f, -50.0f}, {640.0f, 50.0f}),
-                    "ReviewTitle_txt", 32.0f, kInk)
+                    "ReviewTitle_txt", 32.0f, kSheetInk)
                   .GetObject();
     body_ = &Label(world, Rect(world, sheet, "ReviewBody", {0.5f, 1.0f}, {0.0f, -105.0f}, {640.0f, 40.0f}),
                    "ReviewBody_txt", 22.0f, {0.35f, 0.37f, 0.42f, 1.0f})
@@ -76,7 +77,7 @@ void ReviewSheetView::OnCreate() {
                                        {(static_cast<float>(s) - 3.0f) * 96.0f, -10.0f}, {84.0f, 84.0f});
         Image& image = starButton.AddComponent<Image>();
         image.sprite = "IconStar";
-        image.color = kStarOff;
+        image.color = kSheetStarOff;
         starButton.AddComponent<Button>().onClick.AddListener(
             [self, s] {
                 if (ReviewSheetView* me = self.Get()) me->SelectStars(s);
@@ -138,7 +139,7 @@ void ReviewSheetView::LateUpdate(float /*dt*/) {
     if (Text* body = body_ ? body_->GetComponent<Text>() : nullptr) body->text = sheet->body;
     for (std::size_t i = 0; i < stars_.size(); ++i)
         if (Image* image = stars_[i] ? stars_[i]->GetComponent<Image>() : nullptr)
-            image->color = static_cast<int>(i) < sheet->selectedStars ? kStarOn : kStarOff;
+            image->color = static_cast<int>(i) < sheet->selectedStars ? kStarOn : kSheetStarOff;
     if (submit_) submit_->SetActive(sheet->selectedStars > 0);
 }
 

@@ -38,11 +38,11 @@ using menu::Canvas;
 using menu::kWhite;
 using menu::Widget;
 
-const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
-const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
-const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
-const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
-const vec4 kInk{0.1f, 0.1f, 0.2f, 1.0f};
+using palette::screen::kButtonBlue;
+using palette::screen::kButtonGreen;
+using palette::screen::kButtonInk;
+using palette::screen::kButtonYellow;
+using palette::screen::kPanelBlue;
 
 // The row of dolphins: spacing along x, centred on the pool, hovering over their turntables.
 constexpr float kSpacing = 6.0f;
@@ -66,7 +66,7 @@ Button& MakeButton(World& world, SceneObject& parent, const std::string& name, c
     SceneObject& object = Widget(world, parent, name, anchor, position, size);
     AddSprite(object, colour);
     auto& button = object.AddComponent<Button>();
-    if (!caption.empty()) AddCaption(world, object, name + "_label", caption, kInk, fontSize);
+    if (!caption.empty()) AddCaption(world, object, name + "_label", caption, kButtonInk, fontSize);
     return button;
 }
 
@@ -140,7 +140,7 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     panel.msg = &msg;
     SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 74.0f});
     AddSprite(dismiss, kWhite);
-    AddLabel(world, dismiss, "Nothanks_label", "NO THANKS", 28.0f, kInk);
+    AddLabel(world, dismiss, "Nothanks_label", "NO THANKS", 28.0f, kButtonInk);
     KeyHint(world, dismiss, "Esc", {0.0f, -55.0f});
     dismiss.AddComponent<Button>().onClick.AddListener(
         [panelRef = Ref<UnlockCharacterPanel>(&panel)] {

@@ -17,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsPackage.h"
+#include "game/art/Palette.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
@@ -50,10 +51,10 @@ using menu::kSmallestFontSize;
 using menu::kWhite;
 using menu::Widget;
 
-const vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
-const vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};
-const vec4 kButtonGreen{0.3f, 0.78f, 0.35f, 1.0f};
-const vec4 kButtonBlue{0.55f, 0.85f, 1.0f, 1.0f};
+using palette::screen::kButtonBlue;
+using palette::screen::kButtonGreen;
+using palette::screen::kButtonYellow;
+using palette::screen::kPanelBlue;
 
 // The pointing-hand icon's fingertip, from the icon's centre, at this size.
 constexpr float kHandSize = 80.0f;

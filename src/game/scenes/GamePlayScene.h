@@ -10,9 +10,9 @@
 // after the controller's fields (PauseMenu, GameOverMenu, LevelCompleteMenu,
 // Gameplay_Panel, InstructionBox, TutorialBox, RateUs_Panel, ...).
 
-#include <string_view>
 #include <vector>
 
+#include "game/menus/GameSceneNames.h"
 #include "game/scenes/LevelData.h"
 
 namespace dp {
@@ -20,9 +20,6 @@ class World;
 }
 
 namespace dp::game {
-
-inline constexpr std::string_view kGamePlaySceneName = "GamePlay";
-inline constexpr int kGamePlayBuildPosition = 4;
 
 // Builds the scene from the data compiled into the game.
 void BuildGamePlayScene(World& world);

@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/ui/Text.h"
+#include "game/art/Palette.h"
 
 namespace dp {
 class Button;
@@ -22,14 +23,8 @@ class World;
 
 namespace dp::game::menu {
 
-inline const glm::vec4 kDeepBlue{0.04f, 0.26f, 0.5f, 0.94f};
-inline const glm::vec4 kSkyBlue{0.45f, 0.8f, 0.98f, 1.0f};
-inline const glm::vec4 kSunYellow{1.0f, 0.8f, 0.2f, 1.0f};
-inline const glm::vec4 kLeafGreen{0.3f, 0.8f, 0.36f, 1.0f};
-inline const glm::vec4 kCoral{1.0f, 0.5f, 0.42f, 1.0f};
-inline const glm::vec4 kFoam{0.93f, 0.97f, 1.0f, 1.0f};
-inline const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-inline const glm::vec4 kInk{0.08f, 0.12f, 0.24f, 1.0f};
+// The menu builders name the screens' colours unqualified (menu::kDeepBlue, kInk, ...).
+using namespace palette::screen;
 
 struct MenuSounds {
     AudioClipPtr menuMusic;

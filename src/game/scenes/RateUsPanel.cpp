@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/art/Palette.h"
 #include "game/menus/RateUsScript.h"
 #include "game/menus/ReviewSheetView.h"
 #include "game/scenes/MenuWidgets.h"
@@ -24,11 +25,9 @@ using menu::AddSprite;
 using menu::kInk;
 using menu::kWhite;
 using menu::Widget;
-
-// A light card, so the panel reads as lying over the blue completion menu.
-const vec4 kCard{0.97f, 0.98f, 1.0f, 1.0f};
-const vec4 kStarOff{1.0f, 1.0f, 1.0f, 0.28f};  // the gold star, faded
-const vec4 kStarOn{1.0f, 1.0f, 1.0f, 1.0f};
+using palette::screen::kRateCard;
+using palette::screen::kRateStarOff;
+using palette::screen::kStarOn;
 
 }  // namespace
 
@@ -45,7 +44,7 @@ SceneObject& BuildRateUsPanel(World& world) {
     script.rateUs = &panel;
 
     SceneObject& card = Widget(world, panel, "RateUs_card", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 360.0f});
-    AddSprite(card, kCard, "Panel", true);
+    AddSprite(card, kRateCard, "Panel", true);
     AddLabel(world, Widget(world, card, "RateUs_title", {0.5f, 1.0f}, {0.0f, -58.0f}, {580.0f, 56.0f}), "RateUs_title_txt",
              "ENJOYING DOLPHIN PARK?", 36.0f, kInk);
     AddLabel(world, Widget(world, card, "RateUs_text", {0.5f, 1.0f}, {0.0f, -110.0f}, {580.0f, 40.0f}), "RateUs_text_txt",
@@ -57,7 +56,7 @@ SceneObject& BuildRateUsPanel(World& world) {
         const std::string name = (toReview ? "FillStar_" : "CloseRateUs_") + std::to_string(i);
         SceneObject& starButton = Widget(world, card, name, {0.5f, 0.5f},
                                          {(static_cast<float>(i) - 2.0f) * 100.0f, -10.0f}, {88.0f, 88.0f});
-        AddSprite(starButton, kStarOff, "IconStar", true);
+        AddSprite(starButton, kRateStarOff, "IconStar", true);
         auto& button = starButton.AddComponent<Button>();
         SceneObject& filled = world.CreateObject("Star_" + std::to_string(i), &starButton);
         filled.AddComponent<RectTransform>().Stretch();
