@@ -140,12 +140,10 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
         for (int i = 0; i < 300 && LitMarker(run) < 0; ++i) run.Frames(1);
         const int marker = LitMarker(run);
         ASSERT_GE(marker, 0) << "the trainer keeps throwing";
-        // Out to meet it: a little way from the point toward the trainer.
+        // Out to meet it where the sparkles are.
         const glm::vec3 landing = run.world.Find("FishTarget_" + std::to_string(marker))->GetTransform().Position();
-        glm::vec3 towardTrainer = gc.Instructor->GetTransform().Position() - landing;
-        towardTrainer.y = 0.0f;
-        ASSERT_TRUE(SwimTo(run, landing + 1.5f * glm::normalize(towardTrainer), 0.5f));
-        for (int i = 0; i < 400 && !run.Visible("Eat") && LitMarker(run) == marker; ++i) run.Frames(1);
+        ASSERT_TRUE(SwimTo(run, landing, 0.5f));
+        for (int i = 0; i < 400 && !run.Visible("Eat"); ++i) run.Frames(1);
         if (!run.Visible("Eat")) continue;  // too late for that one
         run.Seconds(0.25);                  // a player's reaction
         const int before = gc.levels[kFishLevel].TaskCount;
@@ -174,6 +172,42 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
     auto* retried = Player(run).GetComponent<game::PlayerTriggers>();
     EXPECT_FALSE(retried->IsRewardedWatched());
     EXPECT_TRUE(retried->Eat_ADIcon->ActiveSelf());
+}
+
+// The trainer says to meet the fish where the sparkles are: a dolphin waiting anywhere in
+// the lit patch round the landing point, pressing EAT as soon as it shows or a good while
+// later, eats the first fish once its advert has been watched.
+TEST(LevelPlayFish, WaitingAnywhereInTheSparklesTheFirstFishIsEatenAfterItsAd) {
+    struct Case {
+        glm::vec3 offset;   // from the landing point
+        double reaction;    // seconds from EAT showing to the press
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, 0.25},  {{0.0f, 0.0f, 0.0f}, 1.2},   {{1.0f, 0.0f, 0.0f}, 0.25},
+        {{-1.0f, 0.0f, 0.0f}, 0.6},  {{0.0f, 0.0f, 1.0f}, 0.25},  {{0.0f, 0.0f, -1.0f}, 0.25},
+        {{0.0f, 0.0f, -1.0f}, 1.2},  {{0.7f, 0.0f, 0.7f}, 0.4},   {{-0.7f, 0.0f, -0.7f}, 0.4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset.x << "," << c.offset.z << " reaction " << c.reaction);
+        GamePlayRun run;
+        OpenAsNewest(run, kFishLevel);
+        run.MakeRewardedReady();
+        PlayTheIntro(run);
+        game::GameController& gc = run.Controller();
+        for (int i = 0; i < 300 && LitMarker(run) < 0; ++i) run.Frames(1);
+        const int marker = LitMarker(run);
+        ASSERT_GE(marker, 0);
+        const glm::vec3 landing = run.world.Find("FishTarget_" + std::to_string(marker))->GetTransform().Position();
+        Player(run).GetTransform().SetPosition(landing + c.offset);
+        for (int i = 0; i < 300 && !run.Visible("Eat"); ++i) run.Frames(1);
+        ASSERT_TRUE(run.Visible("Eat")) << "the fish comes within reach";
+        run.Seconds(c.reaction);
+        ASSERT_TRUE(run.Press("Eat"));
+        ASSERT_EQ(run.RewardedShows(), 1);
+        run.EarnReward();
+        run.Seconds(1.1);
+        EXPECT_EQ(gc.levels[kFishLevel].TaskCount, 2) << "the fish is eaten";
+    }
 }
 
 TEST(LevelPlayFish, WithoutAnAdTheFirstFishIsNotEatenAndTheButtonStays) {

@@ -82,7 +82,8 @@ Routine TrainerProperties::MoveFishToTarget(Ref<SceneObject> fish, glm::vec3 tar
     fish->GetTransform().SetPosition(targetPos);
     if (IsValidIndex(randomIndex, TargetParticles.size()) && TargetParticles[static_cast<std::size_t>(randomIndex)])
         TargetParticles[static_cast<std::size_t>(randomIndex)]->SetActive(false);
-    fish->SetActive(false);
+    if (landedFishSeconds > 0.0f) co_await WaitSeconds(landedFishSeconds);
+    if (fish) fish->SetActive(false);
 }
 
 }  // namespace dp::game

@@ -6,8 +6,9 @@
 //   ThrowFishAtRandomTarget   copies the fish one unit above the trainer and flies it along
 //                             a Bezier arc (3 units over the midpoint) to the point chosen
 //                             last, at fishMoveSpeed along the straight line; at the end the
-//                             fish sits on the point and is deactivated, and the marker of
-//                             the point chosen last at that moment goes out
+//                             fish sits on the point, the marker of the point chosen last at
+//                             that moment goes out, and the fish is deactivated, at once or
+//                             after floating there for landedFishSeconds
 // Several flights and turns may run at once; they stop with the trainer's object.
 
 #include <string>
@@ -29,6 +30,10 @@ public:
     std::vector<Ref<SceneObject>> TargetParticles;  // marker of each landing point, same index
     int randomIndex = 0;                         // landing point chosen last
     float fishMoveSpeed = 5.0f;                  // units per second along the straight line; > 0
+    // How long a landed fish floats on its point before it goes. A fish is in the dolphin's
+    // reach only near the end of its flight, and a bite takes a second: a fish that went at
+    // once could never be eaten by a dolphin waiting where it lands.
+    float landedFishSeconds = 0.0f;
 
     void ChooseTarget();
     void ThrowFishAtRandomTarget();

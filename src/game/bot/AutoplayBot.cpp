@@ -28,9 +28,6 @@ using glm::vec3;
 // Fingers the bot holds buttons with, clear of the mouse (0) and of input scripts (9 down).
 constexpr int kFirstFinger = 20;
 
-// How far the dolphin waits from where a fish lands, toward the trainer: the fish passes
-// it on the way down and stays in reach for the whole bite.
-constexpr float kFishMeetOffset = 1.5f;
 // Behind a ball, on the far side from its goal, before moving in on it.
 constexpr float kBallLineUp = 2.0f;
 // Heights the dolphin can reach: the water line and the pool's diving floor.
@@ -319,7 +316,8 @@ bool AutoplayBot::Fish(World& world, SceneObject& player) {
         return true;
     }
     eatShown_ = false;
-    // The trainer lights the point the next fish lands on: go out to meet it.
+    // The trainer lights the point the next fish lands on: wait there, in the sparkles, as
+    // the instruction says.
     const SceneObject* landing = nullptr;
     for (int i = 0; i < 16 && landing == nullptr; ++i) {
         if (const SceneObject* marker = world.Find("FishTargetMarker_" + std::to_string(i))) {
@@ -328,11 +326,8 @@ bool AutoplayBot::Fish(World& world, SceneObject& player) {
         }
     }
     if (landing == nullptr) return false;
-    const vec3 at = landing->GetTransform().Position();
-    vec3 toward = vec3(0.0f);
-    if (const SceneObject* trainer = world.Find("Instructor")) toward = FlatDirection(trainer->GetTransform().Position() - at);
     Goal goal;
-    goal.point = at + kFishMeetOffset * toward;
+    goal.point = landing->GetTransform().Position();
     goal.reach = 0.4f;
     goal.stopThere = true;
     Swim(world, player, goal);

@@ -90,7 +90,12 @@ void PlayerTriggers::OnTriggerEnter(SceneObject& other) {
 
 void PlayerTriggers::OnTriggerExit(SceneObject& other) {
     if (other.CompareTag("Fish")) {
+        std::erase_if(fishInReach_, [&](const Ref<SceneObject>& f) { return !f || f.Get() == &other; });
+        // Another fish still in reach keeps the button up: a landed fish floating beside
+        // the one coming in must not take the button away as it goes.
+        if (currentEatable && currentEatable.Get() != &other) return;
         HideEatButton();
+        ShowNextFishInReach();
     } else if (other.CompareTag("Football")) {
         SetActive(ShootButton, false);
     }
@@ -137,9 +142,16 @@ bool PlayerTriggers::IsPlayer() const {
 }
 
 void PlayerTriggers::ShowEatButton(SceneObject& fish) {
+    if (std::none_of(fishInReach_.begin(), fishInReach_.end(), [&](const Ref<SceneObject>& f) { return f.Get() == &fish; }))
+        fishInReach_.emplace_back(&fish);
     if (currentEatable.Get() == &fish) return;
     SetActive(eatButton, true);
     currentEatable = &fish;
+}
+
+void PlayerTriggers::ShowNextFishInReach() {
+    std::erase_if(fishInReach_, [](const Ref<SceneObject>& f) { return !f || !f->ActiveInHierarchy(); });
+    if (!fishInReach_.empty()) ShowEatButton(*fishInReach_.back());
 }
 
 void PlayerTriggers::HideEatButton() {
@@ -188,6 +200,7 @@ Routine PlayerTriggers::CurrentEatableDelay() {
     currentEatable.Reset();
     HideEatButton();
     TaskCompleted();
+    ShowNextFishInReach();
 }
 
 // --- damage and healing ---------------------------------------------------------------

@@ -16,7 +16,8 @@
 //
 // Eating: EAT with a fish in reach bites (sound, close-up camera for 2 s, "BiteForward"),
 // and one second later the fish is gone and counts, unless it left the dolphin's reach
-// meanwhile. The first bite of each loading of the scene is behind a rewarded ad, marked
+// meanwhile. With several fish in reach the button is for the newest; one going out of
+// reach leaves the button to the others. The first bite of each loading of the scene is behind a rewarded ad, marked
 // by Eat_ADIcon on the button.
 //
 // Every dolphin carries one; the buttons of the play screen reach all of them, so the
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -83,8 +85,10 @@ private:
     void Collect(SceneObject& pickup, const Ref<SceneObject>& effect);  // coin sound, hide, effect
     void StrikeBall(SceneObject& ball);
     bool IsPlayer() const;
+    void ShowNextFishInReach();  // the button for the newest fish still in reach, if any
 
     RoutineHandle damagePulseCoroutine;
+    std::vector<Ref<SceneObject>> fishInReach_;  // every fish touching the dolphin, oldest first
     bool isRewardedWatched_ = false;
 };
 

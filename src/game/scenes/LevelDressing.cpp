@@ -139,6 +139,7 @@ public:
     std::vector<Ref<SceneObject>> markers;
     Ref<SceneObject> fish;
     float speed = 2.0f;
+    float landedSeconds = 0.0f;
 
     std::string ComponentName() const override { return "FishThrowingShow"; }
 
@@ -158,6 +159,7 @@ protected:
         thrower->TargetParticles = markers;
         thrower->fishPrefab = fish;
         thrower->fishMoveSpeed = speed;
+        thrower->landedFishSeconds = landedSeconds;
         thrower->randomIndex = 0;
 
         auto* animator = model.GetComponent<Animator>();
@@ -197,6 +199,9 @@ void DressFishThrower(World& world, SceneObject& levelRoot, const ActorLayout& a
     auto& show = levelRoot.AddComponent<FishThrowingShow>();
     show.speed = std::max(0.1f, Number(actor.extra, "speed", 2.0f));
     const float reach = std::max(0.2f, Number(actor.extra, "reach", 2.5f));
+    // A landed fish floats where the sparkles were until shortly before the next one is
+    // due, so a player waiting there has time to press EAT and finish the bite.
+    show.landedSeconds = std::max(0.0f, Number(actor.extra, "landedSeconds", 2.5f));
 
     const nlohmann::json targets = actor.extra.value("targets", nlohmann::json::array());
     for (std::size_t i = 0; i < targets.size(); ++i) {

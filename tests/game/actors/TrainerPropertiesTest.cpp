@@ -88,6 +88,30 @@ TEST(TrainerThrow, TheWorkedArcStartsAboveTheTrainerPeaksOverTheMidpointAndLands
     EXPECT_FLOAT_EQ(landed.z, 0.0f);
 }
 
+// A fish given time to float stays on its point after the landing, marker out, for that
+// many seconds of game time (none pass while time stands still), then goes.
+TEST(TrainerThrow, ALandedFishFloatsOnItsPointForItsTimeThenGoes) {
+    Fixture f({{4.0f, 1.0f, 0.0f}});
+    f.trainer->fishMoveSpeed = 4.0f;  // a one-second flight
+    f.trainer->landedFishSeconds = 2.0f;
+    f.trainer->ChooseTarget();
+    f.trainer->ThrowFishAtRandomTarget();
+    SceneObject& fish = *f.Fish().front();
+    for (int i = 0; i < 51; ++i) f.world.RunFrame(0.02f);
+    EXPECT_EQ(fish.GetTransform().Position(), glm::vec3(4.0f, 1.0f, 0.0f));
+    EXPECT_FALSE(f.markers[0]->ActiveSelf()) << "the marker goes out at the landing";
+    EXPECT_TRUE(fish.ActiveSelf()) << "the fish floats";
+    f.world.GetTime().SetTimeScale(0.0f);
+    for (int i = 0; i < 200; ++i) f.world.RunFrame(0.02f);
+    EXPECT_TRUE(fish.ActiveSelf()) << "paused time does not count";
+    f.world.GetTime().SetTimeScale(1.0f);
+    for (int i = 0; i < 95; ++i) f.world.RunFrame(0.02f);
+    EXPECT_TRUE(fish.ActiveSelf());
+    for (int i = 0; i < 10; ++i) f.world.RunFrame(0.02f);
+    EXPECT_FALSE(fish.ActiveSelf());
+    EXPECT_EQ(fish.GetTransform().Position(), glm::vec3(4.0f, 1.0f, 0.0f));
+}
+
 TEST(TrainerThrow, ALandingPointAtTheStartEndsTheFlightOnTheFirstFrame) {
     Fixture f({{0.0f, 1.0f, 0.0f}});
     f.trainer->ChooseTarget();

@@ -298,6 +298,39 @@ TEST(PlayerTriggersEating, AFishThatLeavesReachDuringTheBiteStaysAndCountsNothin
     EXPECT_EQ(f.TasksDone(), 0);
 }
 
+// Two fish in reach at once (one floating where it landed, one coming in): either one
+// going leaves the button to the other, and a bite finishes on the fish still there.
+TEST(PlayerTriggersEating, WithTwoFishInReachOneGoingLeavesTheButtonToTheOther) {
+    Fixture f;
+    SceneObject& floating = f.Object("Floating", "Fish", {0.0f, 0.0f, 0.0f}, 2.0f);
+    SceneObject& coming = f.Object("Coming", "Fish", {0.0f, 0.0f, 30.0f}, 2.0f);
+    f.Touch(floating);
+    coming.GetTransform().SetPosition({0.5f, 0.0f, 0.0f});
+    f.Frames(2);
+    ASSERT_EQ(f.triggers->currentEatable.Get(), &coming) << "the newest fish";
+
+    floating.SetActive(false);  // the older one goes
+    f.Frames(2);
+    EXPECT_TRUE(f.eatButton->ActiveSelf());
+    EXPECT_EQ(f.triggers->currentEatable.Get(), &coming);
+
+    // And the other way round: biting the newest, which goes mid-bite; the one still in
+    // reach is eaten when the bite closes.
+    floating.SetActive(true);
+    f.Frames(2);
+    ASSERT_EQ(f.triggers->currentEatable.Get(), &floating);
+    f.triggers->Eaten();
+    f.Seconds(0.4);
+    floating.SetActive(false);
+    f.Frames(2);
+    EXPECT_TRUE(f.eatButton->ActiveSelf());
+    EXPECT_EQ(f.triggers->currentEatable.Get(), &coming);
+    f.Seconds(0.7);
+    EXPECT_EQ(f.TasksDone(), 1);
+    EXPECT_FALSE(coming.ActiveSelf());
+    EXPECT_FALSE(f.eatButton->ActiveSelf()) << "nothing left in reach";
+}
+
 TEST(PlayerTriggersEating, EatOnADolphinThatIsNotThePlayerAsksForNothing) {
     Fixture f;
     SceneObject& fish = f.Object("Fish", "Fish", {0.0f, 0.0f, 0.0f}, 2.0f);
