@@ -501,6 +501,23 @@ void World::ProcessDestructions() {
 
 // --- the frame -------------------------------------------------------------------------
 
+// The per-frame hooks' one walk: each component not being destroyed, of each object that is
+// live (active in the hierarchy, not being destroyed, not held back by Build), in creation
+// order. Objects made during the walk wait for the next one. The object is looked at again
+// before each of its components, so one that deactivates or destroys its own object is the
+// last of that object to run.
+template <class F>
+void World::ForEachLiveComponent(F&& fn) {
+    for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {
+        SceneObject& o = *objects_[i];
+        for (std::size_t j = 0; j < o.components_.size(); ++j) {
+            if (!o.activeInHierarchy_ || o.destroyPending_ || o.heldBack_) break;
+            Component& c = *o.components_[j];
+            if (!c.destroyPending_) fn(c);
+        }
+    }
+}
+
 void World::RunStarts() {
     std::vector<Ref<Component>> starts;
     starts.swap(pendingStarts_);
@@ -528,24 +545,14 @@ void World::RunFrame(float unscaledDeltaSeconds) {
     for (auto& s : systems_) s->OnInput(*this);
     for (auto& s : systems_) s->OnPhysics(*this, dt);      // 2
     RunStarts();                                           // 3
-    for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {  // 4
-        SceneObject& o = *objects_[i];
-        for (std::size_t j = 0; j < o.components_.size(); ++j) {
-            if (!o.activeInHierarchy_ || o.destroyPending_ || o.heldBack_) break;
-            Component& c = *o.components_[j];
-            if (c.started_ && c.enabledHook_ && !c.destroyPending_) c.Update(dt);
-        }
-    }
+    ForEachLiveComponent([dt](Component& c) {             // 4
+        if (c.started_ && c.enabledHook_) c.Update(dt);
+    });
     ResumeDueRoutines();                                   // 5
     RunDueCalls();
-    for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {  // 6
-        SceneObject& o = *objects_[i];
-        for (std::size_t j = 0; j < o.components_.size(); ++j) {
-            if (!o.activeInHierarchy_ || o.destroyPending_ || o.heldBack_) break;
-            Component& c = *o.components_[j];
-            if (c.started_ && c.enabledHook_ && !c.destroyPending_) c.LateUpdate(dt);
-        }
-    }
+    ForEachLiveComponent([dt](Component& c) {             // 6
+        if (c.started_ && c.enabledHook_) c.LateUpdate(dt);
+    });
     for (auto& s : systems_) s->OnAnimation(*this, dt);    // 7
     for (auto& s : systems_) s->OnRender(*this);           // 8
 
@@ -565,20 +572,13 @@ void World::RunPausedFrame(float unscaledDeltaSeconds) {
     inFrame_ = true;
     time_.BeginPausedFrame(unscaledDeltaSeconds);
     for (auto& s : systems_) s->OnInput(*this);
-    auto runPausedHooks = [this](bool late) {
-        for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {
-            SceneObject& o = *objects_[i];
-            for (std::size_t j = 0; j < o.components_.size(); ++j) {
-                if (!o.activeInHierarchy_ || o.destroyPending_ || o.heldBack_) break;
-                Component& c = *o.components_[j];
-                if (!c.started_ || !c.enabledHook_ || c.destroyPending_ || !c.RunsWhileApplicationPaused()) continue;
-                if (late) c.LateUpdate(0.0f);
-                else c.Update(0.0f);
-            }
-        }
-    };
-    runPausedHooks(false);
-    runPausedHooks(true);
+    auto runsPaused = [](const Component& c) { return c.started_ && c.enabledHook_ && c.RunsWhileApplicationPaused(); };
+    ForEachLiveComponent([&](Component& c) {
+        if (runsPaused(c)) c.Update(0.0f);
+    });
+    ForEachLiveComponent([&](Component& c) {
+        if (runsPaused(c)) c.LateUpdate(0.0f);
+    });
     for (auto& s : systems_) s->OnRender(*this);
     inFrame_ = false;
 }
@@ -598,14 +598,9 @@ void World::ApplyPauseChange() {
     const bool paused = pauseReasons_.load() != 0;
     if (paused == applicationPaused_) return;
     applicationPaused_ = paused;
-    for (std::size_t i = 0, n = objects_.size(); i < n && i < objects_.size(); ++i) {
-        SceneObject& o = *objects_[i];
-        for (std::size_t j = 0; j < o.components_.size(); ++j) {
-            if (!o.activeInHierarchy_ || o.destroyPending_) break;
-            Component& c = *o.components_[j];
-            if (c.enabledHook_ && !c.destroyPending_) c.OnPauseChange(paused);
-        }
-    }
+    ForEachLiveComponent([paused](Component& c) {
+        if (c.enabledHook_) c.OnPauseChange(paused);
+    });
 }
 
 }  // namespace dp

@@ -191,6 +191,8 @@ private:
         SceneBuilder builder;
     };
 
+    template <class F>
+    void ForEachLiveComponent(F&& fn);
     void ApplyPauseChange();
     void RunPausedFrame(float unscaledDeltaSeconds);
     void ResumeDueRoutines();

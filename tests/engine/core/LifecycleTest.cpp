@@ -208,6 +208,60 @@ TEST(Lifecycle, PauseChangeReachesActiveEnabledComponentsOnce) {
     EXPECT_EQ(log, (Lines{"a:Pause", "a:Resume"}));
 }
 
+// Runs in paused frames too, as the ad overlay does; notes Update and LateUpdate.
+class PausedRunner : public Cloneable<PausedRunner> {
+public:
+    PausedRunner(Lines* log, std::string name) : log_(log), name_(std::move(name)) {}
+    std::function<void(PausedRunner&)> onUpdate;
+    bool RunsWhileApplicationPaused() const override { return true; }
+
+protected:
+    void Update(float) override {
+        log_->push_back(name_ + ":Update");
+        if (onUpdate) onUpdate(*this);
+    }
+    void LateUpdate(float) override { log_->push_back(name_ + ":LateUpdate"); }
+
+private:
+    Lines* log_;
+    std::string name_;
+};
+
+TEST(Lifecycle, WhatAComponentDoesToItsObjectInUpdateHoldsForTheRestOfTheFrame) {
+    // In a running frame and in a paused one: an object switched off or destroyed in one of
+    // its components' Update gets no further hook this frame; a component destroyed alone
+    // is skipped while its siblings go on.
+    struct Case {
+        const char* what;
+        std::function<void(PausedRunner&)> act;
+        Lines frame;
+    };
+    const Case cases[] = {
+        {"deactivates its object", [](PausedRunner& c) { c.GetObject().SetActive(false); },
+         Lines{"a:Update", "z:Update", "z:LateUpdate"}},
+        {"destroys its object", [](PausedRunner& c) { c.GetWorld().Destroy(c.GetObject()); },
+         Lines{"a:Update", "z:Update", "z:LateUpdate"}},
+        {"destroys its sibling", [](PausedRunner& c) { c.GetWorld().Destroy(*c.GetObject().GetComponents<PausedRunner>()[1]); },
+         Lines{"a:Update", "z:Update", "a:LateUpdate", "z:LateUpdate"}},
+    };
+    for (const bool paused : {false, true}) {
+        for (const Case& c : cases) {
+            Lines log;
+            World world;
+            SceneObject& o = world.CreateObject("o");
+            PausedRunner& a = o.AddComponent<PausedRunner>(&log, "a");
+            o.AddComponent<PausedRunner>(&log, "b");
+            world.CreateObject("z").AddComponent<PausedRunner>(&log, "z");
+            world.RunFrame(0.02f);  // everything starts
+            log.clear();
+            a.onUpdate = c.act;
+            world.SetApplicationPaused(paused);
+            world.RunFrame(0.02f);
+            EXPECT_EQ(log, c.frame) << c.what << (paused ? " (paused)" : "");
+        }
+    }
+}
+
 TEST(Lifecycle, LookupsSeeActiveObjectsOnly) {
     Lines log;  // outlives the world, whose teardown still calls hooks
     World world;
