@@ -9,6 +9,7 @@
 #include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
 #include "app/ShowroomScene.h"
+#include "base/Text.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -88,7 +89,7 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
 
 bool LoadStartScene(AppWorld& app, std::string* error) {
     if (!app.world->HasScene(app.startScene)) {
-        *error = "no scene named \"" + app.startScene + "\" (scenes: " + SceneList(*app.world) + ")";
+        *error = "no scene named " + Quoted(app.startScene) + " (scenes: " + SceneList(*app.world) + ")";
         return false;
     }
     // The loading scene builds the managers that live for the whole run; a start that

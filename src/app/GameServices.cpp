@@ -6,6 +6,7 @@
 
 #include "app/TrackedPlatformAnalytics.h"
 #include "app/TrackedRemoteConfig.h"
+#include "base/Text.h"
 #include "engine/core/Log.h"
 #include "game/ads/LocalAdSdks.h"
 #include "sdk/ads/AdProfile.h"
@@ -50,7 +51,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
         return Fail("no ad data in " + options.dataRoot.string() + " (set --data-root to the game's data folder)");
     if (sdk::IsValidProfileName(options.adsProfile) &&
         !std::filesystem::is_regular_file(adsDir / (options.adsProfile + ".json"), ec))
-        return Fail("unknown ad profile \"" + options.adsProfile + "\" (profiles: " + ProfileNames(adsDir) + ")");
+        return Fail("unknown ad profile " + Quoted(options.adsProfile) + " (profiles: " + ProfileNames(adsDir) + ")");
 
     GameServices services;
     services.work = std::make_shared<SdkWorkTracker>();

@@ -1,6 +1,7 @@
 #include "app/Options.h"
 
 #include "app/SceneNames.h"
+#include "base/Text.h"
 
 #include <charconv>
 #include <cstdio>
@@ -47,8 +48,9 @@ bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
 
 namespace {
 
+// The option parser's own messages quote what was given as it was: spelled out here too.
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "dolphin-park: %s (see --help)\n", message.c_str());
+    std::fprintf(stderr, "dolphin-park: %s (see --help)\n", OneLine(message).c_str());
     return 2;
 }
 
@@ -74,6 +76,48 @@ bool CanWriteFile(const std::filesystem::path& file, const std::filesystem::path
     }
     if (!existed) std::filesystem::remove(file, ec);
     return true;
+}
+
+// Every count (frames, levels, a screenshot's frame) is read by one rule: a whole number in
+// decimal digits from `least` to kMaxFrames. They are read as text, because the option parser
+// accepts any length of digits and clips what does not fit.
+enum class CountProblem { None, NotANumber, TooSmall, TooLarge };
+
+struct CountRead {
+    long value = 0;
+    CountProblem problem = CountProblem::None;
+};
+
+CountRead ReadCount(const std::string& text, long least) {
+    CountRead read;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, read.value);
+    if (ec == std::errc::result_out_of_range && stop == end) {
+        read.problem = text[0] == '-' ? CountProblem::TooSmall : CountProblem::TooLarge;
+    } else if (ec != std::errc() || stop != end) {
+        read.problem = CountProblem::NotANumber;
+    } else if (read.value < least) {
+        read.problem = CountProblem::TooSmall;
+    } else if (read.value > kMaxFrames) {
+        read.problem = CountProblem::TooLarge;
+    }
+    return read;
+}
+
+// The count, or nothing with *error saying what is wrong with it.
+std::optional<long> ParseCount(const std::string& text, const std::string& flag, long least, std::string* error) {
+    const CountRead read = ReadCount(text, least);
+    switch (read.problem) {
+    case CountProblem::None: return read.value;
+    case CountProblem::NotANumber: *error = flag + " wants a whole number, got " + Quoted(text); break;
+    case CountProblem::TooSmall:
+        *error = least == 0 ? flag + " must not be negative" : flag + " must be at least " + std::to_string(least);
+        break;
+    case CountProblem::TooLarge:
+        *error = flag + " must be a whole number from " + std::to_string(least) + " to " + std::to_string(kMaxFrames);
+        break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -124,13 +168,9 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text) {
     const auto at = text.rfind('@');
     if (at == std::string::npos || at == 0 || at + 1 >= text.size()) return std::nullopt;
-    const std::string number = text.substr(at + 1);
-    for (char c : number)
-        if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
-    if (number.size() > 9) return std::nullopt;
-    const long frame = std::stol(number);
-    if (frame < 1) return std::nullopt;
-    return ScreenshotRequest{text.substr(0, at), frame};
+    const CountRead frame = ReadCount(text.substr(at + 1), 1);
+    if (frame.problem != CountProblem::None) return std::nullopt;
+    return ScreenshotRequest{text.substr(0, at), frame.value};
 }
 
 std::chrono::system_clock::time_point DefaultHeadlessClockStart() {
@@ -166,7 +206,7 @@ ParseResult ParseOptions(int argc, char** argv) {
     auto* recordOpt = cli.add_option("--record", recordFile, "Write the input of this run as a file --input replays");
     cli.add_flag("--stats", o.stats, "Print timing and memory figures as one JSON line at exit");
     cli.add_flag("--autoplay", o.autoplay, "The game plays itself through the on-screen controls");
-    long autoplayLevels = 0;
+    std::string autoplayLevels;
     auto* autoplayLevelsOpt = cli.add_option("--autoplay-levels", autoplayLevels, "With --autoplay: end the run after N levels are won or lost");
     cli.set_version_flag("--version", std::string("dolphin-park ") + DP_VERSION, "Print the name and version, then exit");
 
@@ -193,14 +233,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         if (!(fixedDt > 0.0f && fixedDt <= 1.0f)) return {std::nullopt, Fail("--fixed-dt must be in (0, 1] seconds")};
         o.fixedDtSeconds = fixedDt;
     }
+    std::string countError;
     if (framesOpt->count() > 0) {
-        long value = -1;
-        const auto [end, ec] = std::from_chars(frames.data(), frames.data() + frames.size(), value);
-        if (ec == std::errc::result_out_of_range || (ec == std::errc() && end == frames.data() + frames.size() && value > kMaxFrames))
-            return {std::nullopt, Fail("--frames must be a whole number from 0 to " + std::to_string(kMaxFrames))};
-        if (ec != std::errc() || end != frames.data() + frames.size()) return {std::nullopt, Fail("--frames wants a whole number, got \"" + frames + "\"")};
-        if (value < 0) return {std::nullopt, Fail("--frames must not be negative")};
-        o.frames = value;
+        o.frames = ParseCount(frames, "--frames", 0, &countError);
+        if (!o.frames) return {std::nullopt, Fail(countError)};
     }
     if (secondsOpt->count() > 0) {
         if (!(seconds >= 0.0 && seconds <= kMaxRunSeconds))
@@ -220,19 +256,19 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (clockOpt->count() > 0) {
         bool outOfRange = false;
         o.clockStart = ParseUtcInstant(clock, &outOfRange);
-        if (outOfRange) return {std::nullopt, Fail("--clock must lie from 1970 to 2199, got \"" + clock + "\"")};
-        if (!o.clockStart) return {std::nullopt, Fail("--clock wants an ISO-8601 UTC instant such as 2024-06-01T09:00:00Z, got \"" + clock + "\"")};
+        if (outOfRange) return {std::nullopt, Fail("--clock must lie from 1970 to 2199, got " + Quoted(clock))};
+        if (!o.clockStart) return {std::nullopt, Fail("--clock wants an ISO-8601 UTC instant such as 2024-06-01T09:00:00Z, got " + Quoted(clock))};
     }
     for (const std::string& shot : screenshots) {
         auto request = ParseScreenshotRequest(shot);
-        if (!request) return {std::nullopt, Fail("--screenshot wants FILE@FRAME with a frame from 1, got \"" + shot + "\"")};
+        if (!request) return {std::nullopt, Fail("--screenshot wants FILE@FRAME with a frame from 1 to " + std::to_string(kMaxFrames) + ", got " + Quoted(shot))};
         o.screenshots.push_back(*request);
     }
 
     if (autoplayLevelsOpt->count() > 0) {
         if (!o.autoplay) return {std::nullopt, Fail("--autoplay-levels needs --autoplay")};
-        if (autoplayLevels < 1) return {std::nullopt, Fail("--autoplay-levels must be at least 1")};
-        o.autoplayLevels = autoplayLevels;
+        o.autoplayLevels = ParseCount(autoplayLevels, "--autoplay-levels", 1, &countError);
+        if (!o.autoplayLevels) return {std::nullopt, Fail(countError)};
     }
 
     if (o.headless && !o.screenshots.empty())

@@ -1,6 +1,7 @@
 #include "app/ScriptRunner.h"
 
 #include "app/WindowPause.h"
+#include "base/Text.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -48,7 +49,7 @@ void ScriptRunner::Apply(World& world, const ScriptAction& action) {
     if (const auto* press = std::get_if<PressWidgetAction>(&action.what)) {
         const PressResult result = PressButton(world, press->objectName);
         if (result != PressResult::Pressed)
-            Log::Warning(Where(action) + "cannot press \"" + press->objectName + "\": " +
+            Log::Warning(Where(action) + "cannot press " + Quoted(press->objectName) + ": " +
                          std::string(PressResultName(result)));
         return;
     }
@@ -58,7 +59,7 @@ void ScriptRunner::Apply(World& world, const ScriptAction& action) {
         const RectTransform* rect = object != nullptr ? object->GetComponent<RectTransform>() : nullptr;
         if (hold->down) {
             if (rect == nullptr) {
-                Log::Warning(Where(action) + "no widget named \"" + hold->objectName + "\" to hold");
+                Log::Warning(Where(action) + "no widget named " + Quoted(hold->objectName) + " to hold");
                 return;
             }
             if (heldFingers_.contains(hold->objectName)) return;

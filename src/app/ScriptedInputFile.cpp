@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "base/FileRead.h"
+#include "base/Text.h"
 #include "engine/input/Key.h"
 
 namespace dp::app {
@@ -75,7 +76,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
     if (verb == "key") {
         if (n < 4 || (w[2] != "down" && w[2] != "up")) return "key wants 'down' or 'up' and a key name";
         const auto key = KeyFromName(rest(3));
-        if (!key) return "unknown key \"" + rest(3) + "\"";
+        if (!key) return "unknown key " + Quoted(rest(3));
         out.what = InputEvent{KeyEvent{*key, w[2] == "down"}};
         return "";
     }
@@ -94,7 +95,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
         const auto finger = Number(w[3]);
         const auto x = Number(w[4]);
         const auto y = Number(w[5]);
-        if (action == actions.end()) return "touch wants down, move, up or cancel, got \"" + w[2] + "\"";
+        if (action == actions.end()) return "touch wants down, move, up or cancel, got " + Quoted(w[2]);
         if (!finger || *finger < 0 || *finger > 9 || std::floor(*finger) != *finger) return "touch finger must be 0..9";
         if (!x || !y) return "touch position must be two numbers";
         out.what = InputEvent{TouchEvent{static_cast<int>(*finger), action->second,
@@ -115,7 +116,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
     if (verb == "pad" && n >= 3 && w[2] == "axis") {
         if (n != 5) return "pad axis wants an axis name and a value";
         const auto axis = PadAxis(w[3]);
-        if (!axis) return "unknown controller axis \"" + w[3] + "\" (leftx, lefty, rightx, righty, ltrigger, rtrigger)";
+        if (!axis) return "unknown controller axis " + Quoted(w[3]) + " (leftx, lefty, rightx, righty, ltrigger, rtrigger)";
         const auto v = Number(w[4]);
         const bool trigger = *axis == GamepadAxis::LeftTrigger || *axis == GamepadAxis::RightTrigger;
         if (!v || !unit(*v) || (trigger && *v < 0.0)) return trigger ? "trigger values must be 0..1" : "axis values must be -1..1";
@@ -132,7 +133,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
         }
         if (n != 6 || (w[2] != "down" && w[2] != "up")) return "mouse wants move <x> <y> or down|up <button> <x> <y>";
         const auto button = MouseButtonNamed(w[3]);
-        if (!button) return "unknown mouse button \"" + w[3] + "\" (left, right, middle)";
+        if (!button) return "unknown mouse button " + Quoted(w[3]) + " (left, right, middle)";
         const auto x = Number(w[4]);
         const auto y = Number(w[5]);
         if (!x || !y) return "mouse position must be two numbers";
@@ -162,7 +163,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
     if (verb == "pad") {
         if (n != 4 || (w[2] != "down" && w[2] != "up")) return "pad wants down|up <button> or axis <axis> <value>";
         const auto button = PadButton(w[3]);
-        if (!button) return "unknown controller button \"" + w[3] + "\"";
+        if (!button) return "unknown controller button " + Quoted(w[3]);
         out.what = InputEvent{GamepadButtonEvent{*button, w[2] == "down"}};
         return "";
     }
@@ -176,7 +177,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
         out.what = QuitAction{};
         return "";
     }
-    return "unknown action \"" + verb + "\"";
+    return "unknown action " + Quoted(verb);
 }
 
 }  // namespace
@@ -191,10 +192,10 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& s
         const auto w = Words(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
-            return ScriptParseResult{std::nullopt, sourceName + ":" + std::to_string(lineNumber) + ": " + why};
+            return ScriptParseResult{std::nullopt, OneLine(sourceName, kEchoedValueBytes) + ":" + std::to_string(lineNumber) + ": " + why};
         };
         const auto t = Number(w[0]);
-        if (!t || *t < 0.0) return fail("a line starts with the time in seconds (0 or more), got \"" + w[0] + "\"");
+        if (!t || *t < 0.0) return fail("a line starts with the time in seconds (0 or more), got " + Quoted(w[0]));
         if (w.size() < 2) return fail("the time has no action after it");
         ScriptAction action;
         action.timeSeconds = *t;

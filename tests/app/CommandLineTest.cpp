@@ -84,6 +84,11 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         {"--headless --autoplay-levels 3" + data, "--autoplay-levels needs --autoplay"},
         {"--headless --autoplay --autoplay-levels 0" + data, "--autoplay-levels must be at least 1"},
         {"--headless --autoplay --autoplay-levels many" + data, "--autoplay-levels"},
+        // Every count by the frames' rule: digits past any integer type, or just past the bound.
+        {"--headless --autoplay --autoplay-levels 99999999999999999999999" + data, "--autoplay-levels must be a whole number from 1 to"},
+        {"--headless --autoplay --autoplay-levels 1000000000001" + data, "--autoplay-levels must be a whole number from 1 to"},
+        {"--headless --frames 1000000000001" + data, "--frames must be a whole number from 0 to"},
+        {"--frames 1 --screenshot shot.png@99999999999999999999999" + data, "--screenshot wants FILE@FRAME"},
         // A data root whose name the system refuses to look at.
         {"--headless --frames 1 --data-root " + (dir / std::string(300, 'r') / "data").string() + data, "cannot use data root"},
     };
@@ -92,6 +97,38 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         EXPECT_EQ(r.exitCode, 2) << c.args;
         EXPECT_EQ(LineCount(r.stderrText), 1) << c.args << "\n" << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.mentions), std::string::npos) << r.stderrText;
+    }
+}
+
+// A value is echoed spelled out and cut short: a line break, a terminal escape or a NUL
+// from a file or an argument cannot split the line, and a huge value cannot bury it.
+TEST_F(CommandLine, EchoedValuesStayOneShortLine) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const fs::path longValue = dir / "long.txt";
+    std::ofstream(longValue) << std::string(100000, '7');
+    const fs::path script = dir / "script.txt";
+    std::ofstream(script, std::ios::binary) << std::string("0.5 wig\0gle\x1b[2J\n", 16);
+    const fs::path settings = dir / "settings.toml";
+    std::ofstream(settings) << "[window]\n\"fake\\nerror\" = 1\n";
+    struct Case {
+        std::string args;
+        std::string shows;  // the value as the line spells it
+    } cases[] = {
+        {"--headless --frames \"$(printf '12\\nfake error line')\"" + data, "\"12\\nfake error line\""},
+        {"--headless --clock \"$(printf 'now\\033[2J')\"" + data, "\"now\\x1b[2J\""},
+        {"--headless --frames \"$(cat " + longValue.string() + ")\"" + data, "--frames must be a whole number"},
+        {"--headless --clock \"$(cat " + longValue.string() + ")\"" + data, "...\" (100000 bytes)"},
+        {"--headless --frames 1 --input " + script.string() + data, "unknown action \"wig\\x00gle\\x1b[2J\""},
+        {"--headless --frames 1 --settings " + settings.string() + data, "unknown key \"window.fake\\nerror\""},
+    };
+    for (const auto& c : cases) {
+        RunResult r = RunApp(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args;
+        EXPECT_EQ(LineCount(r.stderrText), 1) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find('\0'), std::string::npos) << r.stderrText;
+        EXPECT_EQ(r.stderrText.find('\x1b'), std::string::npos) << r.stderrText;
+        EXPECT_LT(r.stderrText.size(), 1200u) << c.args.substr(0, 60);
+        EXPECT_NE(r.stderrText.find(c.shows), std::string::npos) << r.stderrText;
     }
 }
 

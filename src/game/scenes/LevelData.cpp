@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "base/Text.h"
+
 namespace dp::game {
 
 namespace {
@@ -66,7 +68,7 @@ bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::stri
     for (const char* key : {"playerSpawn", "instructorSpawn"}) {
         if (!entry.contains(key)) continue;
         glm::vec3& target = std::string_view(key) == "playerSpawn" ? out.playerSpawn : out.instructorSpawn;
-        if (!ReadVec3(entry[key], target)) return Fail(error, named + ": \"" + key + "\" must be [x, y, z] within 100000 m");
+        if (!ReadVec3(entry[key], target)) return Fail(error, named + ": " + Quoted(key) + " must be [x, y, z] within 100000 m");
     }
     if (entry.contains("tasks")) {
         if (!entry["tasks"].is_array()) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z] within 100000 m");
@@ -89,7 +91,7 @@ bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::stri
                 return Fail(error, named + ": every actor needs a \"type\"");
             actor.type = a["type"].get<std::string>();
             if (a.contains("position") && !ReadVec3(a["position"], actor.position))
-                return Fail(error, named + ": actor \"" + actor.type + "\" position must be [x, y, z] within 100000 m");
+                return Fail(error, named + ": actor " + Quoted(actor.type) + " position must be [x, y, z] within 100000 m");
             actor.extra = a;
             out.actors.push_back(std::move(actor));
         }

@@ -79,7 +79,7 @@ std::array<T, kAdFormatCount> ReadPerFormat(const json& node, const std::string&
     std::array<T, kAdFormatCount> values{};
     for (AdFormat format : kAllAdFormats) {
         const std::string key(AdFormatKey(format));
-        if (!node.contains(key)) Fail(where, "missing format \"" + key + "\"");
+        if (!node.contains(key)) Fail(where, "missing format " + Quoted(key));
         values[AdFormatIndex(format)] = read(node[key], where + "." + key);
     }
     return values;
@@ -200,8 +200,8 @@ LoadResult<AdProfile> AdProfile::LoadFile(const std::filesystem::path& path) {
 
 LoadResult<AdProfile> AdProfile::LoadNamed(const std::filesystem::path& adsDataDir, std::string_view profileName) {
     if (!IsValidProfileName(profileName)) {
-        return LoadResult<AdProfile>::Fail("ad profile name \"" + std::string(profileName) +
-                                           "\" is not a plain name (letters, digits, '_', '-')");
+        return LoadResult<AdProfile>::Fail("ad profile name " + Quoted(profileName) +
+                                           " is not a plain name (letters, digits, '_', '-')");
     }
     auto result = LoadFile(adsDataDir / (std::string(profileName) + ".json"));
     if (!result) return result;

@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "base/Text.h"
+
 namespace dp::sdk {
 namespace {
 
@@ -73,7 +75,7 @@ RemoteValuesResult ReadRemoteValues(std::string_view text, const JsonReadLimits&
     }
     for (const auto& [key, value] : json.value.items()) {
         if (!value.is_string()) {
-            result.error = "value of \"" + key + "\" is not a string";
+            result.error = "value of " + Quoted(key) + " is not a string";
             result.values.clear();
             return result;
         }
