@@ -18,7 +18,13 @@ glm::vec2 Canvas::ScreenSize() const {
 
 float Canvas::ScaleFactor() const {
     if (scaleMode == ScaleMode::ConstantPixelSize) return scaleFactor > 0.0f ? scaleFactor : 1.0f;
+    if (scaleMode == ScaleMode::FitReference) return FitScaleFor(ScreenSize(), referenceResolution);
     return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight);
+}
+
+float Canvas::FitScaleFor(glm::vec2 screen, glm::vec2 reference) {
+    if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+    return std::min(screen.x / reference.x, screen.y / reference.y);
 }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {

@@ -6,6 +6,9 @@
 //                       screen; `matchWidthOrHeight` 0 follows the width, 1 the height,
 //                       in between blends the two (geometrically, so halving one and
 //                       doubling the other cancel out)
+//   FitReference        the whole reference area fits on the screen at the largest scale
+//                       that allows (the smaller of the two ratios): on any shape the
+//                       screen is at least the reference in both directions, in units
 // The screen size comes from the Input system (1280x720 without one).
 // Canvases with a higher sortOrder draw on top and take presses first; equal orders go
 // by creation. A canvas inside another canvas is part of the outer tree.
@@ -22,7 +25,7 @@ namespace dp {
 
 class Canvas : public Cloneable<Canvas> {
 public:
-    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+    enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize, FitReference };
 
     ScaleMode scaleMode = ScaleMode::ScaleWithScreenSize;
     glm::vec2 referenceResolution{1280.0f, 720.0f};
@@ -37,6 +40,7 @@ public:
     float ScaleFactor() const;     // pixels per reference unit now
     // What ScaleWithScreenSize gives on a screen of this size, for layouts made ahead.
     static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
+    static float FitScaleFor(glm::vec2 screen, glm::vec2 reference);
     UiRect ScreenRect() const { return UiRect{{0.0f, 0.0f}, ScreenSize()}; }
 
     std::string ComponentName() const override { return "Canvas"; }

@@ -1,5 +1,6 @@
 #include "game/ads/AdsOverlayView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "sdk/ads/DirectAdSize.h"
 #include "sdk/ads/LocalDirectAdNetwork.h"
 #include "sdk/ads/LocalMediationSdk.h"
 
@@ -43,6 +45,18 @@ glm::vec2 AnchorPoint(const sdk::ScreenAnchor& anchor) {
 UiRect AdsOverlayView::BottomLeftMediumRectangle(glm::vec2 screenPixels) {
     const float scale = Canvas::ScaleFor(screenPixels, {kReferenceWidth, kReferenceHeight}, 0.0f);
     return UiRect{{0.0f, 0.0f}, glm::vec2(300.0f, 250.0f) * scale};
+}
+
+UiRect AdsOverlayView::TopBannerStrip(glm::vec2 screenPixels) {
+    const float scale = Canvas::ScaleFor(screenPixels, {kReferenceWidth, kReferenceHeight}, 0.0f);
+    const int width = static_cast<int>(screenPixels.x);
+    // The direct banner is sized for landscape; an upright screen may be given a portrait one.
+    int heightDp = std::max(sdk::DirectAdSize::SmartBanner().heightDp,
+                            sdk::DirectAdSize::AnchoredAdaptive(sdk::DirectAdOrientation::Landscape, width).heightDp);
+    if (screenPixels.y > screenPixels.x)
+        heightDp = std::max(heightDp, sdk::DirectAdSize::AnchoredAdaptive(sdk::DirectAdOrientation::Portrait, width).heightDp);
+    const float height = static_cast<float>(heightDp) * scale;
+    return UiRect{{0.0f, screenPixels.y - height}, screenPixels};
 }
 
 void AdsOverlayView::OnCreate() {
@@ -85,7 +99,7 @@ void AdsOverlayView::OnCreate() {
     closeRect.anchorMin = closeRect.anchorMax = {1.0f, 1.0f};
     closeRect.pivot = {1.0f, 1.0f};
     closeRect.anchoredPosition = {-24.0f, -24.0f};
-    closeRect.sizeDelta = {72.0f, 72.0f};
+    closeRect.sizeDelta = {84.0f, 84.0f};  // a finger's width on an upright phone too
     close.AddComponent<Image>().color = {0.9f, 0.9f, 0.9f, 1.0f};
     close.AddComponent<Button>().onClick.AddListener(
         [self] {

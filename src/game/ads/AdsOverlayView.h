@@ -26,6 +26,10 @@ public:
     // Screen pixels (origin bottom-left) of the medium rectangle (300 x 250) that the game
     // asks for at the bottom-left corner, so screens can keep their buttons clear of it.
     static UiRect BottomLeftMediumRectangle(glm::vec2 screenPixels);
+    // Screen pixels of the strip along the top edge that the tallest banner the game can
+    // show takes: the direct network's anchored adaptive banner at full width (as tall as
+    // the screen's width makes it) or the mediation banner at the top centre.
+    static UiRect TopBannerStrip(glm::vec2 screenPixels);
 
     std::string ComponentName() const override { return "AdsOverlayView"; }
     bool RunsWhileApplicationPaused() const override { return true; }

@@ -52,6 +52,7 @@ SceneObject& BuildNoAds(World& world, SceneObject& canvas) {
     Text& text = label.AddComponent<Text>();
     text.text = kNoAdsText;
     text.fontSize = 30.0f;
+    text.FitBetween(14.0f, 30.0f);
     text.alignment = TextAlignment::MiddleCenter;
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
     notice.SetActive(false);
@@ -68,7 +69,9 @@ SceneObject& BuildAdsPackage(World& world, const sdk::AdUnitSettings& units, con
         root.AddComponent<AdsPackageGroup>();
 
         SceneObject& canvasObject = world.CreateObject("AdsCanvas", &root);
-        canvasObject.AddComponent<Canvas>().sortOrder = kPackageCanvasOrder;
+        auto& canvas = canvasObject.AddComponent<Canvas>();
+        canvas.sortOrder = kPackageCanvasOrder;
+        canvas.scaleMode = Canvas::ScaleMode::FitReference;  // the notice keeps its size on every shape
         SceneObject& adBg = BuildAdBg(world, canvasObject);
         SceneObject& noAds = BuildNoAds(world, canvasObject);
 

@@ -39,7 +39,7 @@ SceneObject& AddButton(World& world, SceneObject& parent, const char* name, floa
     rect.anchorMin = rect.anchorMax = {anchorX, 0.0f};
     rect.pivot = {0.5f, 0.0f};
     rect.anchoredPosition = {0.0f, 28.0f};
-    rect.sizeDelta = {260.0f, 64.0f};
+    rect.sizeDelta = {260.0f, 80.0f};
     object.AddComponent<Image>().color = colour;
     object.AddComponent<Button>();
     SceneObject& label = world.CreateObject("Label_txt", &object);
@@ -68,6 +68,7 @@ void ConsentFormView::OnCreate() {
         canvas = &root.AddComponent<Canvas>();
         canvas->sortOrder = kCanvasOrder;
     }
+    canvas->scaleMode = Canvas::ScaleMode::FitReference;  // the whole sheet on any shape
     canvas->runsWhileApplicationPaused = true;  // the sheet is up while the game stands still
 
     SceneObject& dim = world.CreateObject("ConsentPanel", &root);

@@ -48,7 +48,7 @@ void ReviewSheetView::OnCreate() {
     if (root.GetComponent<Canvas>() == nullptr) {
         auto& canvas = root.AddComponent<Canvas>();
         canvas.sortOrder = kCanvasOrder;
-        canvas.matchWidthOrHeight = 0.5f;
+        canvas.scaleMode = Canvas::ScaleMode::FitReference;
     }
     SceneObject& dim = world.CreateObject("ReviewSheet", &root);
     dim.AddComponent<RectTransform>().Stretch();

@@ -35,6 +35,7 @@ using menu::AddCaption;
 using menu::AddLabel;
 using menu::AddSprite;
 using menu::Canvas;
+using menu::SafeArea;
 using menu::kWhite;
 using menu::Widget;
 
@@ -51,7 +52,7 @@ constexpr float kRestingHeading = 130.0f;
 // The viewpoint: behind and above the row, looking along +z and a little down.
 const vec3 kViewOffset{0.0f, 1.9f, -5.0f};
 constexpr float kViewPitch = 16.0f;
-constexpr float kTopRowY = 100.0f;  // centre of the top row below the screen's top edge
+constexpr float kTopRowY = 60.0f;  // centre of the top row below the top of the safe area
 
 // The key that presses a control, in a small dark tag under it.
 void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset) {
@@ -138,7 +139,7 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     Text& msg = AddLabel(world, message, "msg", "Ads Starting in 5 sec", 32.0f);
     auto& panel = panelObject.AddComponent<UnlockCharacterPanel>();
     panel.msg = &msg;
-    SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 74.0f});
+    SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 80.0f});
     AddSprite(dismiss, kWhite);
     AddLabel(world, dismiss, "Nothanks_label", "NO THANKS", 28.0f, kButtonInk);
     KeyHint(world, dismiss, "Esc", {0.0f, -55.0f});
@@ -229,7 +230,7 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
         shop.ButtonClickAudio = SharedGamePlaySounds().click;
 
         // --- the screen ---------------------------------------------------------------
-        SceneObject& ui = Canvas(world, "ShopCanvas", 0);
+        SceneObject& ui = SafeArea(Canvas(world, "ShopCanvas", 0));
 
         // The top row stays below the strip of the menus' top banner, which the shop keeps.
         SceneObject& title = Widget(world, ui, "ShopTitle", {0.5f, 1.0f}, {0.0f, -kTopRowY}, {560.0f, 70.0f});
@@ -243,7 +244,7 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
         shop.Coins_Text = &AddLabel(world, coinsValue, "Coins_Text", "0", 34.0f, kButtonYellow);
 
         Button& back = AddButton(world, ui, "CharacterSelection_Back_btn", "BACK", {0.0f, 1.0f}, {110.0f, -kTopRowY},
-                                 {180.0f, 70.0f}, kWhite, 28.0f,
+                                 {180.0f, 80.0f}, kWhite, 28.0f,
                                  [](CharacterSelection& s) { s.CharacterSelection_Back_btn(); });
         KeyHint(world, back.GetObject(), "Esc", {0.0f, -52.0f});
 

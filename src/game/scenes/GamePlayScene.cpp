@@ -47,6 +47,7 @@ using menu::AddImage;
 using menu::AddLabel;
 using menu::Canvas;
 using menu::FullScreen;
+using menu::SafeArea;
 using menu::kSmallestFontSize;
 using menu::kWhite;
 using menu::Widget;
@@ -259,14 +260,16 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         coinSprite.SetActive(false);
 
 
-        SceneObject& instructionBox = Widget(world, hud, "InstructionBox", {0.5f, 0.86f}, {0.0f, 0.0f}, {1200.0f, 150.0f});
+        // What the player works with stays clear of the banner's strip along the top.
+        SceneObject& safe = SafeArea(hud);
+        SceneObject& instructionBox = Widget(world, safe, "InstructionBox", {0.5f, 0.86f}, {0.0f, 0.0f}, {1200.0f, 150.0f});
         AddImage(instructionBox, kPanelBlue, false).sprite = "Panel";
         AddLabel(world, instructionBox, "InstructionText", "", 27.0f);
         gc.InstructionText = instructionBox.GetTransform().FindChild("InstructionText") != nullptr
                                  ? &instructionBox.GetTransform().FindChild("InstructionText")->GetObject()
                                  : nullptr;
 
-        SceneObject& panel = FullScreen(world, hud, "Gameplay_Panel");
+        SceneObject& panel = FullScreen(world, safe, "Gameplay_Panel");
         panel.SetActive(false);
         gc.Gameplay_Panel = &panel;
 
@@ -287,7 +290,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         auto& freeLookButton = freeLook.AddComponent<Button>();
         // Low in the look area: clear of the tutorial prompt above and the buttons beside it.
         // That is the middle of the view, so it goes once the player has looked around.
-        KeyHint(world, freeLook, "drag to look  /  J L", {150.0f, 110.0f}, {0.0f, 0.0f})
+        KeyHint(world, freeLook, "drag to look  /  J L", {150.0f, 140.0f}, {0.0f, 0.0f})
             .AddComponent<HideOnceLooked>()
             .align = Ref<CameraAutoAlign>(cameraAlign);
         freeLookButton.onRelease.AddListener(
@@ -300,19 +303,19 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         lookWatch.inputAxis = "Look X";
         lookWatch.stepIndex = 1;
 
-        Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-330.0f, 100.0f}, {120.0f, 120.0f}, kButtonBlue);
+        Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-480.0f, 100.0f}, {120.0f, 120.0f}, kButtonBlue);
         KeyHint(world, down.GetObject(), "C", {0.0f, -78.0f});
         down.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(2); }, "OnTutorialEnd(2)");
-        Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-330.0f, 260.0f}, {120.0f, 120.0f}, kButtonBlue);
+        Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-480.0f, 260.0f}, {120.0f, 120.0f}, kButtonBlue);
         KeyHint(world, up.GetObject(), "R", {0.0f, -78.0f});
         up.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(3); }, "OnTutorialEnd(3)");
-        Button& jump = AddButton(world, panel, "Jump", "JUMP", {1.0f, 0.0f}, {-150.0f, 130.0f}, {170.0f, 170.0f}, kButtonGreen);
+        Button& jump = AddButton(world, panel, "Jump", "JUMP", {1.0f, 0.0f}, {-130.0f, 130.0f}, {170.0f, 170.0f}, kButtonGreen);
         KeyHint(world, jump.GetObject(), "Space", {0.0f, -103.0f});
         jump.onClick.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(4); }, "OnTutorialEnd(4)");
-        Button& eat = AddButton(world, panel, "Eat", "EAT", {1.0f, 0.0f}, {-150.0f, 330.0f}, {140.0f, 140.0f}, kButtonYellow);
+        Button& eat = AddButton(world, panel, "Eat", "EAT", {1.0f, 0.0f}, {-310.0f, 110.0f}, {140.0f, 140.0f}, kButtonYellow);
         KeyHint(world, eat.GetObject(), "E", {0.0f, -88.0f});
         eat.GetObject().SetActive(false);
-        Button& shoot = AddButton(world, panel, "Shoot", "SHOOT", {1.0f, 0.0f}, {-150.0f, 500.0f}, {140.0f, 140.0f}, kButtonYellow);
+        Button& shoot = AddButton(world, panel, "Shoot", "SHOOT", {1.0f, 0.0f}, {-310.0f, 290.0f}, {140.0f, 140.0f}, kButtonYellow);
         KeyHint(world, shoot.GetObject(), "F", {0.0f, -88.0f});
         const TriggerWidgets triggerWidgets = BuildTriggerWidgets(world, eat.GetObject(), shoot.GetObject(), mainCamera,
                                                                   taskParticles, coinSprite, damageOverlay);
@@ -339,7 +342,8 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& healthBase = Widget(world, panel, "Health_Base", {0.0f, 1.0f}, {250.0f, -60.0f}, {420.0f, 60.0f});
         AddImage(healthBase, kPanelBlue, false).sprite = "Panel";
-        AddLabel(world, healthBase, "HealthLabel", "HEALTH", 18.0f).GetObject().GetComponent<RectTransform>()->anchoredPosition = {-150.0f, 0.0f};
+        AddLabel(world, Widget(world, healthBase, "HealthCaption", {0.0f, 0.5f}, {60.0f, 0.0f}, {96.0f, 40.0f}),
+                 "HealthLabel", "HEALTH", 18.0f);
         SceneObject& bar = Widget(world, healthBase, "HealthBar", {0.5f, 0.5f}, {40.0f, 0.0f}, {300.0f, 30.0f});
         AddImage(bar, {0.2f, 0.05f, 0.05f, 1.0f}, false);
         SceneObject& fill = FullScreen(world, bar, "HealthFill");
@@ -358,7 +362,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         // High on the screen, below the health and task bars, clear of the dolphin the
         // follow camera keeps near the middle.
-        SceneObject& tutorialBox = Widget(world, hud, "TutorialBox", {0.5f, 1.0f}, {0.0f, -150.0f}, {780.0f, 90.0f});
+        SceneObject& tutorialBox = Widget(world, safe, "TutorialBox", {0.5f, 1.0f}, {0.0f, -120.0f}, {780.0f, 90.0f});
         AddImage(tutorialBox, kPanelBlue, false).sprite = "Panel";
         tutorialBox.SetActive(false);
         gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
@@ -388,7 +392,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         dim.SetActive(false);
         gc.cameraCanvas = &dim;
 
-        SceneObject& menus = Canvas(world, "MenuCanvas", 10);
+        // Laid out by its MenuLayout, which keeps the menus clear of the ads.
+        SceneObject& menus = world.CreateObject("MenuCanvas");
+        menus.AddComponent<dp::Canvas>().sortOrder = 10;
         auto menu = [&](const std::string& name, const std::string& title) -> SceneObject& {
             SceneObject& m = Widget(world, menus, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 560.0f});
             AddImage(m, kPanelBlue).sprite = "Panel";

@@ -40,8 +40,8 @@ void BuildLevelSelectionScene(World& world, const std::vector<LevelRecord>& leve
         selection.ButtonClickAudio = SharedMenuSounds().click;
         Ref<LevelSelection> s(&selection);
 
-        SceneObject& canvas = Canvas(world, "LevelSelectionCanvas", 10);
-        selection.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -100.0f});
+        SceneObject& canvas = SafeArea(Canvas(world, "LevelSelectionCanvas", 10));
+        selection.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -55.0f});
         AddTitle(world, canvas, "Title", "CHOOSE A LEVEL", 72.0f, {0.0f, -150.0f}, {900.0f, 100.0f});
 
         const int count = static_cast<int>(levels.size());
@@ -70,7 +70,7 @@ void BuildLevelSelectionScene(World& world, const std::vector<LevelRecord>& leve
             selection.levelButtons.push_back(&button);
         }
 
-        Button& back = AddButton(world, canvas, "BackToMainMenu", "BACK", {0.0f, 0.0f}, {120.0f, 60.0f}, {200.0f, 76.0f},
+        Button& back = AddButton(world, canvas, "BackToMainMenu", "BACK", {0.0f, 0.0f}, {120.0f, 60.0f}, {200.0f, 80.0f},
                                  kCoral);
         back.onClick.AddListener([s] { if (s) s->BackToMainMenu(); }, "BackToMainMenu");
     });

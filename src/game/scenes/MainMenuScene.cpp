@@ -54,7 +54,7 @@ void BuildMainPanel(World& world, SceneObject& canvas, MainMenu& menu) {
     OnClick(AddButton(world, panel, "OpenSettings", "SETTINGS", {0.5f, 0.5f}, {240.0f, -115.0f}, {220.0f, 80.0f},
                       kFoam),
             "OpenSettings", [m] { if (m) m->OpenSettings(); });
-    OnClick(AddButton(world, panel, "QuitGame", "QUIT", {1.0f, 0.0f}, {-110.0f, 60.0f}, {170.0f, 70.0f}, kCoral),
+    OnClick(AddButton(world, panel, "QuitGame", "QUIT", {1.0f, 0.0f}, {-110.0f, 65.0f}, {170.0f, 80.0f}, kCoral),
             "QuitGame", [m] { if (m) m->QuitGame(); });
     // Bottom left, clear of every button at any screen shape.
     menu.pubscaleMenu = &NativeAdPlacement(world, panel, "pubscaleMenu", {0.0f, 0.0f}, {135.0f, 85.0f}, {240.0f, 140.0f});
@@ -65,7 +65,7 @@ Image& SwitchRow(World& world, SceneObject& panel, const std::string& name, cons
                  void (SoundManager::*flip)()) {
     SceneObject& label = Widget(world, panel, name + "_caption", {0.5f, 0.5f}, {-90.0f, y}, {260.0f, 60.0f});
     AddLabel(world, label, name + "_caption_label", caption, 36.0f, kWhite, TextAlignment::MiddleLeft);
-    SceneObject& toggle = Widget(world, panel, name, {0.5f, 0.5f}, {150.0f, y}, {120.0f, 60.0f});
+    SceneObject& toggle = Widget(world, panel, name, {0.5f, 0.5f}, {150.0f, y}, {140.0f, 80.0f});
     Image& picture = AddImage(toggle, kWhite);
     picture.sprite = "SwitchOn";
     // Always the surviving manager, never a copy this scene made.
@@ -84,15 +84,16 @@ void BuildSettingsPanel(World& world, SceneObject& canvas, MainMenu& menu) {
     menu.musicSwitchImage = &SwitchRow(world, panel, "Music_OnOff", "MUSIC", 60.0f, &SoundManager::Music_OnOff);
     menu.sfxSwitchImage = &SwitchRow(world, panel, "SFX_OnOff", "EFFECTS", -40.0f, &SoundManager::SFX_OnOff);
     Ref<MainMenu> m(&menu);
-    OnClick(AddButton(world, panel, "CloseSettings", "BACK", {0.5f, 0.0f}, {0.0f, 70.0f}, {220.0f, 76.0f}, kFoam),
+    OnClick(AddButton(world, panel, "CloseSettings", "BACK", {0.5f, 0.0f}, {0.0f, 70.0f}, {220.0f, 80.0f}, kFoam),
             "CloseSettings", [m] { if (m) m->CloseSettings(); });
     panel.SetActive(false);
 }
 
 void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<DailyReward>& rewards) {
-    SceneObject& canvas = Canvas(world, "DailyReward_Canvas", 20);
-    menu.DailyReward_Canvas = &canvas;
-    AddImage(FullScreen(world, canvas, "Dim"), {0.0f, 0.05f, 0.12f, 0.6f});  // takes the presses meant for below
+    SceneObject& root = Canvas(world, "DailyReward_Canvas", 20);
+    menu.DailyReward_Canvas = &root;
+    AddImage(FullScreen(world, root, "Dim"), {0.0f, 0.05f, 0.12f, 0.6f});  // takes the presses meant for below
+    SceneObject& canvas = SafeArea(root);
     SceneObject& panel = Widget(world, canvas, "DailyRewardsPanel", {0.5f, 0.5f}, {0.0f, -10.0f}, {1020.0f, 540.0f});
     AddImage(panel, kDeepBlue).sprite = "Panel";
 
@@ -104,7 +105,7 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
     AddLabel(world, title, "DailyRewardsTitle_label", "DAILY REWARDS", 46.0f);
     widget.coinsText = &AddCoinCounter(world, panel, "DailyRewardsCoins", {0.0f, 1.0f}, {140.0f, -55.0f});
     Ref<MainMenu> m(&menu);
-    OnClick(AddButton(world, panel, "CloseDailyReward", "X", {1.0f, 1.0f}, {-55.0f, -55.0f}, {70.0f, 70.0f}, kCoral),
+    OnClick(AddButton(world, panel, "CloseDailyReward", "X", {1.0f, 1.0f}, {-55.0f, -55.0f}, {80.0f, 80.0f}, kCoral),
             "CloseDailyReward", [m] { if (m) m->CloseDailyReward(); });
 
     // The day cards, centred whatever their number.
@@ -151,13 +152,13 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
     widget.panelRewardImage = &AddImage(picture, kWhite, false);
     SceneObject& message = Widget(world, shown, "RewardShow_message", {0.5f, 0.5f}, {0.0f, -40.0f}, {500.0f, 60.0f});
     widget.panelRewardMessage = &AddLabel(world, message, "RewardShow_message_label", "", 38.0f);
-    OnClick(AddButton(world, shown, "CloseRewardPanel", "OK", {0.5f, 0.0f}, {0.0f, 65.0f}, {180.0f, 76.0f}, kLeafGreen),
+    OnClick(AddButton(world, shown, "CloseRewardPanel", "OK", {0.5f, 0.0f}, {0.0f, 65.0f}, {180.0f, 80.0f}, kLeafGreen),
             "CloseRewardPanel", [w] { if (w) w->CloseRewardPanel(); });
     shown.SetActive(false);
     widget.panelReward = &shown;
     menu.RewardShow_Panel = &shown;
 
-    canvas.SetActive(false);
+    root.SetActive(false);
 }
 
 }  // namespace
@@ -181,9 +182,8 @@ void BuildMainMenuScene(World& world, const std::vector<DailyReward>& rewards) {
         menu.Menu_Music = sounds.menuMusic;
         menu.ButtonClickAudio = sounds.click;
 
-        SceneObject& canvas = Canvas(world, "MenuCanvas", 10);
-        // Below the top banner's strip.
-        menu.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -100.0f});
+        SceneObject& canvas = SafeArea(Canvas(world, "MenuCanvas", 10));
+        menu.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -55.0f});
         BuildMainPanel(world, canvas, menu);
         BuildSettingsPanel(world, canvas, menu);
         BuildDailyRewardCanvas(world, menu, rewards);

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ads/AdsOverlayView.h"
+#include "game/scenes/ScreenLayout.h"
 
 namespace dp::game {
 
@@ -20,14 +21,14 @@ bool Overlaps(const UiRect& a, const UiRect& b) {
 }  // namespace
 
 MenuLayout::Placement MenuLayout::Place(glm::vec2 screen, glm::vec2 group, float preferredScale, const UiRect& reserved,
-                                        float margin) {
+                                        float margin, float topPixels) {
+    // Free areas: the whole screen below the top strip, the band above the reserve, the band to its right.
+    const glm::vec2 high{screen.x - margin, std::min(screen.y, topPixels) - margin};
     const glm::vec2 centre = screen * 0.5f;
-    // Free areas: the whole screen, the band above the reserve, the band to its right.
-    const UiRect whole{{margin, margin}, screen - margin};
     const UiRect candidates[] = {
-        whole,
-        {{margin, reserved.max.y + margin}, screen - margin},
-        {{reserved.max.x + margin, margin}, screen - margin},
+        {{margin, margin}, high},
+        {{margin, reserved.max.y + margin}, high},
+        {{reserved.max.x + margin, margin}, high},
     };
     Placement best{0.0f, centre};
     for (const UiRect& area : candidates) {
@@ -67,9 +68,9 @@ void MenuLayout::Apply() {
     }
 
     const glm::vec2 screen = canvas->ScreenSize();
-    const float preferred = Canvas::ScaleFor(screen, referenceResolution, matchWidthOrHeight);
-    const Placement place =
-        Place(screen, group, preferred, AdsOverlayView::BottomLeftMediumRectangle(screen), marginPixels);
+    const float preferred = layout::UiScale(screen);
+    const Placement place = Place(screen, group, preferred, AdsOverlayView::BottomLeftMediumRectangle(screen),
+                                  marginPixels, layout::BannerStrip(screen).min.y);
 
     canvas->scaleMode = Canvas::ScaleMode::ConstantPixelSize;
     canvas->scaleFactor = place.scale;

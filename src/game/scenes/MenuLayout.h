@@ -1,7 +1,7 @@
 #pragma once
 // Places the gameplay menus (pause, failure, completion) on their canvas so that no button
-// lies under the medium rectangle the menus ask for at the bottom-left corner, at any window
-// size. A menu's sponsored panel, when shown, sits beside it and moves with it.
+// lies under the medium rectangle the menus ask for at the bottom-left corner, nor under
+// the banner's strip along the top, at any window size (the rules are ScreenLayout.h's). A menu's sponsored panel, when shown, sits beside it and moves with it.
 //
 // The menu, with its panel, is centred on the screen at the canvas's usual scale when that
 // keeps it clear of the rectangle; otherwise it goes above or beside the rectangle, whichever
@@ -25,8 +25,6 @@ public:
         Ref<SceneObject> placement;  // its sponsored panel (a child of the menu), or none
     };
     std::vector<Entry> menus;
-    glm::vec2 referenceResolution{1280.0f, 720.0f};
-    float matchWidthOrHeight = 0.5f;
     float gap = 20.0f;            // reference units between a menu and its panel
     float marginPixels = 12.0f;   // kept free around the rectangle and the screen edges
 
@@ -37,9 +35,10 @@ public:
         float scale = 1.0f;      // pixels per reference unit
         glm::vec2 centre{0.0f};  // of the menu with its panel, screen pixels
     };
-    // Where a group of this size (reference units) goes on a screen with `reserved` kept free.
+    // Where a group of this size (reference units) goes on a screen with `reserved` kept free
+    // and nothing above `topPixels` (the banner's strip).
     static Placement Place(glm::vec2 screen, glm::vec2 groupUnits, float preferredScale, const UiRect& reserved,
-                           float marginPixels);
+                           float marginPixels, float topPixels);
 
     std::string ComponentName() const override { return "MenuLayout"; }
 

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/art/Sounds.h"
 #include "game/scenes/GamePlayStage.h"
+#include "game/scenes/ScreenLayout.h"
 
 namespace dp::game::menu {
 
@@ -23,8 +24,15 @@ SceneObject& Canvas(World& world, const std::string& name, int sortOrder) {
     SceneObject& object = world.CreateObject(name);
     auto& canvas = object.AddComponent<dp::Canvas>();
     canvas.sortOrder = sortOrder;
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.scaleMode = dp::Canvas::ScaleMode::FitReference;
+    object.AddComponent<ScreenLayout>();
     return object;
+}
+
+SceneObject& SafeArea(SceneObject& canvas) {
+    ScreenLayout* screen = canvas.GetComponent<ScreenLayout>();
+    if (screen == nullptr) screen = &canvas.AddComponent<ScreenLayout>();
+    return screen->SafeAreaObject();
 }
 
 SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
@@ -76,7 +84,7 @@ Text& AddCaption(World& world, SceneObject& button, const std::string& name, con
     Text& label = AddLabel(world, button, name, caption, maxFontSize > 0.0f ? maxFontSize : size.y * 0.4f, colour);
     // Clear of the rounded corners and the edge, so a short word does not fill it edge to edge.
     auto* box = label.GetObject().GetComponent<RectTransform>();
-    box->sizeDelta = -glm::vec2(std::max(12.0f, size.x * 0.12f), std::max(8.0f, size.y * 0.12f));
+    box->sizeDelta = -glm::vec2(std::max(24.0f, size.x * 0.24f), std::max(16.0f, size.y * 0.2f));
     // One word per line only where the caption has several; a single word shrinks instead.
     label.wrap = caption.find(' ') != std::string::npos;
     return label;

@@ -1,9 +1,9 @@
 #pragma once
 // The building blocks of the menu scenes (loading, main menu, level selection): canvases,
 // panels, labels and buttons in the park's bright look, the menu sounds, and the park
-// seen behind the menus. Every layout is made for a 1280x720 reference that scales with
-// the screen (width and height blended), so it fits from 800x600 to 1920x1080: keep
-// centred content within about 1100 x 600 reference units.
+// seen behind the menus. Every layout is made for a 1280x720 reference that is fitted to
+// the screen (ScreenLayout.h has the rules): keep centred content within about
+// 1200 x 520 reference units, clear of the banner strip at the top.
 
 #include <string>
 
@@ -33,7 +33,10 @@ struct MenuSounds {
 // Generated once per process.
 const MenuSounds& SharedMenuSounds();
 
+// A canvas laid out by the game's layout rules (ScreenLayout.h).
 SceneObject& Canvas(World& world, const std::string& name, int sortOrder);
+// The part of a Canvas() that no banner covers: the parent for a screen's controls.
+SceneObject& SafeArea(SceneObject& canvas);
 // A widget pinned at `anchor` of its parent, offset by `position`, of `size` (reference units).
 SceneObject& Widget(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                     glm::vec2 size);

@@ -35,7 +35,7 @@ SceneObject& BuildRateUsPanel(World& world) {
     SceneObject& canvasObject = world.CreateObject("RateUsCanvas");
     auto& canvas = canvasObject.AddComponent<Canvas>();
     canvas.sortOrder = 20;  // over the completion menu
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.scaleMode = Canvas::ScaleMode::FitReference;
     auto& script = canvasObject.AddComponent<RateUsScript>();
 
     SceneObject& panel = world.CreateObject("RateUs_Panel", &canvasObject);
@@ -79,7 +79,7 @@ SceneObject& BuildRateUsPanel(World& world) {
             toReview ? "FillStar(" + std::to_string(i) + ")" : "CloseRateUs(" + std::to_string(i) + ")");
     }
 
-    SceneObject& decline = Widget(world, card, "NoThanks", {0.5f, 0.0f}, {0.0f, 56.0f}, {260.0f, 70.0f});
+    SceneObject& decline = Widget(world, card, "NoThanks", {0.5f, 0.0f}, {0.0f, 52.0f}, {260.0f, 80.0f});
     AddSprite(decline, {0.05f, 0.32f, 0.55f, 1.0f}, "Panel", true);
     AddLabel(world, decline, "NoThanks_label", "NO THANKS", 28.0f, kWhite);
     decline.AddComponent<Button>().onClick.AddListener(

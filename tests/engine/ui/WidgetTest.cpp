@@ -226,6 +226,27 @@ TEST(Canvas, ScalesAnchoredLayoutWithTheScreen) {
     EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
 }
 
+TEST(Canvas, FitReferenceKeepsTheWholeReferenceOnEveryShape) {
+    UiScene s;
+    auto& canvas = s.world.CreateObject("Canvas").AddComponent<Canvas>();
+    canvas.referenceResolution = {1280, 720};
+    canvas.scaleMode = Canvas::ScaleMode::FitReference;
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    // Wider than the reference follows the height, taller follows the width, upright too.
+    const Case cases[] = {{1280, 720, 1.0f}, {2560, 1080, 1.5f}, {800, 600, 0.625f}, {720, 1280, 0.5625f},
+                          {1920, 1080, 1.5f}};
+    for (const Case& c : cases) {
+        s.input.SetScreenSize(c.width, c.height);
+        EXPECT_FLOAT_EQ(canvas.ScaleFactor(), c.scale) << c.width << "x" << c.height;
+        const glm::vec2 units = canvas.ScreenSize() / canvas.ScaleFactor();
+        EXPECT_GE(units.x, 1280.0f - 0.01f);
+        EXPECT_GE(units.y, 720.0f - 0.01f);
+    }
+}
+
 TEST(Slider, ValueStaysInRangeAndNotifiesOnlyOnChange) {
     UiScene s;
     Canvas& canvas = s.MakeCanvas();

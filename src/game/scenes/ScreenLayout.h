@@ -1,0 +1,62 @@
+#pragma once
+// The layout rules every screen of the game follows, at every window shape from 800x480 to
+// 2560x1080 lying down and 720x1280 to 1080x2340 upright:
+//   - screens are made for a 1280x720 reference area that is scaled to fit the screen whole
+//     (FitReference), so a screen is always at least 1280x720 units in both directions and
+//     what is pinned to its edges moves apart, never together, on other shapes;
+//   - upright, the same layout fits the screen's width and the park fills the whole screen;
+//     the controls are at the screen's corners under the thumbs;
+//   - the strip along the top edge where the banner goes is kept free: a screen puts its
+//     controls in its safe area, the screen less that strip;
+//   - in the play screen's menus the medium rectangle's corner is kept free too (MenuLayout);
+//   - a touch target is at least 7 mm across at the screen's density (160 dpi on the desktop).
+
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/UiRect.h"
+
+namespace dp::game {
+
+namespace layout {
+
+inline constexpr glm::vec2 kReference{1280.0f, 720.0f};
+inline constexpr float kDesktopDpi = 160.0f;
+inline constexpr float kTouchTargetMillimetres = 7.0f;
+
+// Pixels per reference unit on a screen of this size.
+float UiScale(glm::vec2 screenPixels);
+// The smallest side a touch target may have, in pixels, at a density.
+float MinTouchPixels(float dpi = kDesktopDpi);
+// Screen pixels kept free of controls for the top banner.
+UiRect BannerStrip(glm::vec2 screenPixels);
+// The screen less the banner strip, in pixels.
+UiRect SafeArea(glm::vec2 screenPixels);
+
+}  // namespace layout
+
+// On a canvas: keeps it at the layout's scale for the current screen, and keeps its child
+// "SafeArea" (made on creation) over the screen less the banner strip. What a screen pins
+// to the top goes under the safe area; backgrounds and dimming stay on the canvas.
+class ScreenLayout : public Component {
+public:
+    bool reserveBanner = true;
+
+    SceneObject& SafeAreaObject();
+    // Lays the canvas out for the current screen now (also done after every frame).
+    void Apply();
+
+    std::string ComponentName() const override { return "ScreenLayout"; }
+
+protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate(float /*dt*/) override { Apply(); }
+
+private:
+    Ref<SceneObject> safeArea_;
+};
+
+}  // namespace dp::game
