@@ -18,6 +18,7 @@
 #include "game/art/Dolphin.h"
 #include "game/art/Palette.h"
 #include "game/art/Park.h"
+#include "game/art/ParticlePresets.h"
 #include "game/art/Props.h"
 #include "game/art/SeaCreatures.h"
 #include "game/art/Trainer.h"
@@ -82,49 +83,20 @@ void BuildEnvironment(World& world) {
 void BuildEffects(World& world) {
     SceneObject& fountain = world.CreateObject("Fountain");
     fountain.GetTransform().SetPositionAndRotation({0.0f, 0.1f, 0.0f}, QuatFromEuler({-90.0f, 0.0f, 0.0f}));
-    auto& droplets = fountain.AddComponent<ParticleSystem>();
-    droplets.looping = true;
-    droplets.durationSeconds = 2.0f;
-    droplets.emissionRate = 40.0f;
-    droplets.startLifetimeSeconds = 1.0f;
-    droplets.startSpeed = 4.0f;
-    droplets.startSpeedVariation = 0.3f;
-    droplets.spreadDegrees = 20.0f;
-    droplets.startSize = 0.22f;
-    droplets.startColour = {0.9f, 0.97f, 1.0f, 0.9f};
-    droplets.spriteName = "Droplet";
-    droplets.blend = BlendMode::Alpha;
+    fountain.AddComponent<ParticleSystem>().Apply(game::particles::kFountain);
 
     SceneObject& sparkleObject = world.CreateObject("CoinSparkles");
     sparkleObject.GetTransform().SetPositionAndRotation({4.9f, 1.2f, -5.0f}, QuatFromEuler({-90.0f, 0.0f, 0.0f}));
-    auto& sparkles = sparkleObject.AddComponent<ParticleSystem>();
-    sparkles.looping = true;
-    sparkles.emissionRate = 14.0f;
-    sparkles.startLifetimeSeconds = 1.2f;
-    sparkles.startSpeed = 0.5f;
-    sparkles.spreadDegrees = 80.0f;
-    sparkles.gravity = {0.0f, 0.0f, 0.0f};
-    sparkles.startSize = 0.35f;
-    sparkles.startColour = {1.0f, 0.92f, 0.5f, 1.0f};
-    sparkles.spriteName = "Sparkle";
+    sparkleObject.AddComponent<ParticleSystem>().Apply(game::particles::kCoinSparkles);
 
     const glm::vec4 colours[] = {game::palette::kPink, game::palette::kSunYellow, game::palette::kTeal};
     for (int i = 0; i < 3; ++i) {
         SceneObject& o = world.CreateObject("Fireworks" + std::to_string(i));
         o.GetTransform().SetPosition({-14.0f + 14.0f * static_cast<float>(i), 16.0f + 3.0f * static_cast<float>(i % 2), 28.0f});
         auto& fireworks = o.AddComponent<ParticleSystem>();
-        fireworks.looping = true;
-        fireworks.durationSeconds = 2.5f + 0.4f * static_cast<float>(i);
-        fireworks.emissionRate = 0.0f;
-        fireworks.burstCount = 40;
-        fireworks.startLifetimeSeconds = 1.8f;
-        fireworks.startSpeed = 5.0f;
-        fireworks.spreadDegrees = 180.0f;
-        fireworks.gravity = {0.0f, -2.0f, 0.0f};
-        fireworks.fadeOutFraction = 0.8f;
-        fireworks.startSize = 0.8f;
+        fireworks.Apply(game::particles::kShowroomFireworks);
         fireworks.startColour = colours[i];
-        fireworks.spriteName = "FireworkSpark";
+        fireworks.durationSeconds = 2.5f + 0.4f * static_cast<float>(i);
     }
 }
 

@@ -28,8 +28,9 @@
 
 namespace dp {
 
-class ParticleSystem : public Cloneable<ParticleSystem> {
-public:
+// How an effect looks and plays. A scene sets these before the first frame, field by
+// field or from a named preset of the game's.
+struct ParticleSettings {
     float durationSeconds = 1.0f;
     bool looping = false;
     bool playOnAwake = true;              // starts playing when first enabled
@@ -46,9 +47,15 @@ public:
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};  // world units per second squared
     float fadeOutFraction = 0.3f;
     float growPerSecond = 0.0f;           // size change in world units per second
-    std::string spriteName;               // a texture name the render system resolves
-    TextureHandle sprite;                 // wins over spriteName when valid
+    std::string spriteName{};             // a texture name the render system resolves
+    TextureHandle sprite{};               // wins over spriteName when valid
     BlendMode blend = BlendMode::Additive;
+};
+
+class ParticleSystem : public Cloneable<ParticleSystem>, public ParticleSettings {
+public:
+    // Takes every setting at once; a preset and then the fields that differ.
+    void Apply(const ParticleSettings& settings) { static_cast<ParticleSettings&>(*this) = settings; }
 
     void Play();
     void Pause();

@@ -7,6 +7,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Joystick.h"
+#include "game/art/ParticlePresets.h"
 #include "game/player/CameraAutoAlign.h"
 #include "game/player/CameraKeyControls.h"
 #include "game/player/DolphinAnimation.h"
@@ -26,19 +27,7 @@ SceneObject& MakeBubbles(World& world, SceneObject& dolphin) {
     SceneObject& bubbles = world.CreateObject("BubbleParticles", &dolphin);
     bubbles.GetTransform().SetLocalPosition({0.0f, 0.2f, 0.6f});
     bubbles.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});  // forward axis up
-    auto& p = bubbles.AddComponent<ParticleSystem>();
-    p.looping = true;
-    p.emissionRate = 14.0f;
-    p.startLifetimeSeconds = 1.6f;
-    p.startSize = 0.12f;
-    p.startSizeVariation = 0.5f;
-    p.startSpeed = 1.2f;
-    p.startSpeedVariation = 0.4f;
-    p.spreadDegrees = 35.0f;
-    p.gravity = {0.0f, 0.8f, 0.0f};  // buoyant
-    p.startColour = {0.85f, 0.95f, 1.0f, 0.7f};
-    p.spriteName = "BubbleRing";
-    p.blend = BlendMode::Alpha;
+    bubbles.AddComponent<ParticleSystem>().Apply(particles::kBubbles);
     bubbles.SetActive(false);  // its active flag records being under water
     return bubbles;
 }
@@ -48,20 +37,7 @@ ParticleSystem& MakeSplash(World& world, SceneObject& dolphin) {
     SceneObject& splash = world.CreateObject("SplashParticles", &dolphin);
     splash.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
     auto& p = splash.AddComponent<ParticleSystem>();
-    p.playOnAwake = false;
-    p.looping = false;
-    p.durationSeconds = 0.3f;
-    p.emissionRate = 0.0f;
-    p.burstCount = 60;
-    p.startLifetimeSeconds = 1.1f;
-    p.startSize = 0.35f;
-    p.startSizeVariation = 0.4f;
-    p.startSpeed = 6.0f;
-    p.startSpeedVariation = 0.35f;
-    p.spreadDegrees = 40.0f;
-    p.startColour = {0.95f, 0.98f, 1.0f, 0.9f};
-    p.spriteName = "Droplet";
-    p.blend = BlendMode::Alpha;
+    p.Apply(particles::kSplash);
     return p;
 }
 

@@ -21,6 +21,7 @@
 #include "game/art/ModelObjects.h"
 #include "game/art/Palette.h"
 #include "game/art/Park.h"
+#include "game/art/ParticlePresets.h"
 #include "game/art/Props.h"
 #include "game/art/SeaCreatures.h"
 #include "game/art/Sounds.h"
@@ -137,10 +138,9 @@ std::shared_ptr<const dp::Clip> TrainerSwimClip(const Model& trainer) {
     return clip;
 }
 
-ParticleSystem& Particles(SceneObject& object, const std::string& sprite, glm::vec4 colour) {
+ParticleSystem& Particles(SceneObject& object, const ParticleSettings& preset) {
     auto& p = object.AddComponent<ParticleSystem>();
-    p.spriteName = sprite;
-    p.startColour = colour;
+    p.Apply(preset);
     return p;
 }
 
@@ -271,14 +271,7 @@ void DressLevel(World& world, SceneObject& levelRoot, const LevelRecord& record)
         gate.SetName("DestinationGate");
         SceneObject& glow = world.CreateObject("DestinationSparkles", &destination->GetObject());
         glow.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-        auto& p = Particles(glow, "Sparkle", palette::kSunYellow);
-        p.looping = true;
-        p.emissionRate = 12.0f;
-        p.startLifetimeSeconds = 1.4f;
-        p.startSpeed = 1.0f;
-        p.spreadDegrees = 70.0f;
-        p.gravity = {0.0f, 0.0f, 0.0f};
-        p.startSize = 0.45f;
+        Particles(glow, particles::kDestinationSparkles);
         Mark(destination->GetObject(), 2.8f);
     }
 
@@ -323,18 +316,9 @@ SceneObject& BuildFireworks(World& world) {
         SceneObject& burst = world.CreateObject("Fireworks" + std::to_string(i), &root);
         burst.GetTransform().SetPosition(
             {-16.0f + 8.0f * static_cast<float>(i), 12.0f + 3.0f * static_cast<float>(i % 2), 20.0f});
-        auto& p = Particles(burst, "FireworkSpark", colours[i]);
-        p.looping = true;
+        auto& p = Particles(burst, particles::kLevelFireworks);
+        p.startColour = colours[i];
         p.durationSeconds = 1.6f + 0.3f * static_cast<float>(i);
-        p.emissionRate = 0.0f;
-        p.burstCount = 60;
-        p.startLifetimeSeconds = 1.6f;
-        p.startSpeed = 6.0f;
-        p.startSpeedVariation = 0.2f;
-        p.spreadDegrees = 180.0f;
-        p.gravity = {0.0f, -2.0f, 0.0f};
-        p.fadeOutFraction = 0.8f;
-        p.startSize = 0.9f;
     }
     root.SetActive(false);
     return root;
@@ -343,16 +327,7 @@ SceneObject& BuildFireworks(World& world) {
 SceneObject& BuildTaskSparkles(World& world) {
     SceneObject& object = world.CreateObject("TaskParticles");
     object.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
-    auto& p = Particles(object, "Sparkle", {1.0f, 0.92f, 0.5f, 1.0f});
-    p.durationSeconds = 0.5f;
-    p.emissionRate = 0.0f;
-    p.burstCount = 40;
-    p.startLifetimeSeconds = 0.9f;
-    p.startSpeed = 3.5f;
-    p.startSpeedVariation = 0.4f;
-    p.spreadDegrees = 70.0f;
-    p.gravity = {0.0f, -3.0f, 0.0f};
-    p.startSize = 0.5f;
+    Particles(object, particles::kTaskSparkles);
     object.SetActive(false);  // a template: copies are spawned where tasks are collected
     return object;
 }
@@ -363,15 +338,7 @@ void AddConfetti(World& world, SceneObject& parent) {
         SceneObject& o = world.CreateObject("Confetti" + std::to_string(i), &parent);
         o.GetTransform().SetLocalPosition({-1.5f + 1.5f * static_cast<float>(i), 4.0f, 0.0f});
         o.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-        auto& p = Particles(o, "Sparkle", colours[i]);
-        p.looping = true;
-        p.emissionRate = 30.0f;
-        p.startLifetimeSeconds = 1.8f;
-        p.startSpeed = 3.0f;
-        p.spreadDegrees = 50.0f;
-        p.gravity = {0.0f, -2.5f, 0.0f};
-        p.startSize = 0.3f;
-        p.blend = BlendMode::Alpha;
+        Particles(o, particles::kConfetti).startColour = colours[i];
     }
 }
 

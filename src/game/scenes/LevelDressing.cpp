@@ -26,6 +26,7 @@
 #include "game/art/ModelObjects.h"
 #include "game/art/Palette.h"
 #include "game/art/Park.h"
+#include "game/art/ParticlePresets.h"
 #include "game/art/Props.h"
 #include "game/art/SeaCreatures.h"
 #include "game/gameplay/GameController.h"
@@ -183,15 +184,7 @@ protected:
 
 ParticleSystem& MarkerSparkles(SceneObject& object) {
     auto& p = object.AddComponent<ParticleSystem>();
-    p.spriteName = "Sparkle";
-    p.startColour = palette::kSunYellow;
-    p.looping = true;
-    p.emissionRate = 18.0f;
-    p.startLifetimeSeconds = 1.0f;
-    p.startSpeed = 1.4f;
-    p.spreadDegrees = 60.0f;
-    p.gravity = {0.0f, -0.5f, 0.0f};
-    p.startSize = 0.5f;
+    p.Apply(particles::kMarkerSparkles);
     return p;
 }
 
@@ -331,21 +324,9 @@ TriggerWidgets BuildTriggerWidgets(World& world, SceneObject& eatButton, SceneOb
     text.color = {1.0f, 1.0f, 1.0f, 1.0f};
     w.eatAdIcon = &badge;
 
-    // Gold coins thrown up where reward coins are taken.
     SceneObject& coins = world.CreateObject("CoinsParticles");
     coins.GetTransform().SetEulerAngles({-90.0f, 0.0f, 0.0f});
-    auto& p = coins.AddComponent<ParticleSystem>();
-    p.spriteName = "IconCoin";
-    p.startColour = {1.0f, 1.0f, 1.0f, 1.0f};
-    p.durationSeconds = 0.5f;
-    p.emissionRate = 0.0f;
-    p.burstCount = 24;
-    p.startLifetimeSeconds = 1.1f;
-    p.startSpeed = 4.5f;
-    p.startSpeedVariation = 0.3f;
-    p.spreadDegrees = 40.0f;
-    p.gravity = {0.0f, -6.0f, 0.0f};
-    p.startSize = 0.45f;
+    coins.AddComponent<ParticleSystem>().Apply(particles::kCoinsBurst);
     coins.SetActive(false);  // a template
     w.coinsParticles = &coins;
     return w;
