@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/OutputFile.h"
 #include "app/SceneNames.h"
 #include "base/Text.h"
 
@@ -54,28 +55,22 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-// The recording is opened (and emptied) when the run starts; checked here so a bad path is
-// refused before a window opens. The probe appends nothing and removes a file it made.
-bool CanWriteFile(const std::filesystem::path& file, const std::filesystem::path& inputFile, std::string* why) {
-    std::error_code ec;
-    if (!inputFile.empty() && std::filesystem::equivalent(file, inputFile, ec)) {
-        *why = "--record must not name the --input file";
-        return false;
-    }
-    if (std::filesystem::is_directory(file, ec)) {
-        *why = "--record names a directory: " + file.string();
-        return false;
-    }
-    const bool existed = std::filesystem::exists(file, ec);
-    {
-        std::ofstream probe(file, std::ios::binary | std::ios::app);
-        if (!probe) {
-            *why = "cannot write the --record file " + file.string();
-            return false;
+// Every file a flag names for the run to write, checked by one rule before anything starts.
+// None may name a file the run reads: it would be emptied or replaced.
+std::string CheckOutputs(const Options& o) {
+    std::vector<std::pair<std::filesystem::path, const char*>> outputs;
+    if (!o.dumpStateFile.empty()) outputs.emplace_back(o.dumpStateFile, "--dump-state");
+    if (!o.recordFile.empty()) outputs.emplace_back(o.recordFile, "--record");
+    for (const ScreenshotRequest& shot : o.screenshots) outputs.emplace_back(shot.file, "--screenshot");
+    for (const auto& [file, flag] : outputs) {
+        std::error_code ec;
+        for (const auto& [read, readFlag] : {std::pair{o.inputFile, "--input"}, std::pair{o.settingsFile, "--settings"}}) {
+            if (!read.empty() && std::filesystem::equivalent(file, read, ec))
+                return std::string(flag) + " must not name the " + readFlag + " file";
         }
+        if (std::string why = CheckOutputFile(file, flag); !why.empty()) return why;
     }
-    if (!existed) std::filesystem::remove(file, ec);
-    return true;
+    return {};
 }
 
 // Every count (frames, levels, a screenshot's frame) is read by one rule: a whole number in
@@ -274,11 +269,8 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (o.headless && !o.screenshots.empty())
         return {std::nullopt, Fail("--screenshot needs the window: screenshots are read back from the GPU, run without --headless")};
 
-    if (recordOpt->count() > 0) {
-        o.recordFile = recordFile;
-        std::string why;
-        if (!CanWriteFile(o.recordFile, o.inputFile, &why)) return {std::nullopt, Fail(why)};
-    }
+    if (recordOpt->count() > 0) o.recordFile = recordFile;
+    if (std::string why = CheckOutputs(o); !why.empty()) return {std::nullopt, Fail(why)};
 
     std::string error;
     if (!PrepareDataDir(o.dataDir, &error)) return {std::nullopt, Fail(error)};

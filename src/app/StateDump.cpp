@@ -1,11 +1,10 @@
 #include "app/StateDump.h"
 
 #include <cmath>
-#include <fstream>
-#include <system_error>
 
 #include <nlohmann/json.hpp>
 
+#include "app/OutputFile.h"
 #include "engine/core/World.h"
 #include "engine/storage/KeyValueStore.h"
 
@@ -61,23 +60,9 @@ std::string DumpState(const World& world, const KeyValueStore* store) {
 
 bool WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store,
                     std::string* error) {
-    const std::string text = DumpState(world, store);
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out || !(out << text) || !out.flush()) {
-            *error = "cannot write state dump " + file.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, file, ec);
-    if (ec) {
-        *error = "cannot write state dump " + file.string() + ": " + ec.message();
-        return false;
-    }
-    return true;
+    if (WriteWholeFile(file, DumpState(world, store), error)) return true;
+    *error = "state dump: " + *error;
+    return false;
 }
 
 }  // namespace dp::app

@@ -21,7 +21,7 @@ class KeyValueStore;
 namespace dp::app {
 
 std::string DumpState(const World& world, const KeyValueStore* store);
-// Writes atomically (temporary file, then rename). False with *error set on failure.
+// Writes the whole dump or nothing (OutputFile.h). False with *error set on failure.
 bool WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store,
                     std::string* error);
 

@@ -1,13 +1,19 @@
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "AppProcess.h"
 
 namespace {
 
@@ -130,6 +136,56 @@ TEST_F(CommandLine, EchoedValuesStayOneShortLine) {
         EXPECT_LT(r.stderrText.size(), 1200u) << c.args.substr(0, 60);
         EXPECT_NE(r.stderrText.find(c.shows), std::string::npos) << r.stderrText;
     }
+}
+
+// Every output a flag names follows one rule, checked before the run starts: a symbolic
+// link, a FIFO, a device or a folder is refused and left exactly as it was.
+TEST_F(CommandLine, OutputsThatAreNotRegularFilesAreRefusedBeforeTheRun) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    const fs::path target = out / "target.txt";
+    std::ofstream(target) << "keep me";
+    struct Node {
+        fs::path path;
+        fs::file_type kind;
+    };
+    std::vector<Node> nodes = {{out / "link", fs::file_type::symlink}, {out / "fifo", fs::file_type::fifo},
+                               {out / "folder", fs::file_type::directory}};
+    fs::create_symlink(target, out / "link");
+    ASSERT_EQ(::mkfifo((out / "fifo").c_str(), 0600), 0);
+    fs::create_directories(out / "folder");
+    // A device node of our own, with the null device's numbers, where the system lets us.
+    if (::mknod((out / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0)
+        nodes.push_back({out / "device", fs::file_type::character});
+    else
+        std::printf("no device node case: mknod is not permitted here\n");
+    std::set<std::string> before;
+    for (const auto& entry : fs::directory_iterator(out)) before.insert(entry.path().filename().string());
+
+    const fs::path data = dir / "data";
+    for (const Node& node : nodes) {
+        const std::string p = node.path.string();
+        const std::pair<std::string, std::string> flags[] = {
+            {"--headless --frames 30 --dump-state " + p, "--dump-state"},
+            {"--headless --frames 30 --record " + p, "--record"},
+            {"--frames 2 --screenshot " + p + "@1", "--screenshot"},
+        };
+        for (const auto& [args, flag] : flags) {
+            RunResult r = RunApp(args + " --data-dir " + data.string());
+            EXPECT_EQ(r.exitCode, 2) << args << "\n" << r.stderrText;
+            EXPECT_EQ(LineCount(r.stderrText), 1) << r.stderrText;
+            EXPECT_NE(r.stderrText.find(flag + " wants a regular file or a new name in a writable folder: " + p),
+                      std::string::npos) << r.stderrText;
+            // Refused before the run: it never got as far as its log.
+            EXPECT_FALSE(fs::exists(data / "dolphin-park.log")) << args;
+            EXPECT_EQ(fs::symlink_status(node.path).type(), node.kind) << args;
+            std::set<std::string> after;
+            for (const auto& entry : fs::directory_iterator(out)) after.insert(entry.path().filename().string());
+            EXPECT_EQ(after, before) << args;
+        }
+    }
+    EXPECT_EQ(dp::test::ReadText(target), "keep me");
+    EXPECT_EQ(fs::read_symlink(out / "link"), target);
 }
 
 TEST_F(CommandLine, NoHomeAndAGoneWorkingDirectoryIsOneLineNotAnAbort) {

@@ -48,8 +48,8 @@ TEST(RecordRun, RefusesAPathItCannotWrite) {
     std::ofstream(dir.path / "in.txt") << "1 quit\n";
     struct Case { std::string args; std::string expected; };
     const Case cases[] = {
-        {"--record " + (dir.path / "no" / "such" / "rec.txt").string(), "cannot write the --record file"},
-        {"--record " + dir.path.string(), "--record names a directory"},
+        {"--record " + (dir.path / "no" / "such" / "rec.txt").string(), "--record wants a regular file or a new name in a writable folder: no folder"},
+        {"--record " + dir.path.string(), dir.path.string() + " is a directory"},
         {"--input " + (dir.path / "in.txt").string() + " --record " + (dir.path / "in.txt").string(),
          "--record must not name the --input file"},
     };
