@@ -192,9 +192,14 @@ Routine PlayerTriggers::CameraDelayOff() {
 }
 
 Routine PlayerTriggers::CurrentEatableDelay() {
+    const Ref<SceneObject> bitten = currentEatable;
     co_await WaitSeconds(kBiteSeconds);
+    // A second press during one bite finds its fish eaten by the first, even when another
+    // fish has come into reach meanwhile: one fish per bite.
+    if (bitten && bitten.Get() == eatenLast_.Get()) co_return;
     // A fish that left the dolphin's reach during the bite cleared currentEatable: no task.
     if (!TaskParticles || !currentEatable) co_return;
+    eatenLast_ = currentEatable;
     SpawnEffect(TaskParticles, *currentEatable);
     currentEatable->SetActive(false);
     currentEatable.Reset();

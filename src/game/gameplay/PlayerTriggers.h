@@ -89,6 +89,7 @@ private:
 
     RoutineHandle damagePulseCoroutine;
     std::vector<Ref<SceneObject>> fishInReach_;  // every fish touching the dolphin, oldest first
+    Ref<SceneObject> eatenLast_;                 // the fish the last finished bite ate
     bool isRewardedWatched_ = false;
 };
 

@@ -331,6 +331,30 @@ TEST(PlayerTriggersEating, WithTwoFishInReachOneGoingLeavesTheButtonToTheOther) 
     EXPECT_FALSE(f.eatButton->ActiveSelf()) << "nothing left in reach";
 }
 
+// Two presses during one bite eat one fish, even with a second fish in reach: the later
+// press's bite finds its fish already eaten and the other fish stays.
+TEST(PlayerTriggersEating, TwoPressesDuringOneBiteEatOneFishOfTwoInReach) {
+    Fixture f;
+    SceneObject& first = f.Object("First", "Fish", {0.0f, 0.0f, 0.0f}, 2.0f);
+    SceneObject& second = f.Object("Second", "Fish", {0.0f, 0.0f, 30.0f}, 2.0f);
+    f.Touch(second);
+    first.GetTransform().SetPosition(second.GetTransform().Position() + glm::vec3(0.5f, 0.0f, 0.0f));
+    f.Frames(2);
+    ASSERT_EQ(f.triggers->currentEatable.Get(), &first);
+    f.triggers->Eaten();
+    f.Seconds(0.2);
+    f.triggers->Eaten();
+    f.Seconds(1.2);
+    EXPECT_EQ(f.TasksDone(), 1);
+    EXPECT_FALSE(first.ActiveSelf());
+    EXPECT_TRUE(second.ActiveSelf());
+    EXPECT_TRUE(f.eatButton->ActiveSelf()) << "the button is for the fish still in reach";
+    EXPECT_EQ(f.triggers->currentEatable.Get(), &second);
+    f.triggers->Eaten();
+    f.Seconds(1.1);
+    EXPECT_EQ(f.TasksDone(), 2) << "a new bite eats it";
+}
+
 TEST(PlayerTriggersEating, EatOnADolphinThatIsNotThePlayerAsksForNothing) {
     Fixture f;
     SceneObject& fish = f.Object("Fish", "Fish", {0.0f, 0.0f, 0.0f}, 2.0f);
