@@ -353,9 +353,9 @@ std::optional<std::string> FormatScriptLine(const ScriptAction& action) {
 }
 
 ScriptParseResult LoadInputScript(const std::filesystem::path& file) {
-    FileReadResult read = ReadFileBounded(file.string(), kMaxInputScriptBytes);
-    if (!read.ok) return {std::nullopt, "cannot read input file: " + read.error};
-    return ParseInputScript(read.bytes, file.string());
+    Result<std::string> read = ReadFileBounded(file.string(), kMaxInputScriptBytes);
+    if (!read) return {std::nullopt, "cannot read input file: " + read.error()};
+    return ParseInputScript(*read, file.string());
 }
 
 }  // namespace dp::app

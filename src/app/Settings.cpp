@@ -128,9 +128,9 @@ SettingsResult ParseSettings(const std::string& text, const std::string& sourceN
 }
 
 SettingsResult LoadSettings(const std::filesystem::path& file) {
-    FileReadResult read = ReadFileBounded(file.string(), kMaxSettingsFileBytes);
-    if (!read.ok) return {std::nullopt, "cannot read settings file: " + read.error};
-    return ParseSettings(read.bytes, file.string());
+    Result<std::string> read = ReadFileBounded(file.string(), kMaxSettingsFileBytes);
+    if (!read) return {std::nullopt, "cannot read settings file: " + read.error()};
+    return ParseSettings(*read, file.string());
 }
 
 std::filesystem::path DefaultSettingsFile() {

@@ -7,15 +7,12 @@
 #include <cstddef>
 #include <string>
 
+#include "base/Result.h"
+
 namespace dp {
 
-struct FileReadResult {
-    bool ok = false;
-    std::string bytes;
-    std::string error;   // set when !ok
-};
-
-FileReadResult ReadFileBounded(const std::string& path, std::size_t maxBytes);
+// The file's bytes.
+Result<std::string> ReadFileBounded(const std::string& path, std::size_t maxBytes);
 
 // Size bounds of the files the game reads.
 inline constexpr std::size_t kMaxSettingsFileBytes = 1u << 20;

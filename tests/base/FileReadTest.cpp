@@ -23,9 +23,9 @@ TEST(FileRead, RegularFilesAndLinksToThemAreRead) {
     std::ofstream(file) << "[window]\nwidth = 800\n";
     fs::create_symlink(file, dir.Path() / "link.toml");
     for (const fs::path& path : {file, dir.Path() / "link.toml"}) {
-        const dp::FileReadResult read = dp::ReadFileBounded(path.string(), 1024);
-        ASSERT_TRUE(read.ok) << read.error;
-        EXPECT_EQ(read.bytes, "[window]\nwidth = 800\n");
+        const dp::Result<std::string> read = dp::ReadFileBounded(path.string(), 1024);
+        ASSERT_TRUE(read.ok()) << read.error();
+        EXPECT_EQ(*read, "[window]\nwidth = 800\n");
     }
 }
 
@@ -51,27 +51,27 @@ TEST(FileRead, WhatIsNotARegularFileIsRefusedWithoutWaiting) {
     const bool haveDevice = ::mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     for (const Case& c : cases) {
         const auto start = std::chrono::steady_clock::now();
-        const dp::FileReadResult read = dp::ReadFileBounded(c.path.string(), 1024);
+        const dp::Result<std::string> read = dp::ReadFileBounded(c.path.string(), 1024);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.path;
-        EXPECT_FALSE(read.ok) << c.path;
-        EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
-        EXPECT_NE(read.error.find(c.path.string()), std::string::npos) << read.error;
-        EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
+        EXPECT_FALSE(read.ok()) << c.path;
+        EXPECT_NE(read.error().find(c.says), std::string::npos) << read.error();
+        EXPECT_NE(read.error().find(c.path.string()), std::string::npos) << read.error();
+        EXPECT_EQ(read.error().find('\n'), std::string::npos) << read.error();
     }
     if (haveDevice) {
-        const dp::FileReadResult read = dp::ReadFileBounded(device.string(), 1024);
-        EXPECT_FALSE(read.ok);
-        EXPECT_NE(read.error.find("is not a regular file"), std::string::npos) << read.error;
+        const dp::Result<std::string> read = dp::ReadFileBounded(device.string(), 1024);
+        EXPECT_FALSE(read.ok());
+        EXPECT_NE(read.error().find("is not a regular file"), std::string::npos) << read.error();
     }
 }
 
 TEST(FileRead, ANameWithALineBreakStaysOneLine) {
     dp::test::TempDir dir;
     const std::string name = (dir.Path() / "two\nlines").string();
-    const dp::FileReadResult read = dp::ReadFileBounded(name, 1024);
-    EXPECT_FALSE(read.ok);
-    EXPECT_EQ(read.error.find('\n'), std::string::npos) << read.error;
-    EXPECT_NE(read.error.find("two\\nlines"), std::string::npos) << read.error;
+    const dp::Result<std::string> read = dp::ReadFileBounded(name, 1024);
+    EXPECT_FALSE(read.ok());
+    EXPECT_EQ(read.error().find('\n'), std::string::npos) << read.error();
+    EXPECT_NE(read.error().find("two\\nlines"), std::string::npos) << read.error();
 }
 
 }  // namespace

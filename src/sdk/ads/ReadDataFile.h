@@ -16,12 +16,12 @@ inline constexpr std::size_t kMaxAdDataFileBytes = 4u << 20;
 
 // The bytes, or nothing with *error set to one line naming the file.
 inline std::optional<std::string> ReadAdDataFile(const std::filesystem::path& path, std::string* error) {
-    FileReadResult read = ReadFileBounded(path.string(), kMaxAdDataFileBytes);
-    if (!read.ok) {
-        *error = std::move(read.error);
+    Result<std::string> read = ReadFileBounded(path.string(), kMaxAdDataFileBytes);
+    if (!read) {
+        *error = read.error();
         return std::nullopt;
     }
-    return std::move(read.bytes);
+    return std::move(*read);
 }
 
 }  // namespace dp::sdk

@@ -21,12 +21,12 @@ constexpr int kAtlasHeight = 512;
 
 FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeight) {
     FontAtlasResult result;
-    FileReadResult file = ReadFileBounded(ttfPath, kMaxFontFileBytes);
-    if (!file.ok) {
-        result.error = "cannot use font file: " + file.error;
+    Result<std::string> file = ReadFileBounded(ttfPath, kMaxFontFileBytes);
+    if (!file) {
+        result.error = "cannot use font file: " + file.error();
         return result;
     }
-    const std::vector<unsigned char> bytes(file.bytes.begin(), file.bytes.end());
+    const std::vector<unsigned char> bytes(file->begin(), file->end());
     // stb_truetype trusts every offset in the file: walk what baking reads before it does.
     FontBakeLimits limits;
     limits.pixelHeight = bakePixelHeight;
