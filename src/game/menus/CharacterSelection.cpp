@@ -8,7 +8,6 @@
 #include "engine/input/Input.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Text.h"
-#include "game/ads/MaxAdsManagerWrapper.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/menus/GameSceneNames.h"
@@ -150,9 +149,8 @@ void CharacterSelection::UnlockCharacter(std::int32_t index) {
 
 void CharacterSelection::LoadNextScene() {
     CharacterSelec_ButtonClick_Audio();
-    // The menus' top banner would lie over the play screen's top row (pause button, health,
-    // task count): play goes without it, and the main menu shows it again.
-    if (GetWorld().LoadScene(kGamePlaySceneName) && MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
+    // The menus' top banner stays up in play, whose top row keeps clear of its strip.
+    GetWorld().LoadScene(kGamePlaySceneName);
 }
 
 void CharacterSelection::CharacterSelection_Back_btn() {

@@ -7,7 +7,6 @@
 #include "engine/storage/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "game/ads/MaxAdsManagerWrapper.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/menus/GameSceneNames.h"
@@ -21,13 +20,8 @@ std::string_view SceneAfterLevelChoice(const World& world) {
     return world.HasScene(kCharacterSelectionSceneName) ? kCharacterSelectionSceneName : kGamePlaySceneName;
 }
 
-// The main menu's top banner would lie over the top rows of the screens that follow (the
-// character selection's back button, the play screen's pause button, health and task
-// count); they go without it, and the main menu shows it again.
-void LoadSceneAfterLevelChoice(World& world) {
-    if (!world.LoadScene(SceneAfterLevelChoice(world))) return;
-    if (MaxAdsManagerWrapper::Instance) MaxAdsManagerWrapper::Instance->HideBanner();
-}
+// The main menu's top banner stays up on the screens that follow: they keep its strip free.
+void LoadSceneAfterLevelChoice(World& world) { world.LoadScene(SceneAfterLevelChoice(world)); }
 
 }  // namespace
 
