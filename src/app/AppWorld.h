@@ -1,9 +1,9 @@
 #pragma once
 // Puts a world together for a run: the key-value store in the data directory, the SDK
-// stand-ins (GameServices.h), the systems in frame order (scripted input, input, widgets,
-// control keys, physics, animation, audio with the player's volumes, rendering), the
-// generated textures, and the scenes. The window loop
-// and the headless loop differ only in the renderer and audio backend they hand in.
+// stand-ins (GameServices.h), the systems (scripted input, input, widgets, control keys,
+// physics, animation, audio with the player's volumes, rendering; each runs at the phase it
+// names, EngineSystem.h), the generated textures, and the scenes. The window loop and the
+// headless loop differ only in the renderer and audio backend they hand in.
 
 #include <memory>
 #include <string>

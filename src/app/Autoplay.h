@@ -29,7 +29,7 @@ struct ProcessMemory {
 // VmRSS and VmHWM from /proc/self/status; -1 where the system does not say.
 ProcessMemory ReadProcessMemory();
 
-// Adds the bot to the world (call before the Input system is added) with the level limit
+// Adds the bot to the world with the level limit
 // of the options and the per-level lines.
 void InstallAutoplay(World& world, const Options& options);
 

@@ -35,6 +35,7 @@ public:
     // through the adapter as input).
     void NoteWindowSignal(const WindowSignal& signal);
 
+    SystemPhase Phase() const override { return SystemPhase::Sources; }
     void OnBeforeFrame(World& world, float unscaledDt) override;
     void OnRender(World& world) override;  // every frame, paused ones too
 

@@ -1,8 +1,8 @@
 #pragma once
 // Plays a scripted input file into a world: every action due by the world's real time (so
 // a paused game still gets its input) is applied in order, the window's kind of lines before
-// the frame and the rest in frame step 1 (ScriptedInputFile.h, "When they apply"). It must be
-// added before the Input system so its events count in the same frame.
+// the frame and the rest in frame step 1 (ScriptedInputFile.h, "When they apply"). It runs
+// among the input sources, before the Input, so its events count in the same frame.
 
 #include <functional>
 #include <map>
@@ -23,6 +23,7 @@ public:
     explicit ScriptRunner(std::vector<ScriptAction> actions, bool pauseOnFocusLoss = true)
         : actions_(std::move(actions)), pauseOnFocusLoss_(pauseOnFocusLoss) {}
 
+    SystemPhase Phase() const override { return SystemPhase::Sources; }
     void OnBeforeFrame(World& world, float unscaledDt) override;
     void OnInput(World& world) override;
     bool Finished() const { return next_ == actions_.size(); }

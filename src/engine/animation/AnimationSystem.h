@@ -17,6 +17,7 @@ public:
     AnimationSystem() = default;
     ~AnimationSystem() override;
 
+    SystemPhase Phase() const override { return SystemPhase::Animation; }
     void OnAnimation(World& world, float scaledDt) override;
     std::size_t Count() const;  // components currently advanced
 

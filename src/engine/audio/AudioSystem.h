@@ -33,6 +33,7 @@ public:
     template <class T>
     T* BackendAs() { return dynamic_cast<T*>(backend_.get()); }
 
+    SystemPhase Phase() const override { return SystemPhase::Audio; }
     void OnInput(World& world) override;
     // Advances every tracked source by `realDeltaSeconds` (what OnInput does each frame).
     void Advance(float realDeltaSeconds);

@@ -25,6 +25,7 @@
 // outside a frame): components get OnPauseChange first, then the frame runs as usual, so
 // work an SDK posted while paused lands after the components heard of the resume.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -124,7 +125,11 @@ public:
         static_assert(std::is_base_of_v<EngineSystem, T>, "AddSystem<T>: T must derive from dp::EngineSystem");
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        systems_.push_back(std::move(owned));
+        // After every system of its phase or an earlier one (EngineSystem.h).
+        const SystemPhase phase = ref.Phase();
+        const auto at = std::find_if(systems_.begin(), systems_.end(),
+                                     [phase](const auto& s) { return s->Phase() > phase; });
+        systems_.insert(at, std::move(owned));
         return ref;
     }
     template <class T>

@@ -62,6 +62,7 @@ public:
     // --- feeding ---------------------------------------------------------------------
     void Push(InputEvent event);
     void AddSource(std::shared_ptr<InputSource> source);
+    SystemPhase Phase() const override { return SystemPhase::Input; }
     void OnInput(World& world) override;  // step 1: settles this frame once
     // Settles the frame if the world's current frame has not been settled yet; systems
     // that read input in step 1 call it so their order among the systems does not matter.

@@ -70,6 +70,7 @@ public:
 
     std::int64_t StepCount() const;  // fixed steps run so far
 
+    SystemPhase Phase() const override { return SystemPhase::Physics; }
     void OnPhysics(World& world, float scaledDt) override;
     void OnObjectDestroying(SceneObject& object) override;
 

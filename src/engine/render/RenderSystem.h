@@ -71,6 +71,7 @@ public:
     // Drawn over everything else in the 2D layer, in the order added (help text, stats).
     void AddOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
 
+    SystemPhase Phase() const override { return SystemPhase::Render; }
     void OnAnimation(World& world, float scaledDt) override;
     void OnRender(World& world) override;
 

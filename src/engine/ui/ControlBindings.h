@@ -30,6 +30,7 @@ class ControlBindings : public EngineSystem {
 public:
     explicit ControlBindings(std::vector<ControlBinding> bindings) : bindings_(std::move(bindings)) {}
 
+    SystemPhase Phase() const override { return SystemPhase::Controls; }
     void OnInput(World& world) override;
     // "Space / A: jump" for every binding a key would press now, in table order.
     std::vector<std::string> HelpLines(World& world) const;

@@ -38,6 +38,7 @@ UiHit HitTestUi(World& world, glm::vec2 screenPosition);
 
 class UiSystem : public EngineSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Widgets; }
     void OnInput(World& world) override;
     // Pointers now holding a widget.
     std::size_t HeldPointerCount() const { return held_.size(); }

@@ -9,6 +9,7 @@ namespace dp::game {
 
 class LocalAdSdkSystem : public EngineSystem {
 public:
+    SystemPhase Phase() const override { return SystemPhase::Services; }
     void OnInput(World& world) override;
 };
 

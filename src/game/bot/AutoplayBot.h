@@ -19,7 +19,7 @@
 // Its few random choices (reaction times, which way round an obstacle) come from the
 // world's seeded random source, so the same flags give the same run.
 //
-// Add it before the Input system, so what it pushes counts in the same frame.
+// It runs among the input sources, before the Input, so what it pushes counts in the same frame.
 
 #include <cstdint>
 #include <functional>
@@ -61,6 +61,7 @@ class AutoplayBot : public EngineSystem {
 public:
     explicit AutoplayBot(AutoplayOptions options = {}) : options_(std::move(options)) {}
 
+    SystemPhase Phase() const override { return SystemPhase::Sources; }
     void OnInput(World& world) override;
     void OnSceneLoaded(World& world) override;
 
