@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -185,6 +186,57 @@ bool SameValue(const KeyValueStore::Value& a, const KeyValueStore::Value& b) {
     return a == b;
 }
 
+using EntryMap = std::map<std::string, KeyValueStore::Value, std::less<>>;
+
+// How a stored value reads back as the kind it is stored under, or why it cannot: an int
+// beyond 32 bits (another program's, or a later version's) or a number stored as text would
+// otherwise read as some other number.
+std::optional<KeyValueStore::Value> ReadValue(sqlite3_stmt* row, const std::string& kind, std::string* why) {
+    const int type = sqlite3_column_type(row, 2);
+    if (kind == kKindInt) {
+        if (type != SQLITE_INTEGER) {
+            *why = "an int stored as " + Quoted(ColumnText(row, 2));
+            return std::nullopt;
+        }
+        const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+        if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
+            *why = std::to_string(v) + ", beyond a 32-bit int";
+            return std::nullopt;
+        }
+        return static_cast<std::int32_t>(v);
+    }
+    if (kind == kKindFloat) {
+        if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
+        if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+            *why = "a float stored as " + Quoted(ColumnText(row, 2));
+            return std::nullopt;
+        }
+        return static_cast<float>(sqlite3_column_double(row, 2));
+    }
+    return ColumnText(row, 2);
+}
+
+// Reads every entry into *out. Values that cannot be read are left out and the first of them
+// is named in *problem (empty when there were none). Returns SQLite's result of the walk.
+int ReadEntries(sqlite3* db, EntryMap* out, std::string* problem) {
+    Statement select;
+    int rc = select.Prepare(db, kSelectAll);
+    if (rc != SQLITE_OK) return rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc;  // no "kind" or "value" column
+    int unreadable = 0;
+    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(select.get(), 0);
+        std::string why;
+        std::optional<KeyValueStore::Value> value = ReadValue(select.get(), ColumnText(select.get(), 1), &why);
+        if (value) {
+            out->emplace(std::move(key), std::move(*value));
+        } else if (unreadable++ == 0) {
+            *problem = Quoted(key) + " holds " + why;
+        }
+    }
+    if (unreadable > 1) *problem += " (and " + std::to_string(unreadable - 1) + " more)";
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 }  // namespace
 
 struct KeyValueStore::Statements {
@@ -197,6 +249,8 @@ struct KeyValueStore::Attempt {
     OpenOutcome outcome = OpenOutcome::Failed;
     std::unique_ptr<KeyValueStore> store;
     std::string message;
+    // Damaged only in values that cannot be read: the entries that can, for the fresh store.
+    std::optional<EntryMap> readable;
 };
 
 KeyValueStore::KeyValueStore(sqlite3* db, std::filesystem::path path)
@@ -245,7 +299,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::pa
     if (!hadShared) std::filesystem::remove(file.string() + "-shm", ec);
 
     const std::filesystem::path target = AsideName(file);
-    if (hadLog && !LacksSqliteHeader(file)) {
+    // A value it cannot read was read through the log, which so belongs to the file.
+    if (hadLog && !first.readable && !LacksSqliteHeader(file)) {
         // The log beside a sound file may be what does not belong (left from another copy of
         // the save, or another program's): try the file on its own before giving it up.
         bool moved = true;
@@ -265,14 +320,27 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::pa
     if (!MoveAside(file, target, &message)) return nullptr;
     std::string what = "'" + target.string() + "'";
     if (std::filesystem::exists(target.string() + "-wal", ec)) what += " (with its log)";
-    Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what +
-               " and started a fresh store");
 
     Attempt fresh = TryOpen(file, false);
     if (fresh.outcome != OpenOutcome::Opened) {
         message = "cannot create a fresh key-value store '" + file.string() + "': " + fresh.message;
+        Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what);
         return nullptr;
     }
+    if (!first.readable) {
+        Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what +
+                   " and started a fresh store");
+        return std::move(fresh.store);
+    }
+    // Only some values are unreadable: the damaged file is kept whole, and the fresh store
+    // goes on with everything else it held, so one bad value costs the player nothing more.
+    KeyValueStore& store = *fresh.store;
+    const std::size_t kept = first.readable->size();
+    store.cache_ = std::move(*first.readable);
+    Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what +
+               " and started a fresh store with the " + std::to_string(kept) + (kept == 1 ? " entry" : " entries") +
+               " it could read");
+    store.RewriteAll();  // a failure is logged, and retried on the next write
     return std::move(fresh.store);
 }
 
@@ -331,11 +399,24 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
         hasTable = rc == SQLITE_ROW;
     }
+    EntryMap entries;
     if (hasTable) {
         // Another program's table under our name: its columns will not match our statements.
         Statement probe;
         rc = probe.Prepare(db, kUpsert);
         if (rc != SQLITE_OK) return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc);
+        // A value that cannot be read is damage too: reading it as the kind's default and then
+        // writing over it would lose it without a word.
+        std::string problem;
+        rc = ReadEntries(db, &entries, &problem);
+        if (rc != SQLITE_OK) return fail(rc);
+        if (!problem.empty()) {
+            attempt.outcome = OpenOutcome::Damaged;
+            attempt.message = std::move(problem);
+            attempt.readable = std::move(entries);
+            attempt.store.reset();
+            return attempt;
+        }
     } else {
         // Only a new file may lack the table: one that holds other tables, or that we had
         // already stamped, lost its saves and must not be quietly made anew.
@@ -375,27 +456,7 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
         if (rc != SQLITE_OK) return fail(rc);
     }
 
-    Statement select;
-    rc = select.Prepare(db, kSelectAll);
-    if (rc != SQLITE_OK) return fail(rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc);  // no "kind" or "value" column
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        std::string key = ColumnText(select.get(), 0);
-        std::string kind = ColumnText(select.get(), 1);
-        if (kind == kKindInt) {
-            sqlite3_int64 v = sqlite3_column_int64(select.get(), 2);
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) continue;
-            store.cache_.emplace(std::move(key), static_cast<std::int32_t>(v));
-        } else if (kind == kKindFloat) {
-            // SQLite keeps NaN as NULL.
-            float v = sqlite3_column_type(select.get(), 2) == SQLITE_NULL
-                          ? std::numeric_limits<float>::quiet_NaN()
-                          : static_cast<float>(sqlite3_column_double(select.get(), 2));
-            store.cache_.emplace(std::move(key), v);
-        } else {
-            store.cache_.emplace(std::move(key), ColumnText(select.get(), 2));
-        }
-    }
-    if (rc != SQLITE_DONE) return fail(rc);
+    store.cache_ = std::move(entries);
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.outcome = OpenOutcome::Opened;

@@ -8,7 +8,9 @@
 //
 // Damage: a file that is not a database or is malformed is renamed aside (never deleted or
 // overwritten) to "<file>.corrupt-<UTC time>", one error line goes to the engine log, and a
-// fresh store is opened in its place.
+// fresh store is opened in its place. A sound file holding a value that cannot be read as its
+// kind (an int beyond 32 bits, a number stored as text) is damage too: it is renamed aside the
+// same way, and the fresh store starts with every entry that could be read.
 //
 // Threads: main thread only. Not safe to share between threads; debug builds assert it.
 // Keys are outside input as far as this class is concerned: they only ever travel as bound

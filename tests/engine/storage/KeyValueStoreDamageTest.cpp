@@ -164,6 +164,64 @@ std::string LogOf(const fs::path& file, const std::string& sql) {
     return log;
 }
 
+// A value that cannot be read as its kind (written by another program or a later version)
+// must not read as 0 and then be written over: the file is kept aside whole, and the fresh
+// store carries on with everything else.
+TEST(KeyValueStoreDamage, AValueItCannotReadIsKeptAsideNotWrittenOver) {
+    struct Case {
+        const char* name;
+        std::string sql;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"coins beyond 32 bits", "UPDATE entries SET value = 10000000000 WHERE key = 'Total Coins'",
+         "\"Total Coins\" holds 10000000000, beyond a 32-bit int"},
+        {"coins below 32 bits", "UPDATE entries SET value = -2147483649 WHERE key = 'Total Coins'", "-2147483649"},
+        {"an int stored as text", "UPDATE entries SET value = 'lots' WHERE key = 'Total Coins'",
+         "\"Total Coins\" holds an int stored as \"lots\""},
+        {"a float stored as text", "UPDATE entries SET kind = 'float', value = 'x' WHERE key = 'Total Coins'",
+         "a float stored as \"x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        MakeGoodSave(dir.Path());
+        const fs::path file = dir.Path() / "progress.db";
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string damaged = ReadAll(file);
+
+        LogCapture capture;
+        std::string error;
+        auto store = KeyValueStore::Open(dir.Path(), &error);
+        ASSERT_NE(store, nullptr) << error;
+        const auto errors = capture.Texts(LogChannel::Error);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(c.says));
+        const auto moved = MovedAside(dir.Path());
+        ASSERT_EQ(moved.size(), 1u);
+        EXPECT_THAT(errors[0], ::testing::HasSubstr(moved[0].string()));
+        EXPECT_EQ(ReadAll(moved[0]), damaged) << "the file is kept byte for byte";
+
+        // The rest of the save plays on; the unreadable value is not there to be added to.
+        EXPECT_EQ(store->GetInt("Level"), 7);
+        EXPECT_FALSE(store->HasKey("Total Coins"));
+        EXPECT_TRUE(store->SetInt("Total Coins", 150));
+        store.reset();
+
+        LogCapture again;
+        auto reopened = KeyValueStore::Open(dir.Path(), &error);
+        ASSERT_NE(reopened, nullptr) << error;
+        EXPECT_EQ(reopened->GetInt("Total Coins"), 150);
+        EXPECT_EQ(reopened->GetInt("Level"), 7);
+        EXPECT_TRUE(again.Texts(LogChannel::Error).empty());
+        EXPECT_EQ(MovedAside(dir.Path()).size(), 1u);
+        EXPECT_EQ(ReadAll(moved[0]), damaged) << "the kept copy is never written over";
+    }
+}
+
 TEST(KeyValueStoreDamage, LogThatDoesNotBelongToAGoodSaveIsSetAsideAndTheSaveKept) {
     struct Case {
         const char* name;
