@@ -72,11 +72,31 @@ std::vector<glm::vec2> StarPoints(glm::vec2 c, float outer, float inner, int poi
     return v;
 }
 
+// The pixels a shape can touch, in pixel coordinates; painting looks nowhere else.
+struct PixelBox {
+    glm::vec2 min{-1e9f};
+    glm::vec2 max{1e9f};
+};
+
+PixelBox BoxAround(const std::vector<glm::vec2>& points, float margin) {
+    PixelBox box{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const glm::vec2& p : points) {
+        box.min = glm::min(box.min, p - glm::vec2(margin));
+        box.max = glm::max(box.max, p + glm::vec2(margin));
+    }
+    return box;
+}
+
 // Paints a colour that may vary over the picture where the shape is, anti-aliased over one
 // pixel, "over" what is there.
-void PaintShaded(ImageData& image, const Sdf& shape, const std::function<glm::vec4(glm::vec2)>& colourAt) {
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
+void PaintShaded(ImageData& image, const Sdf& shape, const std::function<glm::vec4(glm::vec2)>& colourAt,
+                 const PixelBox& box = {}) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.min.x)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.min.y)));
+    const int x1 = std::min(image.width, static_cast<int>(std::ceil(box.max.x)) + 1);
+    const int y1 = std::min(image.height, static_cast<int>(std::ceil(box.max.y)) + 1);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
             const float d = shape(p);
             if (d >= 0.5f) continue;
@@ -92,8 +112,8 @@ void PaintShaded(ImageData& image, const Sdf& shape, const std::function<glm::ve
     }
 }
 
-void Paint(ImageData& image, const Sdf& shape, const glm::vec4& colour) {
-    PaintShaded(image, shape, [&colour](glm::vec2) { return colour; });
+void Paint(ImageData& image, const Sdf& shape, const glm::vec4& colour, const PixelBox& box = {}) {
+    PaintShaded(image, shape, [&colour](glm::vec2) { return colour; }, box);
 }
 
 // Radial sprite from a profile of the distance to the centre (0 centre, 1 edge).
@@ -425,19 +445,21 @@ ImageData GameIcon(int size) {
     PaintShaded(image, tile, [&](glm::vec2 p) {
         return glm::mix(Hex(0x6CC7F0), Hex(0xD8F3FF), std::clamp(p.y / (s * 0.7f), 0.0f, 1.0f));
     });
-    Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Circle(p, {s * 0.76f, s * 0.25f}, s * 0.1f)); }, palette::kSunYellow);
+    const glm::vec2 sun{s * 0.76f, s * 0.25f};
+    Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Circle(p, sun, s * 0.1f)); }, palette::kSunYellow,
+          BoxAround({sun}, s * 0.1f + 1.0f));
     const float sea = s * 0.7f;
     const auto wave = [&](glm::vec2 p) { return sea + s * 0.022f * std::sin(p.x / s * kPi * 6.0f); };
     const auto water = [&](glm::vec2 p) { return std::max(tile(p), wave(p) - p.y); };
     PaintShaded(image, water, [&](glm::vec2 p) {
         return glm::mix(palette::kPoolBlue, palette::kNavy, std::clamp((p.y - sea) / (s * 0.3f), 0.0f, 1.0f));
-    });
+    }, PixelBox{{0.0f, sea - s * 0.03f}, glm::vec2(s)});
     if (size >= 48) {
         for (int k = 0; k < 3; ++k) {
             const float y = sea + s * (0.08f + 0.07f * static_cast<float>(k));
             const float x = s * (0.2f + 0.22f * static_cast<float>(k));
             Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Segment(p, {x, y}, {x + s * 0.14f, y}, s * 0.012f)); },
-                  {1, 1, 1, 0.45f});
+                  {1, 1, 1, 0.45f}, BoxAround({{x, y}, {x + s * 0.14f, y}}, s * 0.012f + 1.0f));
         }
     }
 
@@ -461,11 +483,20 @@ ImageData GameIcon(int size) {
                                          flipperBase - arc.Outward(0.68f) * (s * 0.1f) - arc.Forward(0.68f) * (s * 0.05f),
                                          flipperBase - arc.Forward(0.68f) * (s * 0.03f)};
     const std::vector<glm::vec2> body = DolphinOutline(arc, s, 0.0f);
+    // No part lies farther than this from the arc, so farther pixels skip the polygons (their
+    // distance is at least the one to the arc's band).
+    const auto farFromArc = [&](glm::vec2 p) { return std::abs(glm::length(p - arc.centre) - arc.radius) - s * 0.22f; };
     const auto whole = [&](glm::vec2 p) {
+        if (const float far = farFromArc(p); far > outline + 1.0f) return far;
         return std::min({Polygon(p, body), Polygon(p, flukes), Polygon(p, dorsal), Polygon(p, flipper)});
     };
-    Paint(image, [&](glm::vec2 p) { return whole(p) - outline; }, ink);
-    Paint(image, whole, colours.back);
+    std::vector<glm::vec2> corners = body;
+    corners.insert(corners.end(), flukes.begin(), flukes.end());
+    corners.insert(corners.end(), dorsal.begin(), dorsal.end());
+    corners.insert(corners.end(), flipper.begin(), flipper.end());
+    const PixelBox dolphinBox = BoxAround(corners, outline + 2.0f);
+    Paint(image, [&](glm::vec2 p) { return whole(p) - outline; }, ink, dolphinBox);
+    Paint(image, whole, colours.back, dolphinBox);
     // The pale belly: the inner side of the arc from the flipper to the chin.
     Paint(image, [&](glm::vec2 p) {
         const glm::vec2 q = p - arc.centre;
@@ -476,11 +507,16 @@ ImageData GameIcon(int size) {
         const float band = std::clamp((t - 0.3f) / 0.25f, 0.0f, 1.0f) * std::clamp((0.98f - t) / 0.1f, 0.0f, 1.0f);
         const float inner = arc.radius - DolphinHalfWidth(t) * s * (1.0f - 0.85f * band);
         const float onBelly = band > 0.0f ? r - inner : s;
+        if (const float far = farFromArc(p); far > 1.0f) return far;
         return std::max(Polygon(p, body), onBelly);
-    }, colours.belly);
+    }, colours.belly, dolphinBox);
     const glm::vec2 eye = arc.At(0.86f) + arc.Outward(0.86f) * (s * 0.012f) - arc.Forward(0.86f) * (s * 0.01f);
-    Paint(image, [&](glm::vec2 p) { return Circle(p, eye, std::max(0.6f, s * 0.018f)); }, palette::kInk);
-    if (size >= 64) Paint(image, [&](glm::vec2 p) { return Circle(p, eye + glm::vec2(-0.3f, -0.3f) * (s * 0.012f), s * 0.006f); }, palette::kWhite);
+    const PixelBox eyeBox = BoxAround({eye}, s * 0.02f + 2.0f);
+    Paint(image, [&](glm::vec2 p) { return Circle(p, eye, std::max(0.6f, s * 0.018f)); }, palette::kInk, eyeBox);
+    if (size >= 64) {
+        Paint(image, [&](glm::vec2 p) { return Circle(p, eye + glm::vec2(-0.3f, -0.3f) * (s * 0.012f), s * 0.006f); },
+              palette::kWhite, eyeBox);
+    }
 
     // The splash where it left the water.
     if (size >= 32) {
@@ -488,7 +524,8 @@ ImageData GameIcon(int size) {
         for (int k = 0; k < 4; ++k) {
             const float a = kPi * (0.15f + 0.23f * static_cast<float>(k));
             const glm::vec2 drop = splash + glm::vec2(std::cos(a), -std::sin(a)) * (s * 0.11f);
-            Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Circle(p, drop, s * 0.022f)); }, palette::kWhite);
+            Paint(image, [&](glm::vec2 p) { return std::max(tile(p), Circle(p, drop, s * 0.022f)); }, palette::kWhite,
+                  BoxAround({drop}, s * 0.022f + 1.0f));
         }
     }
     return image;
