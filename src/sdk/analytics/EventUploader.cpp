@@ -107,9 +107,18 @@ bool EventUploader::Post(const std::string& body, std::string* error) const {
     request.contentType = "application/x-ndjson";
     request.timeout = options_.requestTimeout;
     request.abort = &abort_;
+    // The status is the answer; a body is read only to finish the exchange, and one that
+    // runs on past this is a broken reply, retried like any other.
+    request.maxBodyBytes = kMaxReplyBytes;
     const HttpResponse response = http_->Post(request);
     if (!response.Answered()) {
-        *error = response.failure == HttpFailure::InvalidUrl ? "collector URL is not valid" : response.error;
+        if (response.failure == HttpFailure::InvalidUrl) {
+            *error = "collector URL is not valid";
+        } else if (response.failure == HttpFailure::TooLarge) {
+            *error = "collector's reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes";
+        } else {
+            *error = response.error;
+        }
         return false;
     }
     if (response.status < 200 || response.status >= 300) {

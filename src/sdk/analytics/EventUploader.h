@@ -36,6 +36,8 @@ struct EventUploadOptions {
 
 class EventUploader {
 public:
+    static constexpr std::size_t kMaxReplyBytes = 64 * 1024;
+
     EventUploader(std::filesystem::path eventFile, EventUploadOptions options);
     // Stops a request in flight within a few tens of milliseconds and joins; what was not
     // acknowledged goes next run, from the kept offset.

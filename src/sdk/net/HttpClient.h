@@ -16,6 +16,8 @@ namespace dp::sdk {
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpRequest {
+    static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{1} << 20;
+
     std::string url;  // "http(s)://host[:port][/path][?query]"
     HttpHeaders headers;
     std::string body;         // POST only
@@ -24,8 +26,9 @@ struct HttpRequest {
     std::chrono::milliseconds timeout{std::chrono::seconds(10)};
     // When set and raised, the request in flight ends within kAbortPoll.
     const std::atomic<bool>* abort = nullptr;
-    // 0: no cap. A declared or received body over the cap ends the request unread.
-    std::size_t maxBodyBytes = 0;
+    // Every reply is capped (0 reads as the default): a declared or received body over the
+    // cap ends the request unread, so a server that sends without end costs no memory.
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
     std::string caCertificateFile;  // https only; empty: the system's trusted roots
     bool followRedirects = false;
 };

@@ -1,13 +1,13 @@
 #pragma once
 // What the HTTP module and its loader agree on: one C entry point that makes a client.
-// The version changes whenever HttpClient.h changes shape, so a stale module left in the
+// The version changes whenever HttpClient.h changes shape or meaning, so a stale module left in the
 // build tree is refused instead of being called through a different layout.
 
 #include "sdk/net/HttpClient.h"
 
 namespace dp::sdk {
 
-inline constexpr int kHttpModuleVersion = 1;
+inline constexpr int kHttpModuleVersion = 2;
 inline constexpr const char* kHttpModuleEntry = "dp_http_module_create";
 inline constexpr const char* kHttpModuleFileName = "dolphin-park-http.so";
 

@@ -282,6 +282,31 @@ TEST(EventUpload, CollectorTricklingItsAnswerNeitherHoldsARequestNorTheShutdown)
     EXPECT_FALSE(offset.good());
 }
 
+TEST(EventUpload, CollectorReplyWithoutEndIsABrokenAnswerThatKeepsTheEvents) {
+    test::TempDir dir;
+    ::dp::test::EndlessBodyServer collector(::dp::test::EndlessBodyServer::Framing::UntilClose);
+    LocalAnalyticsOptions options;
+    options.dataDirectory = dir.Path();
+    options.collectorUrl = collector.Url("/events");
+    options.upload.retryInterval = 10ms;
+    options.upload.requestTimeout = 60s;  // the cap ends each request, not its deadline
+    CapturedLog captured;
+    options.log = captured.Sink();
+    auto analytics = LocalAnalytics::Create(options).analytics;
+    ASSERT_TRUE(analytics);
+    analytics->NewCustomEvent("one");
+    const auto start = std::chrono::steady_clock::now();
+    while (collector.Connections() < 3 && std::chrono::steady_clock::now() - start < 20s) std::this_thread::sleep_for(10ms);
+    EXPECT_GE(collector.Connections(), 3) << "each reply is cut at the cap and the batch tried again";
+    EXPECT_FALSE(analytics->WaitUntilUploaded(0ms));
+    analytics.reset();
+    std::ifstream offset(dir.Path() / (std::string(LocalAnalytics::kFileName) + ".sent"));
+    EXPECT_FALSE(offset.good()) << "nothing counts as sent";
+    const std::vector<std::string> lines = captured.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("reply is larger than"), std::string::npos) << lines[0];
+}
+
 TEST(EventUpload, MissingHttpModuleKeepsEveryEventForTheNextRun) {
     test::TempDir dir;
     test::Collector collector(test::FreeLoopbackPort());

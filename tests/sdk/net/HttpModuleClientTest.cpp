@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -83,6 +85,7 @@ TEST(HttpModuleClient, FirstCandidateThatExistsServesRacingFirstRequestsAndBothM
         res.status = 201;
         res.set_content("taken", "text/plain");
     });
+    server.server.Post("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
     server.Start();
 
     test::TempDir dir;
@@ -128,6 +131,12 @@ TEST(HttpModuleClient, FirstCandidateThatExistsServesRacingFirstRequestsAndBothM
         EXPECT_EQ(posted, (std::vector<std::string>{"application/x-ndjson|line 1\n"}));
     }
 
+    // A reply without a body still carries its status.
+    post.url = server.Url("/empty");
+    const HttpResponse empty = client->Post(post);
+    ASSERT_TRUE(empty.Answered()) << empty.error;
+    EXPECT_EQ(empty.status, 204);
+
     // A refusal is an answer: its status, without its body.
     HttpRequest gone;
     gone.url = server.Url("/gone");
@@ -141,6 +150,106 @@ TEST(HttpModuleClient, FirstCandidateThatExistsServesRacingFirstRequestsAndBothM
         HttpRequest bad;
         bad.url = url;
         EXPECT_EQ(client->Get(bad).failure, HttpFailure::InvalidUrl) << url;
+    }
+}
+
+}  // namespace
+}  // namespace dp::sdk
+
+namespace dp::sdk {
+namespace {
+
+using namespace std::chrono_literals;
+
+HttpResponse Send(HttpClient& client, bool post, HttpRequest request) {
+    if (post) {
+        request.body = "line 1\n";
+        request.contentType = "application/x-ndjson";
+    }
+    return post ? client.Post(request) : client.Get(request);
+}
+
+TEST(HttpModuleClient, ReplyBodiesStopAtTheCapForBothMethods) {
+    const std::shared_ptr<HttpClient> client = MakeModuleHttpClient({DP_TEST_HTTP_MODULE});
+    test::EndlessBodyServer untilClose(test::EndlessBodyServer::Framing::UntilClose);
+    test::EndlessBodyServer chunked(test::EndlessBodyServer::Framing::Chunked);
+    test::TestServer sized;
+    const std::string big(HttpRequest::kDefaultMaxBodyBytes + 1, 'b');
+    for (const char* path : {"/big", "/fits"}) {
+        const std::string body = std::string(path) == "/big" ? big : std::string(1000, 'f');
+        sized.server.Get(path, [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+        sized.server.Post(path, [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); });
+    }
+    sized.Start();
+
+    struct Case {
+        const char* label;
+        std::string url;
+        std::size_t cap;  // 0: the default
+        bool fits;
+    };
+    const Case cases[] = {
+        {"endless body to the close", untilClose.Url("/doc"), 64 * 1024, false},
+        {"endless chunks", chunked.Url("/doc"), 64 * 1024, false},
+        {"endless body, default cap", untilClose.Url("/doc"), 0, false},
+        {"declared over the default cap", sized.Url("/big"), 0, false},
+        {"declared over a set cap", sized.Url("/fits"), 999, false},
+        {"within the cap", sized.Url("/fits"), 1000, true},
+    };
+    for (const Case& c : cases) {
+        for (const bool post : {false, true}) {
+            SCOPED_TRACE(std::string(c.label) + (post ? " (POST)" : " (GET)"));
+            HttpRequest request;
+            request.url = c.url;
+            request.maxBodyBytes = c.cap;
+            request.timeout = 60s;
+            const auto start = std::chrono::steady_clock::now();
+            const HttpResponse response = Send(*client, post, request);
+            // The cap ends it, not the time-out.
+            EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+            if (c.fits) {
+                ASSERT_TRUE(response.Answered()) << response.error;
+                EXPECT_EQ(response.status, 200);
+                EXPECT_EQ(response.body, std::string(1000, 'f'));
+            } else {
+                EXPECT_EQ(response.failure, HttpFailure::TooLarge) << response.error;
+                EXPECT_TRUE(response.body.empty());
+                EXPECT_NE(response.error.find("larger than"), std::string::npos) << response.error;
+            }
+        }
+    }
+}
+
+TEST(HttpModuleClient, HandshakeThatNeverCompletesEndsAtTheAbortOrTheDeadline) {
+    const std::shared_ptr<HttpClient> client = MakeModuleHttpClient({DP_TEST_HTTP_MODULE});
+    test::SilentServer server;
+    for (const bool post : {false, true}) {
+        SCOPED_TRACE(post ? "POST" : "GET");
+        // Shutting down: the owner raises the abort flag while the handshake waits.
+        std::atomic<bool> abort{false};
+        HttpRequest request;
+        request.url = server.Url("/doc", "https");
+        request.timeout = 60s;
+        request.abort = &abort;
+        const int before = server.Connections();
+        std::thread raiser([&] {
+            for (int i = 0; i < 1000 && server.Connections() == before; ++i) std::this_thread::sleep_for(5ms);
+            std::this_thread::sleep_for(100ms);
+            abort.store(true);
+        });
+        auto start = std::chrono::steady_clock::now();
+        const HttpResponse aborted = Send(*client, post, request);
+        raiser.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s) << "waited out the time-out";
+        EXPECT_EQ(aborted.failure, HttpFailure::Aborted) << aborted.error;
+
+        // The request's own deadline, shorter than the client's connect time-out would be.
+        request.abort = nullptr;
+        request.timeout = 300ms;
+        start = std::chrono::steady_clock::now();
+        const HttpResponse late = Send(*client, post, request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+        EXPECT_EQ(late.failure, HttpFailure::TimedOut) << late.error;
     }
 }
 

@@ -2,6 +2,7 @@
 // that only a process that makes a request maps cpp-httplib and OpenSSL.
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -56,18 +57,25 @@ private:
         client.set_follow_location(request.followRedirects);
         client.enable_server_certificate_verification(true);
         if (!request.caCertificateFile.empty()) client.set_ca_cert_path(request.caCertificateFile.c_str());
-        httplib::Headers headers;
-        for (const auto& [name, value] : request.headers) headers.emplace(name, value);
+        httplib::Request call;
+        call.method = post ? "POST" : "GET";
+        call.path = url->path;
+        for (const auto& [name, value] : request.headers) call.headers.emplace(name, value);
+        if (post) {
+            call.body = request.body;
+            call.headers.emplace("Content-Type", request.contentType);
+        }
 
         const auto deadline = std::chrono::steady_clock::now() + request.timeout;
-        const std::size_t cap = request.maxBodyBytes;
+        const std::size_t cap = request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::kDefaultMaxBodyBytes;
         HttpResponse out;
         bool tooBig = false;
         bool late = false;
-        // A GET reads its body only after a success status, and stops at the cap.
-        auto onResponse = [&](const httplib::Response& response) {
+        // Either method reads its body only after a success status, and stops at the cap:
+        // a reply is never read whole into memory, whatever the server sends.
+        call.response_handler = [&](const httplib::Response& response) {
             out.status = response.status;
-            if (cap > 0 && response.has_header("Content-Length")) {
+            if (response.has_header("Content-Length")) {
                 // Refuse a declared oversize body before reading any of it.
                 const std::string length = response.get_header_value("Content-Length");
                 std::size_t declared = 0;
@@ -79,8 +87,8 @@ private:
             }
             return Success(out.status);
         };
-        auto onContent = [&](const char* data, std::size_t length) {
-            if (cap > 0 && out.body.size() + length > cap) {
+        call.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+            if (out.body.size() + length > cap) {
                 tooBig = true;
                 return false;
             }
@@ -91,17 +99,17 @@ private:
             out.body.append(data, length);
             return request.abort == nullptr || !request.abort->load();
         };
-        // The client's time-outs bound each read; this bounds the whole request, headers included.
+        // The client's time-outs bound each read; this bounds the whole request, connect and
+        // TLS handshake included.
         std::optional<HttpDeadline> watch(std::in_place, client, deadline, request.abort);
-        httplib::Result result = post ? client.Post(url->path, headers, request.body, request.contentType)
-                                      : client.Get(url->path, headers, onResponse, onContent);
+        httplib::Result result = client.send(call);
         const bool expired = watch->Expired();
         watch.reset();
         if (tooBig) return Failed(HttpFailure::TooLarge, "body is larger than " + std::to_string(cap) + " bytes");
         if (late || expired) {
             return Failed(HttpFailure::TimedOut, "no answer within " + std::to_string(request.timeout.count()) + " ms");
         }
-        if (!post && out.status != 0 && !Success(out.status)) {
+        if (out.status != 0 && !Success(out.status)) {
             // The body of a refusal is not read; the status is the answer.
             out.body.clear();
             return out;
@@ -113,10 +121,8 @@ private:
                                                     ? "timed out or connection dropped"
                                                     : httplib::to_string(result.error()));
         }
-        if (post) {
-            out.status = result->status;
-            out.body = std::move(result->body);
-        }
+        // A reply without a body (204) never reaches the handlers.
+        out.status = result->status;
         return out;
     }
 };
