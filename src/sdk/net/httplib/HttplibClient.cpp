@@ -1,6 +1,9 @@
 // The HTTP module: HttpClient on top of cpp-httplib. Built as its own shared object so
 // that only a process that makes a request maps cpp-httplib and OpenSSL.
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <charconv>
 #include <cstdint>
 #include <optional>
@@ -40,6 +43,31 @@ HttpResponse Failed(HttpFailure failure, std::string error) {
 
 bool Success(int status) { return status >= 200 && status < 300; }
 
+// A write to a socket the deadline has shut (TLS sends its closing alert without asking)
+// raises SIGPIPE, whose default ends the process. The signal goes to the writing thread, so
+// holding it blocked there for the request, then taking any that came, keeps it from the
+// game without changing what the rest of the process does with it.
+class SigpipeHeld {
+public:
+    SigpipeHeld() {
+        sigemptyset(&pipe_);
+        sigaddset(&pipe_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+    }
+    ~SigpipeHeld() {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+        }
+        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
+
+private:
+    sigset_t pipe_;
+    sigset_t before_;
+};
+
 class HttplibClient final : public HttpClient {
 public:
     HttpResponse Get(const HttpRequest& request) override { return Send(request, false); }
@@ -49,6 +77,7 @@ private:
     static HttpResponse Send(const HttpRequest& request, bool post) {
         const std::optional<SplitUrl> url = Split(request.url);
         if (!url) return Failed(HttpFailure::InvalidUrl, "URL is not valid");
+        const SigpipeHeld quiet;  // first: the client may still write as it closes
         httplib::Client client(url->schemeHostPort);
         if (!client.is_valid()) return Failed(HttpFailure::InvalidUrl, "URL is not valid");
         client.set_connection_timeout(request.timeout);
