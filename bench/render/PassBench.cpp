@@ -45,12 +45,12 @@ Gl* Context(dp::GlApi api) {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
-    dp::GlWindowResult window = dp::GlWindow::Create(options);
-    if (!window.window) return nullptr;
-    gl->window = std::move(window.window);
-    dp::GlRendererResult renderer = dp::GlRenderer::Create(dp::GlRendererSettings{api});
-    if (!renderer.renderer) return nullptr;
-    gl->renderer = std::move(renderer.renderer);
+    auto window = dp::GlWindow::Create(options);
+    if (!window) return nullptr;
+    gl->window = std::move(*window);
+    auto renderer = dp::GlRenderer::Create(dp::GlRendererSettings{api});
+    if (!renderer) return nullptr;
+    gl->renderer = std::move(*renderer);
     gl->renderer->SetRenderScale(0.5f);
     // Smooth noise for the water's detail, like caustics: both fetches vary per pixel.
     dp::ImageData noise(256, 256);

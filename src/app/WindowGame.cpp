@@ -85,12 +85,12 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     windowOptions.height = settings_.windowHeight;
     windowOptions.api = options_.gles || settings_.gles ? GlApi::Es30 : GlApi::Core33;
     windowOptions.vsync = settings_.vsync;
-    GlWindowResult window = GlWindow::Create(windowOptions);
-    if (!window.window) {
-        *error = "cannot open the window: " + window.error;
+    Result<std::unique_ptr<GlWindow>> window = GlWindow::Create(windowOptions);
+    if (!window) {
+        *error = "cannot open the window: " + window.error();
         return false;
     }
-    window_ = std::move(window.window);
+    window_ = std::move(*window);
     window_->SetIcon(game::GameIcon(64));
     fullscreen_ = settings_.fullscreen;
     if (fullscreen_) window_->SetFullscreen(true);
@@ -100,12 +100,12 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     rendererSettings.fontPath = settings_.fontPath;
     rendererSettings.msaaSamples = settings_.msaaSamples;
     if (!settings_.textureFilter.empty()) rendererSettings.trilinear = settings_.textureFilter == "trilinear";
-    GlRendererResult renderer = GlRenderer::Create(rendererSettings);
-    if (!renderer.renderer) {
-        *error = "cannot start the renderer: " + renderer.error;
+    Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::Create(rendererSettings);
+    if (!renderer) {
+        *error = "cannot start the renderer: " + renderer.error();
         return false;
     }
-    renderer_ = renderer.renderer.get();
+    renderer_ = renderer->get();
     RenderScaleOptions scaleOptions;
     scaleOptions.minScale = settings_.minRenderScale;
     scaleOptions.frameBudgetSeconds = 1.0 / (settings_.frameCap > 0 ? settings_.frameCap : 60);
@@ -114,7 +114,7 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     renderer_->SetRenderScale(renderScale_->Scale());
 
     AppWorldResult made =
-        MakeAppWorld(options_, settings_, std::move(script), std::move(renderer.renderer), std::move(audio));
+        MakeAppWorld(options_, settings_, std::move(script), std::move(*renderer), std::move(audio));
     if (!made.app) {
         *error = made.error;
         return false;

@@ -61,8 +61,8 @@ class GamePlayLayout : public ::testing::Test {
 protected:
     void SetUp() override {
         auto loaded = FontAtlas::Load(kDefaultFontPath);
-        ASSERT_TRUE(loaded.atlas) << loaded.error;
-        font = std::move(loaded.atlas);
+        ASSERT_TRUE(loaded) << loaded.error();
+        font = std::move(*loaded);
     }
 
     void Resize(GamePlayRun& run, Size s) {

@@ -80,8 +80,8 @@ class ScreenLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
         auto loaded = FontAtlas::Load(kDefaultFontPath);
-        ASSERT_TRUE(loaded.atlas) << loaded.error;
-        font = std::move(loaded.atlas);
+        ASSERT_TRUE(loaded) << loaded.error();
+        font = std::move(*loaded);
     }
 
     TextLineMeasure Measure() const {

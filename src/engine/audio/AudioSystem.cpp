@@ -22,8 +22,8 @@ AudioSystem::~AudioSystem() {
 
 std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() {
     auto opened = SdlAudioBackend::Open();
-    if (opened.backend) return std::move(opened.backend);
-    Log::Warning("No sound: " + opened.error);
+    if (opened) return std::move(*opened);
+    Log::Warning("No sound: " + opened.error());
     return std::make_unique<SilentAudioBackend>();
 }
 

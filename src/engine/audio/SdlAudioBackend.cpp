@@ -27,9 +27,9 @@ private:
 
 }  // namespace
 
-SdlAudioBackend::OpenResult SdlAudioBackend::Open(const SdlAudioSettings& settings) {
-    if (gOpen) return {nullptr, "the audio device is already open"};
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return {nullptr, std::string("SDL audio: ") + SDL_GetError()};
+Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Open(const SdlAudioSettings& settings) {
+    if (gOpen) return Failure{"the audio device is already open"};
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Failure{std::string("SDL audio: ") + SDL_GetError()};
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend(settings.voices));
     SDL_AudioSpec wanted{};
     wanted.freq = settings.frequencyHz;
@@ -42,13 +42,13 @@ SdlAudioBackend::OpenResult SdlAudioBackend::Open(const SdlAudioSettings& settin
     // No changes allowed: SDL converts our mix to whatever the hardware takes, so the
     // callback always gets the format, rate and channels asked for.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, 0);
-    if (device == 0) return {nullptr, std::string("audio device: ") + SDL_GetError()};  // the backend quits audio
+    if (device == 0) return Failure{std::string("audio device: ") + SDL_GetError()};  // the backend quits audio
     backend->device_ = device;
     backend->frequencyHz_ = got.freq;
     backend->channels_ = got.channels;
     SDL_PauseAudioDevice(device, 0);
     gOpen = true;
-    return {std::move(backend), {}};
+    return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
@@ -65,8 +65,8 @@ void SdlAudioBackend::Fill(void* self, std::uint8_t* stream, int bytes) {
     backend->mixer_.Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
 }
 
-std::vector<std::uint8_t> SdlAudioBackend::ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
-                                                      int frequency, std::string* error) {
+Result<std::vector<std::uint8_t>> SdlAudioBackend::ConvertClip(const AudioClip& clip, std::uint16_t format,
+                                                               int channelCount, int frequency) {
     std::vector<std::uint8_t> pcm;
     if (format == AUDIO_S16SYS && clip.SampleRate() == frequency && channelCount >= 1) {
         // The device's own format: straight to 16-bit, each sample on every channel, with no
@@ -94,8 +94,7 @@ std::vector<std::uint8_t> SdlAudioBackend::ConvertClip(const AudioClip& clip, st
         const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, 1, clip.SampleRate(), format,
                                             static_cast<Uint8>(channelCount), frequency);
         if (built < 0) {
-            if (error != nullptr) *error = std::string("no conversion: ") + SDL_GetError();
-            return {};
+            return Failure{std::string("no conversion: ") + SDL_GetError()};
         }
         const std::size_t inBytes = samples.size() * sizeof(float);
         pcm.resize(inBytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
@@ -107,8 +106,7 @@ std::vector<std::uint8_t> SdlAudioBackend::ConvertClip(const AudioClip& clip, st
             cvt.buf = pcm.data();
             cvt.len = static_cast<int>(inBytes);
             if (SDL_ConvertAudio(&cvt) != 0) {
-                if (error != nullptr) *error = std::string("no conversion: ") + SDL_GetError();
-                return {};
+                return Failure{std::string("no conversion: ") + SDL_GetError()};
             }
             outBytes = static_cast<std::size_t>(cvt.len_cvt);
         }
@@ -123,12 +121,12 @@ const SdlAudioBackend::CachedClip* SdlAudioBackend::CachedFor(const AudioClipPtr
 
     CachedClip entry;
     entry.clip = clip;
-    std::string error;
-    entry.pcm = ConvertClip(*clip, AUDIO_S16SYS, channels_, frequencyHz_, &error);
-    if (!error.empty()) {
-        Log::Error("Audio clip '" + clip->Name() + "' cannot be converted: " + error);
+    Result<std::vector<std::uint8_t>> pcm = ConvertClip(*clip, AUDIO_S16SYS, channels_, frequencyHz_);
+    if (!pcm) {
+        Log::Error("Audio clip '" + clip->Name() + "' cannot be converted: " + pcm.error());
         return nullptr;
     }
+    entry.pcm = std::move(*pcm);
     clip->ReleaseSamples();   // the cached samples are all that plays; a lazy clip can make them again
     return &cache_.emplace(clip.get(), std::move(entry)).first->second;
 }

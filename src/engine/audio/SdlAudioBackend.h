@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/Result.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/VoiceMixer.h"
 
@@ -29,13 +30,9 @@ struct SdlAudioSettings {
 
 class SdlAudioBackend : public AudioBackend {
 public:
-    struct OpenResult {
-        std::unique_ptr<SdlAudioBackend> backend;  // null on failure
-        std::string error;                          // why, when null
-    };
     // Opens the audio device. Fails (with the reason) when SDL's audio cannot start, the
     // device cannot be opened or another SdlAudioBackend is already open.
-    static OpenResult Open(const SdlAudioSettings& settings = {});
+    static Result<std::unique_ptr<SdlAudioBackend>> Open(const SdlAudioSettings& settings = {});
 
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
@@ -54,10 +51,9 @@ public:
     int PlayingVoiceCount() const;
     std::size_t CachedClipCount() const { return cache_.size(); }
     // A clip's samples in a device's format (an SDL AUDIO_* format, channels, rate), each
-    // sample on every channel, clamped to -1..1; empty with the reason in `error` when SDL
-    // has no conversion for it.
-    static std::vector<std::uint8_t> ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
-                                                 int frequency, std::string* error);
+    // sample on every channel, clamped to -1..1. Fails when SDL has no conversion for it.
+    static Result<std::vector<std::uint8_t>> ConvertClip(const AudioClip& clip, std::uint16_t format, int channelCount,
+                                                         int frequency);
 
 private:
     struct CachedClip {

@@ -29,16 +29,16 @@ protected:
 
 TEST_F(SdlAudioBackendTest, OpensOnceAndPlaysThroughAudioSources) {
     auto opened = SdlAudioBackend::Open();
-    ASSERT_TRUE(opened.backend) << opened.error;
-    EXPECT_GT(opened.backend->DeviceFrequencyHz(), 0);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_GT((*opened)->DeviceFrequencyHz(), 0);
 
     auto second = SdlAudioBackend::Open();
-    EXPECT_FALSE(second.backend);
-    EXPECT_EQ(second.error, "the audio device is already open");
+    EXPECT_FALSE(second);
+    EXPECT_EQ(second.error(), "the audio device is already open");
 
-    SdlAudioBackend* mixer = opened.backend.get();
+    SdlAudioBackend* mixer = opened->get();
     World world;
-    world.AddSystem<AudioSystem>(std::move(opened.backend));
+    world.AddSystem<AudioSystem>(std::move(*opened));
     auto& source = world.CreateObject("Music").AddComponent<AudioSource>();
     // A clip at another rate than the device is converted, not played at the wrong speed.
     source.SetClip(Tone("loop", 22050, 1.0f));
@@ -61,22 +61,22 @@ TEST_F(SdlAudioBackendTest, AFailedOpenCanBeFollowedByAGoodOne) {
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/sound.raw", 1);
     auto failed = SdlAudioBackend::Open();
-    EXPECT_FALSE(failed.backend);
-    EXPECT_EQ(failed.error.rfind("audio device: ", 0), 0u) << failed.error;
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.error().rfind("audio device: ", 0), 0u) << failed.error();
     // Still on the disk driver, the bad file would fail this one too.
     setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
     auto opened = SdlAudioBackend::Open();
     unsetenv("SDL_DISKAUDIOFILE");
-    ASSERT_TRUE(opened.backend) << opened.error;
-    EXPECT_NE(opened.backend->StartVoice(Tone("after", 44100, 0.1f), 1.0f, false), 0u);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_NE((*opened)->StartVoice(Tone("after", 44100, 0.1f), 1.0f, false), 0u);
 }
 
 TEST_F(SdlAudioBackendTest, BusyChannelsAndStaleVoicesAreHandled) {
     SdlAudioSettings settings;
     settings.voices = 2;
     auto opened = SdlAudioBackend::Open(settings);
-    ASSERT_TRUE(opened.backend) << opened.error;
-    SdlAudioBackend& mixer = *opened.backend;
+    ASSERT_TRUE(opened) << opened.error();
+    SdlAudioBackend& mixer = **opened;
     const AudioClipPtr clip = Tone("long", 44100, 2.0f);
 
     const VoiceId a = mixer.StartVoice(clip, 1.0f, true);
@@ -103,8 +103,8 @@ TEST_F(SdlAudioBackendTest, VoicesChangeWhileTheDeviceMixes) {
     settings.voices = 4;
     settings.bufferFrames = 64;   // many callbacks in the time the loop runs
     auto opened = SdlAudioBackend::Open(settings);
-    ASSERT_TRUE(opened.backend) << opened.error;
-    SdlAudioBackend& device = *opened.backend;
+    ASSERT_TRUE(opened) << opened.error();
+    SdlAudioBackend& device = **opened;
     const AudioClipPtr loop = Tone("loop", 44100, 0.05f);
     std::vector<VoiceId> live;
     const Uint64 end = SDL_GetTicks64() + 300;
@@ -130,8 +130,8 @@ TEST_F(SdlAudioBackendTest, VoicesChangeWhileTheDeviceMixes) {
 
 TEST_F(SdlAudioBackendTest, ClipsNobodyHoldsLeaveTheCache) {
     auto opened = SdlAudioBackend::Open();
-    ASSERT_TRUE(opened.backend) << opened.error;
-    SdlAudioBackend& mixer = *opened.backend;
+    ASSERT_TRUE(opened) << opened.error();
+    SdlAudioBackend& mixer = **opened;
     {
         AudioClipPtr temporary = Tone("temporary", 44100, 0.1f);
         mixer.StopVoice(mixer.StartVoice(temporary, 1.0f, false));
@@ -143,8 +143,8 @@ TEST_F(SdlAudioBackendTest, ClipsNobodyHoldsLeaveTheCache) {
 
 TEST_F(SdlAudioBackendTest, APlayedLazyClipKeepsOnlyTheDevicesCopy) {
     auto opened = SdlAudioBackend::Open();
-    ASSERT_TRUE(opened.backend) << opened.error;
-    SdlAudioBackend& mixer = *opened.backend;
+    ASSERT_TRUE(opened) << opened.error();
+    SdlAudioBackend& mixer = **opened;
     int made = 0;
     const auto clip = std::make_shared<const AudioClip>("lazy", 44100, 4410, [&made] {
         ++made;
@@ -170,23 +170,25 @@ TEST(SdlAudioConversion, APreparedClipConvertsToTheSameSoundWithoutFloatsAgain) 
     lazy.Prepare();
     ASSERT_EQ(made, 1);
     const AudioClip plain("plain", 44100, wave);
-    std::string error;
     for (int channels : {1, 2}) {
         SCOPED_TRACE(channels);
-        EXPECT_EQ(SdlAudioBackend::ConvertClip(lazy, AUDIO_S16SYS, channels, 44100, &error),
-                  SdlAudioBackend::ConvertClip(plain, AUDIO_S16SYS, channels, 44100, &error));
+        const Result<std::vector<std::uint8_t>> fromLazy = SdlAudioBackend::ConvertClip(lazy, AUDIO_S16SYS, channels, 44100);
+        const Result<std::vector<std::uint8_t>> fromPlain = SdlAudioBackend::ConvertClip(plain, AUDIO_S16SYS, channels, 44100);
+        ASSERT_TRUE(fromLazy) << fromLazy.error();
+        ASSERT_TRUE(fromPlain) << fromPlain.error();
+        EXPECT_EQ(*fromLazy, *fromPlain);
     }
     EXPECT_TRUE(lazy.WithPcm16([](const std::vector<std::int16_t>&) {})) << "still 16-bit only";
     EXPECT_EQ(made, 1);
-    EXPECT_TRUE(error.empty()) << error;
 }
 
 TEST(SdlAudioConversion, ClipsBecomeTheDeviceFormatClampedOnEveryChannel) {
     const AudioClip clip("c", 44100, {0.5f, -2.0f, std::nanf(""), 1.0f, -0.25f});
     const std::vector<std::int16_t> mono{16384, -32767, 0, 32767, -8192};
-    std::string error;
     for (int channels : {1, 2}) {
-        const std::vector<std::uint8_t> pcm = SdlAudioBackend::ConvertClip(clip, AUDIO_S16SYS, channels, 44100, &error);
+        const Result<std::vector<std::uint8_t>> converted = SdlAudioBackend::ConvertClip(clip, AUDIO_S16SYS, channels, 44100);
+        ASSERT_TRUE(converted) << converted.error();
+        const std::vector<std::uint8_t>& pcm = *converted;
         ASSERT_EQ(pcm.size(), mono.size() * static_cast<std::size_t>(channels) * 2) << channels;
         std::vector<std::int16_t> got(pcm.size() / 2);
         std::memcpy(got.data(), pcm.data(), pcm.size());
@@ -194,16 +196,18 @@ TEST(SdlAudioConversion, ClipsBecomeTheDeviceFormatClampedOnEveryChannel) {
             EXPECT_EQ(got[i], mono[i / static_cast<std::size_t>(channels)]) << channels << " channels, value " << i;
     }
     // Other formats and rates go through SDL's converter, clamped first.
-    const std::vector<std::uint8_t> floats = SdlAudioBackend::ConvertClip(clip, AUDIO_F32SYS, 1, 44100, &error);
+    const Result<std::vector<std::uint8_t>> converted = SdlAudioBackend::ConvertClip(clip, AUDIO_F32SYS, 1, 44100);
+    ASSERT_TRUE(converted) << converted.error();
+    const std::vector<std::uint8_t>& floats = *converted;
     ASSERT_EQ(floats.size(), 5 * sizeof(float));
     float first[2];
     std::memcpy(first, floats.data(), sizeof first);
     EXPECT_FLOAT_EQ(first[0], 0.5f);
     EXPECT_FLOAT_EQ(first[1], -1.0f);
     const AudioClip second("s", 44100, std::vector<float>(44100, 0.25f));
-    const std::size_t half = SdlAudioBackend::ConvertClip(second, AUDIO_S16SYS, 1, 22050, &error).size();
-    EXPECT_NEAR(static_cast<double>(half), 22050.0 * 2, 64.0) << "a second at the device's rate";
-    EXPECT_TRUE(error.empty()) << error;
+    const Result<std::vector<std::uint8_t>> resampled = SdlAudioBackend::ConvertClip(second, AUDIO_S16SYS, 1, 22050);
+    ASSERT_TRUE(resampled) << resampled.error();
+    EXPECT_NEAR(static_cast<double>(resampled->size()), 22050.0 * 2, 64.0) << "a second at the device's rate";
 }
 
 }  // namespace

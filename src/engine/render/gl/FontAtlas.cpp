@@ -19,12 +19,10 @@ constexpr int kAtlasHeight = 512;
 
 }  // namespace
 
-FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeight) {
-    FontAtlasResult result;
+Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& ttfPath, float bakePixelHeight) {
     Result<std::string> file = ReadFileBounded(ttfPath, kMaxFontFileBytes);
     if (!file) {
-        result.error = "cannot use font file: " + file.error();
-        return result;
+        return Failure{"cannot use font file: " + file.error()};
     }
     const std::vector<unsigned char> bytes(file->begin(), file->end());
     // stb_truetype trusts every offset in the file: walk what baking reads before it does.
@@ -35,13 +33,11 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
     limits.first = kFirst;
     limits.last = kLast;
     if (const std::string bad = CheckFontFile(bytes, limits); !bad.empty()) {
-        result.error = "not a usable TrueType font: " + ttfPath + ": " + bad;
-        return result;
+        return Failure{"not a usable TrueType font: " + ttfPath + ": " + bad};
     }
     stbtt_fontinfo info;
     if (stbtt_InitFont(&info, bytes.data(), 0) == 0) {
-        result.error = "not a TrueType font: " + ttfPath;
-        return result;
+        return Failure{"not a TrueType font: " + ttfPath};
     }
 
     constexpr int count = static_cast<int>(kLast - kFirst + 1);
@@ -70,8 +66,7 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
         box.cellWidth = roundUp(box.x1 - box.x0 + 2 * kCellMargin);
         box.cellHeight = roundUp(box.y1 - box.y0 + 2 * kCellMargin);
         if (box.cellWidth > kAtlasWidth || box.cellHeight > kAtlasHeight) {
-            result.error = "font glyphs do not fit the atlas at this size: " + ttfPath;
-            return result;
+            return Failure{"font glyphs do not fit the atlas at this size: " + ttfPath};
         }
         boxes.push_back(box);
     }
@@ -88,8 +83,7 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
             shelfHeight = 0;
         }
         if (shelfY + box.cellHeight > kAtlasHeight) {
-            result.error = "font glyphs do not fit the atlas at this size: " + ttfPath;
-            return result;
+            return Failure{"font glyphs do not fit the atlas at this size: " + ttfPath};
         }
         shelfHeight = std::max(shelfHeight, box.cellHeight);
         const int x = shelfX + kCellMargin;
@@ -128,14 +122,13 @@ FontAtlasResult FontAtlas::Load(const std::string& ttfPath, float bakePixelHeigh
         g.uvTopLeft /= texels;
         g.uvBottomRight /= texels;
     }
-    result.atlas = std::move(atlas);
-    return result;
+    return atlas;
 }
 
-FontAtlasResult FontAtlas::LoadOrDefault(const std::string& ttfPath, float bakePixelHeight) {
-    FontAtlasResult chosen = Load(ttfPath, bakePixelHeight);
-    if (chosen.atlas || ttfPath == kDefaultFontPath) return chosen;
-    Log::Error(chosen.error + "; using the default font");
+Result<std::unique_ptr<FontAtlas>> FontAtlas::LoadOrDefault(const std::string& ttfPath, float bakePixelHeight) {
+    Result<std::unique_ptr<FontAtlas>> chosen = Load(ttfPath, bakePixelHeight);
+    if (chosen || ttfPath == kDefaultFontPath) return chosen;
+    Log::Error(chosen.error() + "; using the default font");
     return Load(kDefaultFontPath, bakePixelHeight);
 }
 

@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "base/Result.h"
 #include "engine/render/ImageData.h"
 #include "engine/render/UiLayer.h"
 
@@ -26,13 +27,6 @@ struct GlyphQuad {
     glm::vec2 uvBottomRight;
 };
 
-class FontAtlas;
-
-struct FontAtlasResult {
-    std::unique_ptr<FontAtlas> atlas;   // empty on failure
-    std::string error;
-};
-
 class FontAtlas {
 public:
     // The coarsest mip level text may sample; the renderer clamps the atlas texture to it.
@@ -40,9 +34,9 @@ public:
     static constexpr int kDeepestMipLevel = 2;
 
     // A missing, oversized or damaged font is refused with the reason, never handed to the parser.
-    static FontAtlasResult Load(const std::string& ttfPath, float bakePixelHeight = 48.0f);
+    static Result<std::unique_ptr<FontAtlas>> Load(const std::string& ttfPath, float bakePixelHeight = 48.0f);
     // Load, falling back to the default font with one error line when the chosen one is refused.
-    static FontAtlasResult LoadOrDefault(const std::string& ttfPath, float bakePixelHeight = 48.0f);
+    static Result<std::unique_ptr<FontAtlas>> LoadOrDefault(const std::string& ttfPath, float bakePixelHeight = 48.0f);
 
     // The baked glyphs' coverage, one byte a pixel, rows top first; empty once released
     // (after the renderer has its copy).

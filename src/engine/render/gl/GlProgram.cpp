@@ -43,20 +43,17 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& error) {
 
 }  // namespace
 
-GlProgramResult GlProgram::Build(GlApi api, std::string_view name, std::string_view vertexBody,
-                                 std::string_view fragmentBody) {
-    GlProgramResult result;
+Result<std::unique_ptr<GlProgram>> GlProgram::Build(GlApi api, std::string_view name, std::string_view vertexBody,
+                                                    std::string_view fragmentBody) {
     std::string error;
     const GLuint vertex = Compile(GL_VERTEX_SHADER, WithVersion(api, ShaderStage::Vertex, vertexBody), error);
     if (vertex == 0) {
-        result.error = std::string(name) + " vertex shader: " + error;
-        return result;
+        return Failure{std::string(name) + " vertex shader: " + error};
     }
     const GLuint fragment = Compile(GL_FRAGMENT_SHADER, WithVersion(api, ShaderStage::Fragment, fragmentBody), error);
     if (fragment == 0) {
         glDeleteShader(vertex);
-        result.error = std::string(name) + " fragment shader: " + error;
-        return result;
+        return Failure{std::string(name) + " fragment shader: " + error};
     }
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
@@ -67,12 +64,11 @@ GlProgramResult GlProgram::Build(GlApi api, std::string_view name, std::string_v
     GLint ok = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        result.error = std::string(name) + " program: " + InfoLog(program, true);
+        Failure failure{std::string(name) + " program: " + InfoLog(program, true)};
         glDeleteProgram(program);
-        return result;
+        return failure;
     }
-    result.program.reset(new GlProgram(program));
-    return result;
+    return std::unique_ptr<GlProgram>(new GlProgram(program));
 }
 
 GlProgram::~GlProgram() {

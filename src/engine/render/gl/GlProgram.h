@@ -13,21 +13,16 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "base/Result.h"
 #include "engine/render/gl/GlWindow.h"
 
 namespace dp {
 
-class GlProgram;
-
-struct GlProgramResult {
-    std::unique_ptr<GlProgram> program;   // empty on failure
-    std::string error;                    // the compiler's or linker's log
-};
-
 class GlProgram {
 public:
-    static GlProgramResult Build(GlApi api, std::string_view name, std::string_view vertexBody,
-                                 std::string_view fragmentBody);
+    // Fails with the compiler's or linker's log.
+    static Result<std::unique_ptr<GlProgram>> Build(GlApi api, std::string_view name, std::string_view vertexBody,
+                                                    std::string_view fragmentBody);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;

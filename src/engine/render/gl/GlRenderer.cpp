@@ -121,17 +121,15 @@ bool SunCanShow(const CameraView& camera, float aspect, const glm::vec3& sunTowa
 
 }  // namespace
 
-GlRendererResult GlRenderer::Create(const GlRendererSettings& settings) {
-    GlRendererResult result;
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const GlRendererSettings& settings) {
     std::unique_ptr<GlRenderer> renderer(new GlRenderer(settings));
-    result.error = renderer->Initialise();
-    if (result.error.empty()) result.renderer = std::move(renderer);
-    return result;
+    if (Result<> ready = renderer->Initialise(); !ready) return Failure{ready.error()};
+    return renderer;
 }
 
 GlRenderer::GlRenderer(const GlRendererSettings& settings) : settings_(settings) {}
 
-std::string GlRenderer::Initialise() {
+Result<> GlRenderer::Initialise() {
     struct Source { std::unique_ptr<GlProgram>* target; const char* name; std::string_view vertex, fragment; };
     // Text and plain rects are on every screen; the rounded and round shapes link when first drawn.
     const std::string uiVertex = UiVertexShader(UiShape::Plain);
@@ -141,20 +139,21 @@ std::string GlRenderer::Initialise() {
         {&uiPrograms_[static_cast<int>(UiShape::Plain)].program, "ui", uiVertex, uiFragment},
     };
     for (const Source& source : sources) {
-        GlProgramResult built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
-        if (!built.program) return built.error;
-        *source.target = std::move(built.program);
+        Result<std::unique_ptr<GlProgram>> built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
+        if (!built) return Failure{built.error()};
+        *source.target = std::move(*built);
     }
     for (int i = 0; i < kMeshShadingCount; ++i) {
         const auto shading = static_cast<MeshShading>(i);
-        GlProgramResult built = GlProgram::Build(settings_.api, "mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
-        if (!built.program) return built.error;
-        meshPrograms_[i] = std::move(built.program);
+        Result<std::unique_ptr<GlProgram>> built =
+            GlProgram::Build(settings_.api, "mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
+        if (!built) return Failure{built.error()};
+        meshPrograms_[i] = std::move(*built);
     }
 
-    FontAtlasResult font = FontAtlas::LoadOrDefault(settings_.fontPath);
-    if (!font.atlas) return font.error;
-    font_ = std::move(font.atlas);
+    Result<std::unique_ptr<FontAtlas>> font = FontAtlas::LoadOrDefault(settings_.fontPath);
+    if (!font) return Failure{font.error()};
+    font_ = std::move(*font);
 
     const TextureHandle white = CreateTexture(ImageData(1, 1, {255, 255, 255, 255}), {TextureWrap::Repeat, false});
     whiteTexture_ = textures_.at(white.id);
@@ -225,7 +224,7 @@ std::string GlRenderer::Initialise() {
     trilinear_ = settings_.trilinear.value_or(!software_);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
-        return "OpenGL error " + std::to_string(error) + " while setting up the renderer";
+        return Failure{"OpenGL error " + std::to_string(error) + " while setting up the renderer"};
     }
     return {};
 }
@@ -614,13 +613,13 @@ glm::vec2 GlRenderer::MeasureText(std::string_view text, float fontSize) const {
 GlProgram* GlRenderer::Variant(LazyProgram& slot, const char* name, std::string_view vertex,
                                const std::function<std::string()>& fragment) {
     if (slot.program || slot.failed) return slot.program.get();
-    GlProgramResult built = GlProgram::Build(settings_.api, name, vertex, fragment());
-    if (!built.program) {
-        Log::Error("Renderer: " + built.error);   // once: the pass is left out from then on
+    Result<std::unique_ptr<GlProgram>> built = GlProgram::Build(settings_.api, name, vertex, fragment());
+    if (!built) {
+        Log::Error("Renderer: " + built.error());   // once: the pass is left out from then on
         slot.failed = true;
         return nullptr;
     }
-    slot.program = std::move(built.program);
+    slot.program = std::move(*built);
     return slot.program.get();
 }
 

@@ -20,6 +20,7 @@
 
 #include <epoxy/gl.h>
 
+#include "base/Result.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/render/gl/GlProgram.h"
@@ -49,17 +50,10 @@ struct GlRendererSettings {
     std::optional<bool> trilinear = std::nullopt;
 };
 
-class GlRenderer;
-
-struct GlRendererResult {
-    std::unique_ptr<GlRenderer> renderer;   // empty on failure
-    std::string error;
-};
-
 class GlRenderer final : public Renderer {
 public:
     // Fails when a shader does not build or the font cannot be loaded.
-    static GlRendererResult Create(const GlRendererSettings& settings);
+    static Result<std::unique_ptr<GlRenderer>> Create(const GlRendererSettings& settings);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
@@ -98,7 +92,7 @@ private:
     struct Target { GLuint framebuffer = 0; GLuint colour = 0; GLuint depth = 0; GLuint picture = 0; };
 
     explicit GlRenderer(const GlRendererSettings& settings);
-    std::string Initialise();
+    Result<> Initialise();
     void ResizeTargets(int width, int height, int sceneWidth, int sceneHeight);
     void UploadLevels(const ImageData& image, bool mipmaps);
     GLuint UploadCoverage(const std::vector<std::uint8_t>& coverage, int width, int height);

@@ -24,19 +24,15 @@ void PrepareSoftwareRasteriserThreads() {
 namespace {
 
 // SDL's video subsystem is reference-counted by SDL itself; each window holds one count.
-bool StartVideo(std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start video: ") + SDL_GetError();
-        return false;
-    }
-    return true;
+Result<> StartVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Failure{std::string("cannot start video: ") + SDL_GetError()};
+    return {};
 }
 
 }  // namespace
 
-GlWindowResult GlWindow::Create(const GlWindowOptions& options) {
-    GlWindowResult result;
-    if (!StartVideo(result.error)) return result;
+Result<std::unique_ptr<GlWindow>> GlWindow::Create(const GlWindowOptions& options) {
+    if (Result<> video = StartVideo(); !video) return Failure{video.error()};
 
     SDL_GL_ResetAttributes();
     if (options.api == GlApi::Es30) {
@@ -59,28 +55,28 @@ GlWindowResult GlWindow::Create(const GlWindowOptions& options) {
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           options.width, options.height, flags);
     if (window == nullptr) {
-        result.error = std::string("cannot create window: ") + SDL_GetError();
+        Failure failure{std::string("cannot create window: ") + SDL_GetError()};
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return result;
+        return failure;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
-        result.error = std::string("cannot create ") + (options.api == GlApi::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
-                       " context: " + SDL_GetError();
+        Failure failure{std::string("cannot create ") + (options.api == GlApi::Es30 ? "OpenGL ES 3.0" : "OpenGL 3.3 core") +
+                       " context: " + SDL_GetError()};
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return result;
+        return failure;
     }
     SDL_GL_MakeCurrent(window, context);
     // Adaptive vsync first, plain vsync next; without either the app's frame cap applies.
     if (options.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!options.vsync) SDL_GL_SetSwapInterval(0);
 
-    result.window.reset(new GlWindow());
-    result.window->window_ = window;
-    result.window->context_ = context;
-    result.window->api_ = options.api;
-    return result;
+    std::unique_ptr<GlWindow> made(new GlWindow());
+    made->window_ = window;
+    made->context_ = context;
+    made->api_ = options.api;
+    return made;
 }
 
 GlWindow::~GlWindow() {

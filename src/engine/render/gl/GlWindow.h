@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "base/Result.h"
 #include "engine/render/ImageData.h"
 
 struct SDL_Window;
@@ -33,15 +34,10 @@ class GlWindow;
 // more, smaller shares even that out. A value the user set is kept; GPU drivers ignore it.
 void PrepareSoftwareRasteriserThreads();
 
-struct GlWindowResult {
-    std::unique_ptr<GlWindow> window;   // empty on failure
-    std::string error;                  // why, when empty
-};
-
 class GlWindow {
 public:
     // Fails (with the reason) when there is no display or the context cannot be made.
-    static GlWindowResult Create(const GlWindowOptions& options);
+    static Result<std::unique_ptr<GlWindow>> Create(const GlWindowOptions& options);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;

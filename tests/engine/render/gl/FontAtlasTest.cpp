@@ -23,12 +23,12 @@ std::string Write(const test::TempDir& dir, const std::string& name, const std::
 TEST(FontAtlas, BakesAFontThatPassesTheCheck) {
     test::TempDir dir;
     for (const int format : {6, 4, 13}) {
-        const FontAtlasResult loaded = FontAtlas::Load(Write(dir, "good.ttf", test::BuildTestFont(format).bytes));
-        ASSERT_TRUE(loaded.atlas) << loaded.error;
+        const Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::Load(Write(dir, "good.ttf", test::BuildTestFont(format).bytes));
+        ASSERT_TRUE(loaded) << loaded.error();
         // 600 of 1000 units advance at a 48 px bake, drawn at 20 px.
-        EXPECT_NEAR(loaded.atlas->Measure("AB", 20.0f).x, 2 * 600.0f * 20.0f / 1000.0f, 0.5f) << "cmap format " << format;
+        EXPECT_NEAR((*loaded)->Measure("AB", 20.0f).x, 2 * 600.0f * 20.0f / 1000.0f, 0.5f) << "cmap format " << format;
         // One byte a pixel, only the rows the glyphs use, and some of them covered.
-        FontAtlas& atlas = *loaded.atlas;
+        FontAtlas& atlas = **loaded;
         ASSERT_GT(atlas.Height(), 0);
         EXPECT_LT(atlas.Height(), 512) << "a few glyphs use the top rows only";
         ASSERT_EQ(atlas.Coverage().size(), static_cast<std::size_t>(atlas.Width()) * static_cast<std::size_t>(atlas.Height()));
@@ -48,11 +48,11 @@ TEST(FontAtlas, DamagedOrUnreadableFontFallsBackToTheDefaultWithOneErrorLine) {
     const std::string cases[] = {Write(dir, "cyclic.ttf", cyclic.bytes), Write(dir, "short.ttf", truncated.bytes),
                                  dir.Path().string(), (dir.Path() / "missing.ttf").string()};
     for (const std::string& path : cases) {
-        EXPECT_FALSE(FontAtlas::Load(path).atlas) << path;
+        EXPECT_FALSE(FontAtlas::Load(path).ok()) << path;
         LogCapture log;
-        const FontAtlasResult loaded = FontAtlas::LoadOrDefault(path);
+        const Result<std::unique_ptr<FontAtlas>> loaded = FontAtlas::LoadOrDefault(path);
         if (!std::ifstream(kDefaultFontPath)) GTEST_SKIP() << "no default font installed";
-        ASSERT_TRUE(loaded.atlas) << loaded.error;
+        ASSERT_TRUE(loaded) << loaded.error();
         const std::vector<std::string> errors = log.Texts(LogChannel::Error);
         ASSERT_EQ(errors.size(), 1u) << path;
         EXPECT_NE(errors[0].find(path), std::string::npos) << errors[0];

@@ -34,13 +34,13 @@ protected:
         options.width = kWidth;
         options.height = kHeight;
         options.vsync = false;
-        GlWindowResult made = GlWindow::Create(options);
-        if (!made.window && made.error.rfind("cannot start video", 0) == 0) GTEST_SKIP() << made.error;
-        ASSERT_TRUE(made.window) << made.error;
-        window_ = std::move(made.window);
-        GlRendererResult renderer = GlRenderer::Create(GlRendererSettings{GetParam()});
-        ASSERT_TRUE(renderer.renderer) << renderer.error;
-        renderer_ = std::move(renderer.renderer);
+        Result<std::unique_ptr<GlWindow>> made = GlWindow::Create(options);
+        if (!made && made.error().rfind("cannot start video", 0) == 0) GTEST_SKIP() << made.error();
+        ASSERT_TRUE(made) << made.error();
+        window_ = std::move(*made);
+        Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::Create(GlRendererSettings{GetParam()});
+        ASSERT_TRUE(renderer) << renderer.error();
+        renderer_ = std::move(*renderer);
     }
 
     void TearDown() override {
@@ -71,10 +71,11 @@ protected:
         GlRendererSettings settings{GetParam()};
         settings.msaaSamples = msaa;
         settings.drawToWindow = toWindow;
-        GlRendererResult made = GlRenderer::Create(settings);
-        EXPECT_TRUE(made.renderer) << made.error;
-        if (made.renderer) made.renderer->SetRenderScale(scale);
-        return std::move(made.renderer);
+        Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create(settings);
+        EXPECT_TRUE(made) << made.error();
+        if (!made) return nullptr;
+        (*made)->SetRenderScale(scale);
+        return std::move(*made);
     }
 
     ImageData Render(const RenderFrame& frame, int width = kWidth, int height = kHeight) {
@@ -202,9 +203,9 @@ TEST_P(GlRendererTest, MultisamplingAndTrilinearAreOffByDefaultOnASoftwareRaster
     else EXPECT_EQ(renderer_->MsaaSamples(), 4);
     GlRendererSettings asked{GetParam()};
     asked.msaaSamples = 4;
-    GlRendererResult made = GlRenderer::Create(asked);
-    ASSERT_TRUE(made.renderer) << made.error;
-    EXPECT_EQ(made.renderer->MsaaSamples(), 4) << "asked for by the settings: kept";
+    Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create(asked);
+    ASSERT_TRUE(made) << made.error();
+    EXPECT_EQ((*made)->MsaaSamples(), 4) << "asked for by the settings: kept";
 }
 
 // One-texel black and white stripes drawn at 1.23 texels a pixel: between mip levels 0
@@ -219,9 +220,9 @@ TEST_P(GlRendererTest, TrilinearBlendsMipLevelsWhereBilinearKeepsTheNearest) {
         SCOPED_TRACE(trilinear ? "trilinear" : "bilinear");
         GlRendererSettings settings{GetParam()};
         settings.trilinear = trilinear;
-        GlRendererResult made = GlRenderer::Create(settings);
-        ASSERT_TRUE(made.renderer) << made.error;
-        GlRenderer& renderer = *made.renderer;
+        Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create(settings);
+        ASSERT_TRUE(made) << made.error();
+        GlRenderer& renderer = **made;
         EXPECT_EQ(renderer.Trilinear(), trilinear) << "asked for by the settings: kept";
         RenderFrame frame = BasicFrame();
         frame.ui.AddRect({{20, 20}, {52, 52}, glm::vec4(1.0f), renderer.CreateTexture(stripes)});
@@ -453,12 +454,12 @@ TEST_P(GlRendererTest, MinifiedGlyphsKeepTheirEdgesAndPickUpNoNeighbours) {
     constexpr int kColumns = 5;
     constexpr glm::ivec2 kCell{64, 80};
     const std::string glyphs = "LETZ_HMIl|";
-    FontAtlasResult font = FontAtlas::Load(kDefaultFontPath, kBake);
-    if (!font.atlas) GTEST_SKIP() << font.error;
+    Result<std::unique_ptr<FontAtlas>> font = FontAtlas::Load(kDefaultFontPath, kBake);
+    if (!font) GTEST_SKIP() << font.error();
     // A line top that puts the baseline at the bake size on a whole pixel, so that the
     // reference copies the baked coverage texel for texel.
     std::vector<GlyphQuad> probe;
-    font.atlas->Layout({"L", {0, 0}, kBake, {1, 1, 1, 1}, TextAlign::Left}, probe);
+    (*font)->Layout({"L", {0, 0}, kBake, {1, 1, 1, 1}, TextAlign::Left}, probe);
     ASSERT_EQ(probe.size(), 1u);
     const float lineShift = probe[0].topLeft.y - std::floor(probe[0].topLeft.y);
     auto pen = [&](std::size_t i) {

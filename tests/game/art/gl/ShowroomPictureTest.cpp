@@ -34,12 +34,12 @@ TEST(ShowroomPictureTest, LooksLikeAMarineParkUnderTheSky) {
     options.width = kWidth;
     options.height = kHeight;
     options.vsync = false;
-    GlWindowResult window = GlWindow::Create(options);
-    if (!window.window && window.error.rfind("cannot start video", 0) == 0) GTEST_SKIP() << window.error;
-    ASSERT_TRUE(window.window) << window.error;
-    GlRendererResult made = GlRenderer::Create({});
-    ASSERT_TRUE(made.renderer) << made.error;
-    GlRenderer& renderer = *made.renderer;
+    Result<std::unique_ptr<GlWindow>> window = GlWindow::Create(options);
+    if (!window && window.error().rfind("cannot start video", 0) == 0) GTEST_SKIP() << window.error();
+    ASSERT_TRUE(window) << window.error();
+    Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create({});
+    ASSERT_TRUE(made) << made.error();
+    GlRenderer& renderer = **made;
 
     ImageData image;
     {
