@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/HudNavigation.h"
+#include "engine/render/NavigationIndicator.h"
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -118,6 +121,27 @@ protected:
         return items;
     }
 
+    // The play screen's arrows and markers lie on no control, read-out or key tag.
+    static void ExpectGuideClear(GamePlayRun& run, const std::vector<Item>& items, Size size, const std::string& where) {
+        const SceneObject* canvas = run.world.Find("HUD_NavigationCanvas");
+        if (canvas == nullptr) return;
+        const HudNavigation* guide = canvas->GetComponent<HudNavigation>();
+        const Camera* camera = Camera::Main(run.world);
+        if (guide == nullptr || camera == nullptr) return;
+        for (const HudMark& mark : guide->Layout(camera->View(), size.width, size.height)) {
+            const float half = mark.onScreen ? mark.indicator->markerSizePixels * 0.5f : guide->arrowSizePixels * 0.5f;
+            // Marks are placed with the origin at the top-left; widgets at the bottom-left.
+            const glm::vec2 at{mark.positionPixels.x, float(size.height) - mark.positionPixels.y};
+            const UiRect rect{at - half, at + half};
+            for (const Item& item : items) {
+                if (item.surface) continue;
+                EXPECT_FALSE(Overlaps(rect, item.rect))
+                    << where << ": the " << (mark.onScreen ? "marker" : "arrow") << " of "
+                    << mark.indicator->GetObject().Name() << " " << Describe(rect) << " lies on " << item.object->Name();
+            }
+        }
+    }
+
     void ExpectLaidOut(GamePlayRun& run, const std::string& screenName, Reserved reserved = {}) {
         SCOPED_TRACE(screenName);
         for (Size size : kSizes) {
@@ -153,6 +177,7 @@ protected:
                         << what << " and " << b.object->Name() << " " << Describe(b.rect) << " overlap";
                 }
             }
+            ExpectGuideClear(run, items, size, where);
             const UiDrawList list = BuildUiDrawList(run.world, Measure());
             for (const UiDrawCommand& cmd : list.commands) {
                 if (cmd.kind != UiDrawCommand::Kind::Text) continue;
@@ -248,6 +273,23 @@ TEST_F(ScreenLayoutTest, PlayScreenWithEveryControlAndItsMenus) {
     run.Controller().GameOver();
     run.Frames(1);
     ExpectLaidOut(run, "the failure menu", {true, true});
+}
+
+// Every level's objectives, seen from where the level starts and after a turn, at every shape.
+TEST_F(ScreenLayoutTest, ObjectiveArrowsAndMarkersKeepOffTheControlsInEveryLevel) {
+    for (int level = 1; level < 12; ++level) {
+        SCOPED_TRACE("level index " + std::to_string(level));
+        GamePlayRun run;
+        run.Open(level);
+        run.Seconds(5.1);
+        ASSERT_TRUE(run.Visible("HUD_NavigationCanvas"));
+        ExpectLaidOut(run, "play");
+        Input& input = *run.world.GetSystem<Input>();
+        input.PressKey(Key::D);
+        run.Seconds(1.2);
+        input.ReleaseKey(Key::D);
+        ExpectLaidOut(run, "play after a turn");
+    }
 }
 
 TEST_F(ScreenLayoutTest, CompletionMenuAndRateUs) {

@@ -5,6 +5,9 @@
 // centre towards it, turned to point at it. Indicators on the player itself are skipped.
 // The overlay is drawn as 2D commands at its canvas's place in the widget order (over every
 // widget when it is on no canvas), seen through the active view.
+// Marks keep off the widgets in `keepClearOf` (and the images under them) while those are
+// shown: an arrow slides along the edge to the nearest free place, a marker that would lie
+// on a control moves just beside it, so neither hides a button or its key tag.
 
 #include <functional>
 #include <string>
@@ -34,6 +37,11 @@ public:
     float edgeMarginPixels = 48.0f;   // arrows keep this far from the edges
     float arrowSizePixels = 40.0f;
     std::string arrowName;            // arrow sprite pointing right (a texture name); empty: a bar
+    std::vector<Ref<SceneObject>> keepClearOf;  // widgets the marks stay off
+    float clearancePixels = 6.0f;     // kept free between a mark and those widgets
+
+    // Top-left-origin rects (x, y, x + w, y + h) the marks keep off now, on a screen of this height.
+    std::vector<glm::vec4> KeepOutRects(int height) const;
 
     // Where each objective shows on a screen of this size, in indicator creation order.
     std::vector<HudMark> Layout(const CameraView& view, int width, int height) const;

@@ -382,7 +382,10 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& navigation = Canvas(world, "HUD_NavigationCanvas", 1);
         navigation.AddComponent<RectTransform>().Stretch();
-        navigation.AddComponent<HudNavigation>().arrowName = "IconArrow";
+        auto& guide = navigation.AddComponent<HudNavigation>();
+        guide.arrowName = "IconArrow";
+        // Arrows and markers never hide a control, its key tag or the tutorial's prompt.
+        guide.keepClearOf = {Ref<SceneObject>(&panel), Ref<SceneObject>(&tutorialBox)};
         navigation.SetActive(false);
         gc.HUD_NavigationCanvas = &navigation;
 

@@ -471,6 +471,63 @@ TEST(HudNavigation, MarksObjectivesOnScreenAndPointsAtTheOthersFromTheEdge) {
     EXPECT_NEAR(std::abs(marks[2].arrowDegrees), 180.0f, 1.0f);
 }
 
+TEST(HudNavigation, ArrowsAndMarkersKeepOffTheWidgetsTheyAreToldToClear) {
+    HudScene s;
+    NavigationIndicator& right = s.Objective("FarRight", {100, 0, 10});  // arrow at the right edge's middle
+    NavigationIndicator& ahead = s.Objective("Ahead", {0, 0, 10});      // marker at the screen's centre
+    ahead.markerSizePixels = 28.0f;
+    // Widgets without a canvas lay out in a 1280x720 screen at one pixel a unit (origin bottom-left).
+    auto widget = [&](const std::string& name, glm::vec2 centre, glm::vec2 size) -> SceneObject& {
+        SceneObject& o = s.world.CreateObject(name);
+        auto& rt = o.AddComponent<RectTransform>();
+        rt.anchorMin = rt.anchorMax = rt.pivot = {0.0f, 0.0f};
+        rt.anchoredPosition = centre - size * 0.5f;
+        rt.sizeDelta = size;
+        o.AddComponent<Image>();
+        return o;
+    };
+    SceneObject& button = widget("Jump", {1240, 360}, {80, 200});
+    SceneObject& tagOnIt = s.world.CreateObject("Jump_key", &button);  // what lies under a kept-clear widget counts too
+    auto& tagRect = tagOnIt.AddComponent<RectTransform>();
+    tagRect.anchorMin = tagRect.anchorMax = {0.5f, 0.0f};
+    tagRect.anchoredPosition = {0, -20};
+    tagRect.sizeDelta = {60, 30};
+    tagOnIt.AddComponent<Image>();
+    SceneObject& eat = widget("Eat", {640, 360}, {100, 100});
+    s.hud.keepClearOf = {Ref<SceneObject>(&button), Ref<SceneObject>(&eat)};
+
+    const auto before = s.hud.KeepOutRects(720);
+    ASSERT_EQ(before.size(), 3u);
+    const auto marks = s.hud.Layout(s.View(), 1280, 720);
+    ASSERT_EQ(marks.size(), 2u);
+    auto clear = [&](glm::vec2 at, float half) {
+        for (const glm::vec4& r : before)
+            if (at.x - half < r.z && r.x < at.x + half && at.y - half < r.w && r.y < at.y + half) return false;
+        return true;
+    };
+    const HudMark& arrow = marks[0];
+    EXPECT_EQ(arrow.indicator, &right);
+    EXPECT_TRUE(clear(arrow.positionPixels, s.hud.arrowSizePixels * 0.5f))
+        << arrow.positionPixels.x << "," << arrow.positionPixels.y;
+    // Still on the edge band, as near as the button allows, and still pointing right.
+    EXPECT_NEAR(arrow.positionPixels.x, 1280.0f - s.hud.edgeMarginPixels, 0.5f);
+    EXPECT_LT(std::abs(arrow.positionPixels.y - 360.0f), 100.0f + 30.0f + s.hud.arrowSizePixels);
+    EXPECT_NEAR(arrow.arrowDegrees, 0.0f, 1.0f);
+    const HudMark& marker = marks[1];
+    EXPECT_EQ(marker.indicator, &ahead);
+    EXPECT_TRUE(marker.onScreen);
+    EXPECT_TRUE(clear(marker.positionPixels, 14.0f)) << marker.positionPixels.x << "," << marker.positionPixels.y;
+    EXPECT_LT(glm::length(marker.positionPixels - glm::vec2(640, 360)), 50.0f + 14.0f + s.hud.clearancePixels + 1.0f)
+        << "just beside the button, not somewhere else";
+
+    // Once the widgets are hidden the marks go back to where they point.
+    button.SetActive(false);
+    eat.SetActive(false);
+    const auto free = s.hud.Layout(s.View(), 1280, 720);
+    EXPECT_NEAR(free[0].positionPixels.y, 360.0f, 0.5f);
+    EXPECT_NEAR(free[1].positionPixels.x, 640.0f, 0.5f);
+}
+
 TEST(HudNavigation, DisabledIndicatorsAndThePlayerAreLeftOut) {
     HudScene s;
     NavigationIndicator& a = s.Objective("A", {0, 0, 10});
