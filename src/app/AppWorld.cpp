@@ -8,7 +8,6 @@
 #include "app/MixedAudioBackend.h"
 #include "app/SceneNames.h"
 #include "app/ScriptRunner.h"
-#include "app/ShowroomScene.h"
 #include "base/Text.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSource.h"

@@ -1,6 +1,6 @@
 #include "app/SceneNames.h"
 
-#include "app/ShowroomScene.h"
+#include "game/scenes/ShowroomScene.h"
 #include "engine/core/World.h"
 #include "game/ads/AdsTestScene.h"
 #include "game/scenes/Scenes.h"
@@ -13,7 +13,7 @@ constexpr int kHighestBuildPosition = 255;  // well past every registered positi
 
 void RegisterAppScenes(World& world) {
     game::RegisterGameScenes(world);
-    RegisterShowroomScene(world);
+    game::RegisterShowroomScene(world);
     game::RegisterAdsTestScene(world);
 }
 

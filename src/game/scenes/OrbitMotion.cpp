@@ -1,4 +1,4 @@
-#include "app/OrbitMotion.h"
+#include "game/scenes/OrbitMotion.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Rotation.h"
 
-namespace dp::app {
+namespace dp::game {
 
 void OrbitMotion::Update(float dt) {
     elapsed_ += dt;
@@ -31,4 +31,4 @@ void OrbitMotion::Place(float seconds) {
     t.SetPositionAndRotation(at, QuatFromEuler({pitchDegrees, headingDegrees, 0.0f}));
 }
 
-}  // namespace dp::app
+}  // namespace dp::game

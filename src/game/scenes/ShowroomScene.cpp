@@ -1,9 +1,7 @@
-#include "app/ShowroomScene.h"
+#include "game/scenes/ShowroomScene.h"
 
 #include <string>
 
-#include "game/art/ModelObjects.h"
-#include "app/OrbitMotion.h"
 #include "engine/math/Rotation.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HudNavigation.h"
@@ -16,21 +14,20 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/art/Dolphin.h"
+#include "game/art/ModelObjects.h"
 #include "game/art/Palette.h"
 #include "game/art/Park.h"
 #include "game/art/ParticlePresets.h"
 #include "game/art/Props.h"
 #include "game/art/SeaCreatures.h"
 #include "game/art/Trainer.h"
+#include "game/scenes/OrbitMotion.h"
 
-namespace dp::app {
+namespace dp::game {
 
 namespace {
 
-using game::ModelMeshes;
-using game::ShareMeshes;
-using game::SpawnModel;
-using game::palette::kNavy;
+using palette::kNavy;
 
 SceneObject& Put(World& world, const ModelMeshes& model, glm::vec3 at, float headingDegrees, float scale = 1.0f,
                  float pitchDegrees = 0.0f) {
@@ -63,7 +60,7 @@ RectTransform& Widget(World& world, const std::string& name, SceneObject& parent
 
 void BuildEnvironment(World& world) {
     RenderFrame park;
-    game::ApplyParkEnvironment(park);
+    ApplyParkEnvironment(park);
 
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag(Camera::kMainCameraTag);
@@ -77,24 +74,24 @@ void BuildEnvironment(World& world) {
     orbit.lookAtCentre = true;
     orbit.lookOffset = {0.0f, 0.6f, 0.0f};
 
-    game::SpawnParkLightAndWater(world, park);
+    SpawnParkLightAndWater(world, park);
 }
 
 void BuildEffects(World& world) {
     SceneObject& fountain = world.CreateObject("Fountain");
     fountain.GetTransform().SetPositionAndRotation({0.0f, 0.1f, 0.0f}, QuatFromEuler({-90.0f, 0.0f, 0.0f}));
-    fountain.AddComponent<ParticleSystem>().Apply(game::particles::kFountain);
+    fountain.AddComponent<ParticleSystem>().Apply(particles::kFountain);
 
     SceneObject& sparkleObject = world.CreateObject("CoinSparkles");
     sparkleObject.GetTransform().SetPositionAndRotation({4.9f, 1.2f, -5.0f}, QuatFromEuler({-90.0f, 0.0f, 0.0f}));
-    sparkleObject.AddComponent<ParticleSystem>().Apply(game::particles::kCoinSparkles);
+    sparkleObject.AddComponent<ParticleSystem>().Apply(particles::kCoinSparkles);
 
-    const glm::vec4 colours[] = {game::palette::kPink, game::palette::kSunYellow, game::palette::kTeal};
+    const glm::vec4 colours[] = {palette::kPink, palette::kSunYellow, palette::kTeal};
     for (int i = 0; i < 3; ++i) {
         SceneObject& o = world.CreateObject("Fireworks" + std::to_string(i));
         o.GetTransform().SetPosition({-14.0f + 14.0f * static_cast<float>(i), 16.0f + 3.0f * static_cast<float>(i % 2), 28.0f});
         auto& fireworks = o.AddComponent<ParticleSystem>();
-        fireworks.Apply(game::particles::kShowroomFireworks);
+        fireworks.Apply(particles::kShowroomFireworks);
         fireworks.startColour = colours[i];
         fireworks.durationSeconds = 2.5f + 0.4f * static_cast<float>(i);
     }
@@ -141,7 +138,6 @@ void RegisterShowroomScene(World& world) {
 }
 
 void BuildShowroomScene(World& world) {
-    using namespace game;
     BuildEnvironment(world);
 
     const ModelMeshes pool = ShareMeshes(BuildPool());
@@ -196,4 +192,4 @@ void BuildShowroomScene(World& world) {
     BuildHud(world, star, {&ball, &goal, &booster, &heal});
 }
 
-}  // namespace dp::app
+}  // namespace dp::game

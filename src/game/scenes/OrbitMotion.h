@@ -9,7 +9,7 @@
 
 #include "engine/core/Component.h"
 
-namespace dp::app {
+namespace dp::game {
 
 class OrbitMotion : public Cloneable<OrbitMotion> {
 public:
@@ -38,4 +38,4 @@ private:
     float elapsed_ = 0.0f;
 };
 
-}  // namespace dp::app
+}  // namespace dp::game

@@ -8,7 +8,7 @@
 
 #include "engine/core/World.h"
 
-namespace dp::app {
+namespace dp::game {
 
 inline constexpr std::string_view kShowroomSceneName = "Showroom";
 inline constexpr int kShowroomBuildPosition = 80;   // past the game's own scenes
@@ -16,4 +16,4 @@ inline constexpr int kShowroomBuildPosition = 80;   // past the game's own scene
 void RegisterShowroomScene(World& world);
 void BuildShowroomScene(World& world);
 
-}  // namespace dp::app
+}  // namespace dp::game
