@@ -21,7 +21,10 @@ namespace {
 
 GameServicesResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
 
-void LogSdkLine(const std::string& message) { Log::Info(message); }
+// What the analytics stand-ins report is trouble with the event trail (a line that could not
+// be written for lack of space, an upload that failed, a damaged offset file, then that
+// uploads work again), so it goes to the warning channel.
+void LogAnalyticsLine(const std::string& message) { Log::Warning(message); }
 
 // The profiles on offer, for the error line of an unknown one.
 std::string ProfileNames(const std::filesystem::path& adsDir) {
@@ -49,8 +52,10 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
         return Fail("cannot use data root " + options.dataRoot.string() + ": " + ec.message());
     if (!hasAds)
         return Fail("no ad data in " + options.dataRoot.string() + " (set --data-root to the game's data folder)");
+    // Unknown only when nothing has the name: a profile file that is there but cannot be read
+    // is reported by its loader, saying why.
     if (sdk::IsValidProfileName(options.adsProfile) &&
-        !std::filesystem::is_regular_file(adsDir / (options.adsProfile + ".json"), ec))
+        !std::filesystem::exists(std::filesystem::symlink_status(adsDir / (options.adsProfile + ".json"), ec)))
         return Fail("unknown ad profile " + Quoted(options.adsProfile) + " (profiles: " + ProfileNames(adsDir) + ")");
 
     GameServices services;
@@ -64,7 +69,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     first.dataDirectory = options.dataDirectory;
     first.collectorUrl = options.analyticsCollector;
     first.clock = clock;
-    first.log = LogSdkLine;
+    first.log = LogAnalyticsLine;
     auto analytics = sdk::LocalAnalytics::Create(std::move(first));
     if (!analytics.analytics) return Fail(analytics.error);
     world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(analytics.analytics)));
@@ -74,7 +79,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     second.collectorUrl = options.analyticsCollector;
     second.dispatcher = services.work->MakeDispatcher(world.MainThread());
     second.clock = clock;
-    second.log = LogSdkLine;
+    second.log = LogAnalyticsLine;
     auto platform = sdk::LocalPlatformAnalytics::Create(std::move(second));
     if (!platform.analytics) return Fail(platform.error);
     world.Provide<sdk::PlatformAnalytics>(std::make_shared<TrackedPlatformAnalytics>(
@@ -84,7 +89,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     attribution.dataDirectory = options.dataDirectory;
     attribution.collectorUrl = options.analyticsCollector;
     attribution.clock = clock;
-    attribution.log = LogSdkLine;
+    attribution.log = LogAnalyticsLine;
     auto attributionMade = sdk::LocalAttribution::Create(std::move(attribution));
     if (!attributionMade.attribution) return Fail(attributionMade.error);
     world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(attributionMade.attribution)));

@@ -4,11 +4,15 @@
 #include "app/SceneNames.h"
 #include "base/Text.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <cctype>
@@ -29,21 +33,32 @@ std::filesystem::path DefaultDataDir() {
 }
 
 bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
+    const std::string name = OneLine(dir.string(), kEchoedValueBytes);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        *error = "cannot create data directory " + dir.string() + ": " + ec.message();
+        *error = "cannot create data directory " + name + ": " + ec.message();
         return false;
     }
-    const auto probe = dir / ".write-test";
-    {
-        std::ofstream out(probe);
-        if (!out || !(out << "ok") || !out.flush()) {
-            *error = "data directory " + dir.string() + " is not writable";
-            return false;
+    // A real write, synced: a full disk may only say so when the data goes out. The reason is
+    // the system's own ("No space left on device", "Read-only file system", ...).
+    const std::filesystem::path probe = dir / ".write-test";
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int why = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        errno = 0;
+        if (::write(fd, "ok", 2) != 2) {
+            why = errno != 0 ? errno : ENOSPC;  // a short write is a full disk
+        } else if (::fsync(fd) != 0) {
+            why = errno;
         }
+        if (::close(fd) != 0 && why == 0) why = errno;
+        std::filesystem::remove(probe, ec);  // also after a failed write: nothing of ours stays
     }
-    std::filesystem::remove(probe, ec);
+    if (why != 0) {
+        *error = "cannot write in data directory " + name + ": " + std::strerror(why);
+        return false;
+    }
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -186,6 +187,38 @@ TEST_F(CommandLine, OutputsThatAreNotRegularFilesAreRefusedBeforeTheRun) {
     }
     EXPECT_EQ(dp::test::ReadText(target), "keep me");
     EXPECT_EQ(fs::read_symlink(out / "link"), target);
+}
+
+// A full disk at start is named as such, not as an unwritable folder or a bare I/O error.
+TEST_F(CommandLine, AFullDiskAtStartSaysSo) {
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    // A small filesystem of our own, where the system lets us mount one.
+    if (::mount("dp-test-disk", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "mounting a small filesystem is not permitted here";
+    struct Unmount {
+        fs::path path;
+        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    // Full to the last byte, and with a little room (the store's file then fails to grow).
+    for (const std::size_t roomKb : {0u, 8u, 16u}) {
+        SCOPED_TRACE(roomKb);
+        fs::remove_all(disk / "data");
+        fs::remove(disk / "filler");
+        {
+            std::ofstream filler(disk / "filler", std::ios::binary);
+            const std::string block(1024, 'x');
+            for (std::size_t kb = 0; roomKb == 0 || kb + roomKb < 64; ++kb)
+                if (!filler.write(block.data(), block.size()) || !filler.flush()) break;
+        }
+        RunResult r = RunApp("--headless --frames 5 --data-dir " + (disk / "data").string());
+        EXPECT_EQ(r.exitCode, 2) << r.stderrText;
+        EXPECT_EQ(LineCount(r.stderrText), 1) << r.stderrText;
+        EXPECT_TRUE(r.stderrText.find("No space left on device") != std::string::npos ||
+                    r.stderrText.find("disk is full") != std::string::npos)
+            << r.stderrText;
+        EXPECT_FALSE(fs::exists(disk / "data" / ".write-test"));
+    }
 }
 
 TEST_F(CommandLine, NoHomeAndAGoneWorkingDirectoryIsOneLineNotAnAbort) {

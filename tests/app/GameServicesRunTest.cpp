@@ -1,6 +1,9 @@
 // Whole runs with the SDK stand-ins started by the app: the event files in the data
 // directory, the ad profile and data folder choices, the scenes a run can start in, and
 // the remote record read from the configured source.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -85,6 +88,71 @@ TEST(GameServicesRun, AdProfileAndDataRootErrorsGiveOneLineAndExitTwo) {
         EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.args << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
     }
+}
+
+// A file that is there but cannot be used says what is wrong with it, not that it is missing
+// or that its contents are bad.
+TEST(GameServicesRun, FilesThatCannotBeUsedSayWhatHappened) {
+    TempDir dir("unusable");
+    const std::filesystem::path source = ::dp::test::SourceDir();
+    ASSERT_FALSE(source.empty());
+    const auto copyRoot = [&](const std::string& name) {
+        const auto root = dir.path / name;
+        std::filesystem::create_directories(root / "ads");
+        std::filesystem::copy(source / "data" / "ads", root / "ads");
+        std::filesystem::remove(root / "ads" / "normal.json");
+        return root;
+    };
+    const auto folderRoot = copyRoot("folder");
+    std::filesystem::create_directories(folderRoot / "ads" / "normal.json");
+    const auto fifoRoot = copyRoot("fifo");
+    ASSERT_EQ(::mkfifo((fifoRoot / "ads" / "normal.json").c_str(), 0600), 0);
+    struct Case { std::string args; std::string expected; };
+    const Case cases[] = {
+        {"--ads normal --data-root " + folderRoot.string(), "normal.json is a directory, not a file"},
+        {"--ads normal --data-root " + fifoRoot.string(), "normal.json is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        // Bounded: a FIFO opened plainly would wait for a writer for ever.
+        const auto run = RunDolphinPark("--headless --frames 5 --data-dir " + (dir.path / "d").string() + " " + c.args,
+                                        dir.path, "timeout -k 5 60");
+        EXPECT_EQ(run.exitCode, 2) << c.args;
+        EXPECT_NE(run.err.find(c.expected), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_EQ(run.err.find("unknown ad profile"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << c.args << ": " << run.err;
+    }
+
+    // A folder as the remote configuration's source.
+    Write(dir.path / "s.toml", "[services]\nremote_config = \"" + dir.path.string() + "\"\n");
+    const auto remote = RunDolphinPark("--headless --frames 300 --settings " + (dir.path / "s.toml").string() +
+                                           " --data-dir " + (dir.path / "r").string(),
+                                       dir.path);
+    ASSERT_EQ(remote.exitCode, 0) << remote.err;
+    const std::string log = ReadText(dir.path / "r" / "dolphin-park.log");
+    EXPECT_NE(log.find("is a directory, not a file"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not valid JSON"), std::string::npos) << log;
+}
+
+// Event lines that cannot be written for lack of space are lost: that is a warning. The event
+// file here is a device node of our own that answers every write with "no space", where the
+// system lets us make one (the full device's numbers).
+TEST(GameServicesRun, EventLinesDroppedForLackOfSpaceAreWarnings) {
+    TempDir dir("nospace");
+    const auto data = dir.path / "data";
+    std::filesystem::create_directories(data);
+    if (::mknod((data / "analytics2-events.jsonl").c_str(), S_IFCHR | 0600, makedev(1, 7)) != 0)
+        GTEST_SKIP() << "mknod is not permitted here";
+    const auto run = RunDolphinPark("--headless --frames 120 --scene GamePlay --data-dir " + data.string(), dir.path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string log = ReadText(data / "dolphin-park.log");
+    std::istringstream lines(log);
+    int dropped = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("event dropped: No space left on device") == std::string::npos) continue;
+        ++dropped;
+        EXPECT_EQ(line.rfind("[warning] ", 0), 0u) << line;
+    }
+    EXPECT_GT(dropped, 0) << log;
 }
 
 TEST(GameServicesRun, DataRootFlagAndProfileFlagTakeEffect) {

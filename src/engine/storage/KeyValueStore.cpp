@@ -186,6 +186,15 @@ bool SameValue(const KeyValueStore::Value& a, const KeyValueStore::Value& b) {
     return a == b;
 }
 
+// SQLite's reason, with the system's behind it: "disk I/O error" alone does not tell a full
+// disk from a failing one.
+std::string Reason(sqlite3* db, int code) {
+    std::string reason = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    const int system = db != nullptr ? sqlite3_system_errno(db) : 0;
+    if (system != 0) reason += std::string(" (") + std::strerror(system) + ")";
+    return reason;
+}
+
 using EntryMap = std::map<std::string, KeyValueStore::Value, std::less<>>;
 
 // How a stored value reads back as the kind it is stored under, or why it cannot: an int
@@ -364,7 +373,7 @@ KeyValueStore::Attempt KeyValueStore::TryOpen(const std::filesystem::path& file,
     attempt.store.reset(new KeyValueStore(db, inMemory ? std::filesystem::path() : file));
     auto fail = [&](int code) {
         attempt.outcome = IsDamage(code) ? OpenOutcome::Damaged : OpenOutcome::Failed;
-        attempt.message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+        attempt.message = Reason(db, code);
         attempt.store.reset();
         return std::move(attempt);
     };
@@ -602,7 +611,7 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
 void KeyValueStore::ReportWriteFailure(std::string_view what) {
     if (failureLogged_) return;
     failureLogged_ = true;
-    Log::Error("Key-value store '" + path_.string() + "': cannot " + std::string(what) + ": " + sqlite3_errmsg(db_) +
+    Log::Error("Key-value store '" + path_.string() + "': cannot " + std::string(what) + ": " + Reason(db_, SQLITE_ERROR) +
                " (kept in memory; retried on the next write or save)");
 }
 

@@ -1,7 +1,8 @@
 #include "sdk/remoteconfig/LocalRemoteConfig.h"
 
-#include <fstream>
 #include <system_error>
+
+#include "base/FileRead.h"
 
 namespace dp::sdk {
 namespace {
@@ -231,19 +232,14 @@ bool LocalRemoteConfig::DownloadHttp(std::string* body, std::string* error) {
 }
 
 bool LocalRemoteConfig::ReadFile(const std::string& path, std::string* body, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = "source file cannot be opened";
+    // A folder, a FIFO or a device named as the source says so, rather than reading as an
+    // empty document (or waiting on a FIFO's writer).
+    Result<std::string> read = ReadFileBounded(path, options_.limits.maxBytes);
+    if (!read) {
+        *error = read.error();
         return false;
     }
-    const std::size_t cap = options_.limits.maxBytes;
-    body->resize(cap + 1);
-    in.read(body->data(), static_cast<std::streamsize>(cap + 1));
-    body->resize(static_cast<std::size_t>(in.gcount()));
-    if (body->size() > cap) {
-        *error = "document is larger than " + std::to_string(cap) + " bytes";
-        return false;
-    }
+    *body = std::move(*read);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "sdk/remoteconfig/LocalRemoteConfig.h"
 
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -134,6 +136,8 @@ TEST_F(LocalRemoteConfigTest, BadFetchesFailAndChangeNothingStored) {
     const std::string activeBefore = ReadFileText(RemoteConfigStore::kActiveFileName);
     ASSERT_FALSE(fetchedBefore.empty());
 
+    const std::filesystem::path fifo = dir.Path() / "config.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case {
         const char* label;
         std::string source;
@@ -150,7 +154,10 @@ TEST_F(LocalRemoteConfigTest, BadFetchesFailAndChangeNothingStored) {
         {"too large", server.Url("/huge"), "larger than"},
         {"too large, streamed", server.Url("/huge-chunked"), "larger than"},
         {"http 404", server.Url("/missing"), "HTTP 404"},
-        {"missing file", (dir.Path() / "no-such-file.json").string(), "cannot be opened"},
+        {"missing file", (dir.Path() / "no-such-file.json").string(), "cannot open"},
+        // Not "not valid JSON": a folder reads as no bytes, and a FIFO would wait for a writer.
+        {"a folder", dir.Path().string(), "is a directory, not a file"},
+        {"a FIFO", fifo.string(), "is not a regular file"},
         {"unknown scheme", "ftp://127.0.0.1/config", "unsupported"},
         {"no source", "", "no source configured"},
     };
