@@ -1,4 +1,8 @@
 # Every dependency is a Debian package installed by scripts/setup.
+if(EMSCRIPTEN)
+  include(WebDependencies)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(glm REQUIRED)

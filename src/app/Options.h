@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <algorithm>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,8 +59,9 @@ std::optional<std::chrono::system_clock::time_point> ParseUtcInstant(const std::
 
 // The longest --seconds run accepted (about 30 years of frame time).
 inline constexpr double kMaxRunSeconds = 1e9;
-// The most frames a run may be asked for (the --seconds bound at 1000 frames a second).
-inline constexpr long kMaxFrames = 1000000000000L;
+// The most frames a run may be asked for (the --seconds bound at 1000 frames a second, or
+// what a long holds where it is 32 bits wide, as in the browser build).
+inline constexpr long kMaxFrames = static_cast<long>(std::min<long long>(1000000000000LL, std::numeric_limits<long>::max()));
 
 // "shot.png@300"; the last '@' splits, so file names may hold '@'.
 std::optional<ScreenshotRequest> ParseScreenshotRequest(const std::string& text);

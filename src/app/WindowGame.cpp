@@ -165,12 +165,7 @@ void WindowGame::HandleEvents() {
         const WindowSignal signal = adapter_.HandleSdlEvent(*input_, event);
         if (recorder_ != nullptr) recorder_->NoteWindowSignal(signal);
         if (signal.close) world.Quit();
-        if (signal.change) {
-            // Each change sets only its own reason, so it leaves a scripted one alone.
-            ApplyWindowChange(world, *signal.change, settings_.pauseOnFocusLoss);
-            if (*signal.change == WindowChange::Minimised) minimised_ = true;
-            if (*signal.change == WindowChange::Restored) minimised_ = false;
-        }
+        if (signal.change) OnWindowChange(*signal.change);
         if (signal.toggleFullscreen) {
             fullscreen_ = !fullscreen_;
             window_->SetFullscreen(fullscreen_);
@@ -178,6 +173,13 @@ void WindowGame::HandleEvents() {
         if (signal.resized || signal.toggleFullscreen) SyncSize();
         if (signal.toggleHelp) showHelp_ = !showHelp_;
     }
+}
+
+void WindowGame::OnWindowChange(WindowChange change) {
+    // Each change sets only its own reason, so it leaves a scripted one alone.
+    ApplyWindowChange(*app_->world, change, settings_.pauseOnFocusLoss);
+    if (change == WindowChange::Minimised) minimised_ = true;
+    if (change == WindowChange::Restored) minimised_ = false;
 }
 
 void WindowGame::Step() {

@@ -52,6 +52,10 @@ public:
     bool Minimised() const { return minimised_; }
     float RenderScale() const;
     World& GetWorld() { return *app_->world; }
+    const KeyValueStore* Store() const { return app_->store.get(); }
+    // A change the platform reports outside the window's own events (a browser page going
+    // hidden and shown again), taken as the window's own.
+    void OnWindowChange(WindowChange change);
     // After the last step: reports screenshots the run never reached and writes what the
     // run leaves behind (RunEnd.h). The process exit code.
     int Finish();

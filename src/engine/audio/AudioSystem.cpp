@@ -28,7 +28,13 @@ std::unique_ptr<AudioBackend> AudioSystem::OpenDevice() {
 }
 
 std::unique_ptr<AudioBackend> AudioSystem::OpenDeviceInBackground() {
+#ifdef __EMSCRIPTEN__
+    // A browser's audio output belongs to the page's main thread, and opening it is quick
+    // there; a worker asking for it would wait on the main thread that is busy starting up.
+    return OpenDevice();
+#else
     return std::make_unique<DeferredAudioBackend>([] { return OpenDevice(); });
+#endif
 }
 
 void AudioSystem::OnInput(World& world) {

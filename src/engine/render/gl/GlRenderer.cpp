@@ -384,16 +384,26 @@ GLuint GlRenderer::UploadCoverage(const std::vector<std::uint8_t>& coverage, int
     int h = height;
     GLint index = 0;
     for (;; ++index) {
+#ifdef __EMSCRIPTEN__
+        // WebGL2 has no texture swizzle: white luminance with the coverage as alpha reads
+        // the same, at two bytes a pixel.
+        std::vector<std::uint8_t> pairs(level.size() * 2, 255);
+        for (std::size_t i = 0; i < level.size(); ++i) pairs[i * 2 + 1] = level[i];
+        glTexImage2D(GL_TEXTURE_2D, index, GL_LUMINANCE_ALPHA, w, h, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, pairs.data());
+#else
         glTexImage2D(GL_TEXTURE_2D, index, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, level.data());
+#endif
         if (w == 1 && h == 1) break;
         level = HalfSizePixels(level, w, h, 1);   // the colour textures' box filter
         w = std::max(w / 2, 1);
         h = std::max(h / 2, 1);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, index);
+#ifndef __EMSCRIPTEN__
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     for (int i = 0; i < 4; ++i)
         glTexParameteri(GL_TEXTURE_2D, static_cast<GLenum>(GL_TEXTURE_SWIZZLE_R + i), swizzle[i]);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

@@ -11,6 +11,10 @@
 namespace dp {
 
 void PrepareSoftwareRasteriserThreads() {
+#ifdef __EMSCRIPTEN__
+    // The browser's GL is its own, however it draws.
+    return;
+#else
     const char* set = std::getenv("LP_NUM_THREADS");
     if (set != nullptr && *set != '\0') return;
     cpu_set_t cpus;
@@ -19,6 +23,7 @@ void PrepareSoftwareRasteriserThreads() {
     // Measured on two cores: 99th-percentile frame 20 ms with two threads, 16 with four.
     const int threads = std::clamp(CPU_COUNT(&cpus) + 2, 2, 16);
     setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+#endif
 }
 
 namespace {
