@@ -8,7 +8,6 @@
 #include <string_view>
 #include <system_error>
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
 #include "game/art/Textures.h"
