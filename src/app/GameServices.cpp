@@ -71,8 +71,8 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     first.clock = clock;
     first.log = LogAnalyticsLine;
     auto analytics = sdk::LocalAnalytics::Create(std::move(first));
-    if (!analytics.analytics) return Fail(analytics.error);
-    world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(analytics.analytics)));
+    if (!analytics) return Fail(analytics.error());
+    world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(*analytics)));
 
     sdk::LocalPlatformAnalyticsOptions second;
     second.dataDirectory = options.dataDirectory;
@@ -81,9 +81,9 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     second.clock = clock;
     second.log = LogAnalyticsLine;
     auto platform = sdk::LocalPlatformAnalytics::Create(std::move(second));
-    if (!platform.analytics) return Fail(platform.error);
+    if (!platform) return Fail(platform.error());
     world.Provide<sdk::PlatformAnalytics>(std::make_shared<TrackedPlatformAnalytics>(
-        std::shared_ptr<sdk::PlatformAnalytics>(std::move(platform.analytics)), services.work));
+        std::shared_ptr<sdk::PlatformAnalytics>(std::move(*platform)), services.work));
 
     sdk::LocalAttributionOptions attribution;
     attribution.dataDirectory = options.dataDirectory;
@@ -91,8 +91,8 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     attribution.clock = clock;
     attribution.log = LogAnalyticsLine;
     auto attributionMade = sdk::LocalAttribution::Create(std::move(attribution));
-    if (!attributionMade.attribution) return Fail(attributionMade.error);
-    world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(attributionMade.attribution)));
+    if (!attributionMade) return Fail(attributionMade.error());
+    world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(*attributionMade)));
 
     sdk::LocalRemoteConfigOptions remote;
     remote.dataDirectory = options.dataDirectory / "remote-config";

@@ -54,6 +54,12 @@ public:
     T&& operator*() && { return std::move(*this).value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
+    // The value, or `fallback` when there is none (say nullptr, where a caller that has
+    // nothing to add to the reason only checks for the object).
+    template <class U>
+    T value_or(U&& fallback) && {
+        return ok() ? std::move(*value_) : static_cast<T>(std::forward<U>(fallback));
+    }
 
     // Why there is no value; empty when ok().
     const std::string& error() const { return error_; }

@@ -25,11 +25,11 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-EventFile::OpenResult EventFile::Open(const std::filesystem::path& path) {
+Result<std::unique_ptr<EventFile>> EventFile::Open(const std::filesystem::path& path) {
     std::error_code ec;
     std::filesystem::create_directories(path.parent_path(), ec);
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-    if (fd < 0) return {nullptr, path.filename().string() + " cannot be opened: " + std::strerror(errno)};
+    if (fd < 0) return Failure{path.filename().string() + " cannot be opened: " + std::strerror(errno)};
     struct stat info {};
     ::fstat(fd, &info);
     auto size = static_cast<std::uint64_t>(info.st_size);
@@ -39,7 +39,7 @@ EventFile::OpenResult EventFile::Open(const std::filesystem::path& path) {
             if (WriteAll(fd, "\n", 1)) ++size;
         }
     }
-    return {std::unique_ptr<EventFile>(new EventFile(path, fd, size)), {}};
+    return std::unique_ptr<EventFile>(new EventFile(path, fd, size));
 }
 
 EventFile::EventFile(std::filesystem::path path, int fd, std::uint64_t size)
@@ -49,7 +49,7 @@ EventFile::~EventFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool EventFile::AppendLine(const std::string& line, std::string* error) {
+Result<> EventFile::AppendLine(const std::string& line) {
     std::string bytes = line;
     bytes.push_back('\n');
     std::lock_guard lock(mutex_);
@@ -63,11 +63,10 @@ bool EventFile::AppendLine(const std::string& line, std::string* error) {
             if (::fstat(fd_, &info) == 0) size_ = static_cast<std::uint64_t>(info.st_size);
             if (size_ > 0 && WriteAll(fd_, "\n", 1)) ++size_;
         }
-        if (error) *error = path_.filename().string() + " write failed, event dropped: " + std::strerror(writeErrno);
-        return false;
+        return Failure{path_.filename().string() + " write failed, event dropped: " + std::strerror(writeErrno)};
     }
     size_ += bytes.size();
-    return true;
+    return {};
 }
 
 std::uint64_t EventFile::Size() const {

@@ -9,22 +9,20 @@
 #include <mutex>
 #include <string>
 
+#include "base/Result.h"
+
 namespace dp::sdk {
 
 class EventFile {
 public:
-    struct OpenResult {
-        std::unique_ptr<EventFile> file;  // empty on failure
-        std::string error;
-    };
-    static OpenResult Open(const std::filesystem::path& path);
+    static Result<std::unique_ptr<EventFile>> Open(const std::filesystem::path& path);
     ~EventFile();
     EventFile(const EventFile&) = delete;
     EventFile& operator=(const EventFile&) = delete;
 
     // Appends line + '\n'. On failure (a full disk, say) the file is cut back to the end of
-    // the last whole line and false is returned.
-    bool AppendLine(const std::string& line, std::string* error);
+    // the last whole line and the append fails.
+    Result<> AppendLine(const std::string& line);
     std::uint64_t Size() const;  // bytes written so far, including earlier runs
     const std::filesystem::path& Path() const { return path_; }
 

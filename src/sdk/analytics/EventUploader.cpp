@@ -56,15 +56,16 @@ void EventUploader::Run() {
         const std::uint64_t offset = sentOffset_;
         lock.unlock();
         Batch batch = ReadBatch(offset);
-        std::string error;
-        const bool accepted = batch.bytes > 0 && (batch.body.empty() || Post(batch.body, &error));
+        Result<> posted;
+        if (batch.bytes > 0 && !batch.body.empty()) posted = Post(batch.body);
+        const bool accepted = batch.bytes > 0 && posted;
         if (accepted) {
             SaveOffset(offset + batch.bytes);
             if (failing && options_.log) options_.log("event upload to the collector works again");
             failing = false;
         } else if (batch.bytes > 0 && !failing) {
             // Once per outage, not once per retry.
-            if (options_.log) options_.log("event upload failed, will retry: " + error);
+            if (options_.log) options_.log("event upload failed, will retry: " + posted.error());
             failing = true;
         }
         lock.lock();
@@ -99,7 +100,7 @@ EventUploader::Batch EventUploader::ReadBatch(std::uint64_t offset) const {
     return batch;
 }
 
-bool EventUploader::Post(const std::string& body, std::string* error) const {
+Result<> EventUploader::Post(const std::string& body) const {
     HttpRequest request;
     request.url = options_.collectorUrl;
     request.headers = options_.headers;
@@ -112,20 +113,14 @@ bool EventUploader::Post(const std::string& body, std::string* error) const {
     request.maxBodyBytes = kMaxReplyBytes;
     const HttpResponse response = http_->Post(request);
     if (!response.Answered()) {
-        if (response.failure == HttpFailure::InvalidUrl) {
-            *error = "collector URL is not valid";
-        } else if (response.failure == HttpFailure::TooLarge) {
-            *error = "collector's reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes";
-        } else {
-            *error = response.error;
-        }
-        return false;
+        if (response.failure == HttpFailure::InvalidUrl) return Failure{"collector URL is not valid"};
+        if (response.failure == HttpFailure::TooLarge)
+            return Failure{"collector's reply is larger than " + std::to_string(kMaxReplyBytes) + " bytes"};
+        return Failure{response.error};
     }
-    if (response.status < 200 || response.status >= 300) {
-        *error = "collector answered HTTP " + std::to_string(response.status);
-        return false;
-    }
-    return true;
+    if (response.status < 200 || response.status >= 300)
+        return Failure{"collector answered HTTP " + std::to_string(response.status)};
+    return {};
 }
 
 void EventUploader::SaveOffset(std::uint64_t offset) const {

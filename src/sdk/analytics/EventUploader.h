@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/Result.h"
 #include "sdk/analytics/EventRecord.h"
 #include "sdk/net/HttpClient.h"
 
@@ -57,7 +58,7 @@ private:
     };
     void Run();
     Batch ReadBatch(std::uint64_t offset) const;
-    bool Post(const std::string& body, std::string* error) const;
+    Result<> Post(const std::string& body) const;
     void SaveOffset(std::uint64_t offset) const;
     // A damaged offset file is set aside (renamed "<file>.sent.damaged") and logged.
     std::uint64_t LoadOffset() const;

@@ -5,12 +5,11 @@
 
 namespace dp::sdk {
 
-JsonLinesEventLog::CreateResult JsonLinesEventLog::Create(EventLogOptions options) {
-    if (options.fileName.empty()) return {nullptr, "event log: no file name"};
+Result<std::unique_ptr<JsonLinesEventLog>> JsonLinesEventLog::Create(EventLogOptions options) {
+    if (options.fileName.empty()) return Failure{"event log: no file name"};
     auto opened = EventFile::Open(options.dataDirectory / options.fileName);
-    if (!opened.file) return {nullptr, "event log: " + opened.error};
-    return {std::unique_ptr<JsonLinesEventLog>(new JsonLinesEventLog(std::move(options), std::move(opened.file))),
-            {}};
+    if (!opened) return Failure{"event log: " + opened.error()};
+    return std::unique_ptr<JsonLinesEventLog>(new JsonLinesEventLog(std::move(options), std::move(*opened)));
 }
 
 JsonLinesEventLog::JsonLinesEventLog(EventLogOptions options, std::unique_ptr<EventFile> file)
@@ -49,15 +48,14 @@ std::string EventId(std::uint64_t offset, std::string_view line) {
 bool JsonLinesEventLog::Append(const EventRecord& record) {
     const auto now = options_.clock ? options_.clock() : std::chrono::system_clock::now();
     const std::string body = FormatEventLine(record, now);
-    std::string error;
-    bool appended = false;
+    Result<> appended;
     {
         std::lock_guard lock(appendMutex_);
         const std::string line = "{\"id\":\"" + EventId(file_->Size(), body) + "\"," + body.substr(1);
-        appended = file_->AppendLine(line, &error);
+        appended = file_->AppendLine(line);
     }
     if (!appended) {
-        if (options_.log) options_.log(error);
+        if (options_.log) options_.log(appended.error());
         return false;
     }
     if (uploader_) uploader_->Notify();

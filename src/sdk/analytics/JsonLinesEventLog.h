@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "base/Result.h"
 #include "sdk/analytics/EventFile.h"
 #include "sdk/analytics/EventRecord.h"
 #include "sdk/analytics/EventUploader.h"
@@ -27,11 +28,7 @@ struct EventLogOptions {
 
 class JsonLinesEventLog {
 public:
-    struct CreateResult {
-        std::unique_ptr<JsonLinesEventLog> log;  // empty on failure
-        std::string error;
-    };
-    static CreateResult Create(EventLogOptions options);
+    static Result<std::unique_ptr<JsonLinesEventLog>> Create(EventLogOptions options);
     ~JsonLinesEventLog();
 
     // Stamps the record with the current UTC time and an "id" (first key; a collector drops a

@@ -4,7 +4,7 @@
 
 namespace dp::sdk {
 
-LocalAnalytics::CreateResult LocalAnalytics::Create(LocalAnalyticsOptions options) {
+Result<std::unique_ptr<LocalAnalytics>> LocalAnalytics::Create(LocalAnalyticsOptions options) {
     EventLogOptions logOptions;
     logOptions.dataDirectory = options.dataDirectory;
     logOptions.fileName = kFileName;
@@ -15,8 +15,8 @@ LocalAnalytics::CreateResult LocalAnalytics::Create(LocalAnalyticsOptions option
     logOptions.clock = options.clock;
     logOptions.log = options.log;
     auto created = JsonLinesEventLog::Create(std::move(logOptions));
-    if (!created.log) return {nullptr, "analytics: " + created.error};
-    return {std::unique_ptr<LocalAnalytics>(new LocalAnalytics(std::move(created.log))), {}};
+    if (!created) return Failure{"analytics: " + created.error()};
+    return std::unique_ptr<LocalAnalytics>(new LocalAnalytics(std::move(*created)));
 }
 
 // The file is open once Create has returned, so there is nothing left to wait for.

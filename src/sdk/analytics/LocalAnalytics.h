@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "base/Result.h"
 #include "sdk/analytics/Analytics.h"
 #include "sdk/analytics/JsonLinesEventLog.h"
 
@@ -25,11 +26,7 @@ class LocalAnalytics final : public Analytics {
 public:
     static constexpr const char* kFileName = "analytics-events.jsonl";
 
-    struct CreateResult {
-        std::unique_ptr<LocalAnalytics> analytics;
-        std::string error;
-    };
-    static CreateResult Create(LocalAnalyticsOptions options);
+    static Result<std::unique_ptr<LocalAnalytics>> Create(LocalAnalyticsOptions options);
 
     void Initialize() override;
     bool IsInitialized() const override;

@@ -4,7 +4,7 @@
 
 namespace dp::sdk {
 
-LocalPlatformAnalytics::CreateResult LocalPlatformAnalytics::Create(LocalPlatformAnalyticsOptions options) {
+Result<std::unique_ptr<LocalPlatformAnalytics>> LocalPlatformAnalytics::Create(LocalPlatformAnalyticsOptions options) {
     EventLogOptions logOptions;
     logOptions.dataDirectory = options.dataDirectory;
     logOptions.fileName = kFileName;
@@ -14,9 +14,8 @@ LocalPlatformAnalytics::CreateResult LocalPlatformAnalytics::Create(LocalPlatfor
     logOptions.clock = options.clock;
     logOptions.log = options.log;
     auto created = JsonLinesEventLog::Create(std::move(logOptions));
-    if (!created.log) return {nullptr, "analytics2: " + created.error};
-    return {std::unique_ptr<LocalPlatformAnalytics>(new LocalPlatformAnalytics(std::move(options), std::move(created.log))),
-            {}};
+    if (!created) return Failure{"analytics2: " + created.error()};
+    return std::unique_ptr<LocalPlatformAnalytics>(new LocalPlatformAnalytics(std::move(options), std::move(*created)));
 }
 
 LocalPlatformAnalytics::LocalPlatformAnalytics(LocalPlatformAnalyticsOptions options,

@@ -10,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "base/Result.h"
 #include "sdk/analytics/JsonLinesEventLog.h"
 #include "sdk/analytics/PlatformAnalytics.h"
 
@@ -32,11 +33,7 @@ public:
     static constexpr const char* kFileName = "analytics2-events.jsonl";
     static constexpr const char* kService = "analytics2";
 
-    struct CreateResult {
-        std::unique_ptr<LocalPlatformAnalytics> analytics;
-        std::string error;
-    };
-    static CreateResult Create(LocalPlatformAnalyticsOptions options);
+    static Result<std::unique_ptr<LocalPlatformAnalytics>> Create(LocalPlatformAnalyticsOptions options);
     ~LocalPlatformAnalytics() override;
 
     using PlatformAnalytics::LogEvent;

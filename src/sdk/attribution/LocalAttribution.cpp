@@ -2,7 +2,7 @@
 
 namespace dp::sdk {
 
-LocalAttribution::CreateResult LocalAttribution::Create(LocalAttributionOptions options) {
+Result<std::unique_ptr<LocalAttribution>> LocalAttribution::Create(LocalAttributionOptions options) {
     EventLogOptions logOptions;
     logOptions.dataDirectory = options.dataDirectory;
     logOptions.fileName = kFileName;
@@ -12,8 +12,8 @@ LocalAttribution::CreateResult LocalAttribution::Create(LocalAttributionOptions 
     logOptions.clock = options.clock;
     logOptions.log = options.log;
     auto created = JsonLinesEventLog::Create(std::move(logOptions));
-    if (!created.log) return {nullptr, "attribution: " + created.error};
-    return {std::unique_ptr<LocalAttribution>(new LocalAttribution(std::move(created.log))), {}};
+    if (!created) return Failure{"attribution: " + created.error()};
+    return std::unique_ptr<LocalAttribution>(new LocalAttribution(std::move(*created)));
 }
 
 void LocalAttribution::TrackAdRevenue(const AdRevenueReport& report) { log_->Append(MakeAdRevenueEvent(report)); }

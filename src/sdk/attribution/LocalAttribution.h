@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/Result.h"
 #include "sdk/analytics/JsonLinesEventLog.h"
 #include "sdk/attribution/Attribution.h"
 
@@ -23,11 +24,7 @@ class LocalAttribution final : public Attribution {
 public:
     static constexpr const char* kFileName = "attribution-events.jsonl";
 
-    struct CreateResult {
-        std::unique_ptr<LocalAttribution> attribution;
-        std::string error;
-    };
-    static CreateResult Create(LocalAttributionOptions options);
+    static Result<std::unique_ptr<LocalAttribution>> Create(LocalAttributionOptions options);
 
     void TrackAdRevenue(const AdRevenueReport& report) override;
     bool WaitUntilUploaded(std::chrono::milliseconds limit) { return log_->WaitUntilUploaded(limit); }

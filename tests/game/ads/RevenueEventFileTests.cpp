@@ -37,17 +37,17 @@ protected:
         world.Provide<sdk::DirectAdNetwork>(direct);
         world.Provide<sdk::ConsentSdk>(consent);
         auto an = sdk::LocalAnalytics::Create({dir.Path(), "game", "game-key", "", {}, {}, {}});
-        ASSERT_TRUE(an.analytics) << an.error;
-        world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(an.analytics)));
+        ASSERT_TRUE(an) << an.error();
+        world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(*an)));
         sdk::LocalPlatformAnalyticsOptions platformOptions;
         platformOptions.dataDirectory = dir.Path();
         platformOptions.dispatcher = world.MainThread().MakeDispatcher();
         auto pa = sdk::LocalPlatformAnalytics::Create(platformOptions);
-        ASSERT_TRUE(pa.analytics) << pa.error;
-        world.Provide<sdk::PlatformAnalytics>(std::shared_ptr<sdk::PlatformAnalytics>(std::move(pa.analytics)));
+        ASSERT_TRUE(pa) << pa.error();
+        world.Provide<sdk::PlatformAnalytics>(std::shared_ptr<sdk::PlatformAnalytics>(std::move(*pa)));
         auto at = sdk::LocalAttribution::Create({dir.Path(), "app-token", "", {}, {}, {}});
-        ASSERT_TRUE(at.attribution) << at.error;
-        world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(at.attribution)));
+        ASSERT_TRUE(at) << at.error();
+        world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(*at)));
     }
 
     TempDir dir;

@@ -327,8 +327,8 @@ TEST(ByteBrewManagerEventFile, LocalServiceWritesValidJsonLinesInOrder) {
         sdk::LocalAnalyticsOptions options;
         options.dataDirectory = dir.Path();
         auto created = sdk::LocalAnalytics::Create(options);
-        ASSERT_TRUE(created.analytics) << created.error;
-        std::shared_ptr<sdk::Analytics> analytics = std::move(created.analytics);
+        ASSERT_TRUE(created) << created.error();
+        std::shared_ptr<sdk::Analytics> analytics = std::move(*created);
         world.Provide<sdk::Analytics>(analytics);
         ByteBrewManager& m = world.CreateObject("ByteBrewManager").AddComponent<ByteBrewManager>();
         world.RunFrame(0.1f);  // initialises the local service, which finishes at once

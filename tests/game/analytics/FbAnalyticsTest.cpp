@@ -179,8 +179,8 @@ TEST(FbAnalyticsEvents, LocalServiceFileHoldsLoginAndTypedParametersAsJson) {
         options.dispatcher = world.MainThread().MakeDispatcher();
         options.collectionEnabledAtStart = false;  // only the wrapper turns it on
         auto created = sdk::LocalPlatformAnalytics::Create(options);
-        ASSERT_TRUE(created.analytics) << created.error;
-        std::shared_ptr<sdk::LocalPlatformAnalytics> platform = std::move(created.analytics);
+        ASSERT_TRUE(created) << created.error();
+        std::shared_ptr<sdk::LocalPlatformAnalytics> platform = std::move(*created);
         world.Provide<sdk::PlatformAnalytics>(platform);
         FbAnalytics& w = world.CreateObject("FbAnalytics").AddComponent<FbAnalytics>();
         ASSERT_TRUE(test::RunFramesUntil(world, [&] { return w.firebaseInitialized; }));

@@ -48,7 +48,7 @@ TEST(LocalAnalytics, WritesEachCallAsOneTypedOrderedLine) {
     options.gameId = "dolphin-game";
     options.gameKey = "secret-game-key-123";
     options.clock = [] { return std::chrono::system_clock::time_point(1714564800123ms); };
-    auto analytics = LocalAnalytics::Create(options).analytics;
+    auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
     ASSERT_TRUE(analytics);
     EXPECT_FALSE(analytics->IsInitialized());
     analytics->Initialize();
@@ -129,7 +129,7 @@ TEST(EventFile, ClosesOffALineLeftHalfWrittenByACrash) {
     test::TempDir dir;
     const auto path = dir.Path() / "events.jsonl";
     std::ofstream(path) << R"({"service":"a","kind":"custom","name":"ok"})" << "\n" << R"({"service":"a","na)";
-    auto log = JsonLinesEventLog::Create({dir.Path(), "events.jsonl", {}, {}, {}, {}}).log;
+    auto log = JsonLinesEventLog::Create({dir.Path(), "events.jsonl", {}, {}, {}, {}}).value_or(nullptr);
     ASSERT_TRUE(log);
     ASSERT_TRUE(log->Append({"a", "custom", "after", {}, std::nullopt}));
     const auto lines = test::ReadLines(path);
@@ -150,17 +150,17 @@ TEST(EventFile, AppendCutShortByAFullDiskIsRolledBackToTheLastWholeLine) {
     if (child == 0) {
         signal(SIGXFSZ, SIG_IGN);
         auto opened = EventFile::Open(path);
-        if (!opened.file || !opened.file->AppendLine(first, nullptr)) _exit(10);
+        if (!opened || !(*opened)->AppendLine(first)) _exit(10);
         rlimit limit{};
         getrlimit(RLIMIT_FSIZE, &limit);
         const rlimit full{static_cast<rlim_t>(first.size() + 1 + 20), limit.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
-        std::string error;
-        if (opened.file->AppendLine(std::string(200, 'x'), &error)) _exit(11);
-        if (error.find("write failed") == std::string::npos) _exit(12);
-        if (opened.file->Size() != first.size() + 1) _exit(13);
+        const Result<> cut = (*opened)->AppendLine(std::string(200, 'x'));
+        if (cut) _exit(11);
+        if (cut.error().find("write failed") == std::string::npos) _exit(12);
+        if ((*opened)->Size() != first.size() + 1) _exit(13);
         setrlimit(RLIMIT_FSIZE, &limit);   // space again
-        if (!opened.file->AppendLine(after, nullptr)) _exit(14);
+        if (!(*opened)->AppendLine(after)) _exit(14);
         _exit(0);
     }
     int status = 0;
@@ -187,7 +187,7 @@ TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
     CapturedLog captured;
     options.log = captured.Sink();
     {
-        auto analytics = LocalAnalytics::Create(options).analytics;
+        auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
         ASSERT_TRUE(analytics);
         for (int i = 0; i < 4; ++i) analytics->NewCustomEvent("down_" + std::to_string(i));
         EXPECT_FALSE(analytics->WaitUntilUploaded(100ms));
@@ -198,7 +198,7 @@ TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
         for (const auto& line : logLines) EXPECT_EQ(line.find("k-999"), std::string::npos);
     }
 
-    auto analytics = LocalAnalytics::Create(options).analytics;
+    auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
     analytics->NewCustomEvent("down_4");
     ASSERT_TRUE(collector.Start());
     ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
@@ -215,7 +215,7 @@ TEST(EventUpload, CollectorDownThenUpLosesAndDuplicatesNothing) {
 
     // A later run sends only what is new.
     analytics.reset();
-    analytics = LocalAnalytics::Create(options).analytics;
+    analytics = LocalAnalytics::Create(options).value_or(nullptr);
     analytics->NewCustomEvent("next_run");
     ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
     ASSERT_EQ(collector.Lines().size(), 9u);
@@ -240,7 +240,7 @@ TEST(EventUpload, DamagedSentOffsetIsSetAsideAndTheFileSentAgain) {
         CapturedLog captured;
         options.log = captured.Sink();
         {
-            auto analytics = LocalAnalytics::Create(options).analytics;
+            auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
             ASSERT_TRUE(analytics);
             ASSERT_TRUE(analytics->WaitUntilUploaded(5s)) << offset;
         }
@@ -259,7 +259,7 @@ TEST(EventUpload, CollectorTricklingItsAnswerNeitherHoldsARequestNorTheShutdown)
     options.collectorUrl = collector.Url("/events");
     options.upload.retryInterval = 10ms;
     options.upload.requestTimeout = 300ms;   // well past every single read
-    auto analytics = LocalAnalytics::Create(options).analytics;
+    auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
     ASSERT_TRUE(analytics);
     analytics->NewCustomEvent("one");
     EXPECT_FALSE(analytics->WaitUntilUploaded(200ms));
@@ -272,7 +272,7 @@ TEST(EventUpload, CollectorTricklingItsAnswerNeitherHoldsARequestNorTheShutdown)
     options.upload.requestTimeout = 60s;
     analytics.reset();
     const int before = collector.Connections();
-    analytics = LocalAnalytics::Create(options).analytics;
+    analytics = LocalAnalytics::Create(options).value_or(nullptr);
     while (collector.Connections() == before) std::this_thread::sleep_for(5ms);
     const auto stopAt = std::chrono::steady_clock::now();
     analytics.reset();
@@ -292,7 +292,7 @@ TEST(EventUpload, CollectorReplyWithoutEndIsABrokenAnswerThatKeepsTheEvents) {
     options.upload.requestTimeout = 60s;  // the cap ends each request, not its deadline
     CapturedLog captured;
     options.log = captured.Sink();
-    auto analytics = LocalAnalytics::Create(options).analytics;
+    auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
     ASSERT_TRUE(analytics);
     analytics->NewCustomEvent("one");
     const auto start = std::chrono::steady_clock::now();
@@ -319,7 +319,7 @@ TEST(EventUpload, MissingHttpModuleKeepsEveryEventForTheNextRun) {
     CapturedLog captured;
     options.log = captured.Sink();
     {
-        auto analytics = LocalAnalytics::Create(options).analytics;
+        auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
         ASSERT_TRUE(analytics);
         for (int i = 0; i < 3; ++i) analytics->NewCustomEvent("kept_" + std::to_string(i));
         EXPECT_FALSE(analytics->WaitUntilUploaded(200ms));  // some forty retries
@@ -334,7 +334,7 @@ TEST(EventUpload, MissingHttpModuleKeepsEveryEventForTheNextRun) {
 
     // A run that has the module sends all of them.
     options.upload.http = nullptr;
-    auto analytics = LocalAnalytics::Create(options).analytics;
+    auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
     ASSERT_TRUE(analytics->WaitUntilUploaded(5s));
     EXPECT_EQ(collector.Lines(), test::ReadLines(dir.Path() / LocalAnalytics::kFileName));
     EXPECT_EQ(collector.Lines().size(), 3u);
@@ -355,7 +355,7 @@ TEST(EventUpload, ServerErrorIsRetriedNotCountedAsSent) {
     options.dataDirectory = dir.Path();
     options.collectorUrl = "http://127.0.0.1:" + std::to_string(port) + "/events";
     options.upload.retryInterval = 10ms;
-    auto analytics = LocalAnalytics::Create(options).analytics;
+    auto analytics = LocalAnalytics::Create(options).value_or(nullptr);
     analytics->NewCustomEvent("one");
     EXPECT_TRUE(analytics->WaitUntilUploaded(5s));
     EXPECT_EQ(attempts.load(), 3);

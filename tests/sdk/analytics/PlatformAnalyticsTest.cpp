@@ -16,7 +16,7 @@ TEST(LocalPlatformAnalytics, WritesTypedParametersInOrder) {
     LocalPlatformAnalyticsOptions options;
     options.dataDirectory = dir.Path();
     options.apiKey = "api-key-abc";
-    auto analytics = LocalPlatformAnalytics::Create(options).analytics;
+    auto analytics = LocalPlatformAnalytics::Create(options).value_or(nullptr);
     ASSERT_TRUE(analytics);
 
     analytics->SetAnalyticsCollectionEnabled(true);
@@ -68,7 +68,7 @@ TEST(LocalPlatformAnalytics, DependencyCheckAnswersOnTheMainThread) {
         options.dataDirectory = dir.Path();
         options.dispatcher = queue.Dispatcher();
         options.forcedDependencyStatus = c.forced;
-        auto analytics = LocalPlatformAnalytics::Create(options).analytics;
+        auto analytics = LocalPlatformAnalytics::Create(options).value_or(nullptr);
         std::optional<DependencyStatus> answer;
         std::thread::id answeredOn;
         analytics->CheckAndFixDependencies([&](DependencyStatus status) {

@@ -24,7 +24,7 @@ TEST(LocalAttribution, WritesReportsWithTypesAndExtraFieldsInOrder) {
     LocalAttributionOptions options;
     options.dataDirectory = dir.Path();
     options.appToken = "app-token-777";
-    auto attribution = LocalAttribution::Create(options).attribution;
+    auto attribution = LocalAttribution::Create(options).value_or(nullptr);
     ASSERT_TRUE(attribution);
     attribution->TrackAdRevenue(MediationReport());
     attribution->TrackAdRevenue(DirectReport());
@@ -61,7 +61,7 @@ TEST(LocalAttribution, ReportsReachACollectorThatComesUpLate) {
     options.collectorUrl = collector.Url();
     options.upload.retryInterval = 20ms;
     options.upload.requestTimeout = 500ms;
-    auto attribution = LocalAttribution::Create(options).attribution;
+    auto attribution = LocalAttribution::Create(options).value_or(nullptr);
     attribution->TrackAdRevenue(MediationReport());
     attribution->TrackAdRevenue(DirectReport());
     EXPECT_FALSE(attribution->WaitUntilUploaded(60ms));
