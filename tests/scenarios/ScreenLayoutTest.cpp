@@ -121,6 +121,35 @@ protected:
         return items;
     }
 
+    // A panel drawn over text that lies under it hides it whole: the text cannot be read
+    // through. Full-screen dims are not panels; they only darken what is behind.
+    static void ExpectNothingReadThroughPanels(const UiDrawList& list, const UiRect& screen, const std::string& where) {
+        std::vector<std::pair<UiRect, std::string>> textsSoFar;
+        for (const UiDrawCommand& cmd : list.commands) {
+            if (cmd.kind == UiDrawCommand::Kind::Text) {
+                const glm::vec2 half = glm::min(cmd.textSize, cmd.rect.Size()) * 0.5f;
+                textsSoFar.emplace_back(UiRect{cmd.rect.Center() - half, cmd.rect.Center() + half}, cmd.text);
+                continue;
+            }
+            if (cmd.color.a >= 0.97f && cmd.sprite.empty() == false) {
+                // An opaque panel hides what it covers: a text under it whole, or the band of it.
+                std::erase_if(textsSoFar, [&](auto& entry) {
+                    UiRect& text = entry.first;
+                    if (Inside(text, cmd.rect)) return true;
+                    const bool acrossX = cmd.rect.min.x <= text.min.x && cmd.rect.max.x >= text.max.x;
+                    if (acrossX && cmd.rect.min.y <= text.min.y && cmd.rect.max.y > text.min.y) text.min.y = cmd.rect.max.y;
+                    if (acrossX && cmd.rect.max.y >= text.max.y && cmd.rect.min.y < text.max.y) text.max.y = cmd.rect.min.y;
+                    return text.min.y >= text.max.y;
+                });
+                continue;
+            }
+            if (cmd.color.a <= 0.0f || cmd.color.a >= 0.97f || Inside(screen, cmd.rect)) continue;
+            for (const auto& [text, words] : textsSoFar)
+                EXPECT_FALSE(Overlaps(text, cmd.rect, 2.0f))
+                    << where << ": \"" << words << "\" shows through " << cmd.objectName << " (alpha " << cmd.color.a << ")";
+        }
+    }
+
     // The play screen's arrows and markers lie on no control, read-out or key tag.
     static void ExpectGuideClear(GamePlayRun& run, const std::vector<Item>& items, Size size, const std::string& where) {
         const SceneObject* canvas = run.world.Find("HUD_NavigationCanvas");
@@ -179,6 +208,7 @@ protected:
             }
             ExpectGuideClear(run, items, size, where);
             const UiDrawList list = BuildUiDrawList(run.world, Measure());
+            ExpectNothingReadThroughPanels(list, screen, where);
             for (const UiDrawCommand& cmd : list.commands) {
                 if (cmd.kind != UiDrawCommand::Kind::Text) continue;
                 const std::string what = where + ": \"" + cmd.text + "\" (" + cmd.objectName + ")";

@@ -44,7 +44,7 @@ SceneObject& BuildNoAds(World& world, SceneObject& canvas) {
     // A notice, not a control: it stays up while the game is frozen (the failure menu), so
     // taking touches it would keep the player from the menu's buttons under it.
     auto& backdrop = notice.AddComponent<Image>();
-    backdrop.color = {0.08f, 0.12f, 0.2f, 0.9f};
+    backdrop.color = {0.08f, 0.12f, 0.2f, 1.0f};  // nothing under it shows through
     backdrop.raycastTarget = false;
 
     SceneObject& label = world.CreateObject("NoAds_txt", &notice);

@@ -43,6 +43,11 @@ inline constexpr glm::vec4 kFoam{0.93f, 0.97f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr glm::vec4 kInk{0.08f, 0.12f, 0.24f, 1.0f};
 
+// Panels that open over a screen (settings, daily rewards, the play screen's menus, the
+// unlock offer): opaque, so nothing of what they cover can be read through them.
+inline constexpr glm::vec4 kOverlayPanel{0.04f, 0.26f, 0.5f, 1.0f};
+inline constexpr glm::vec4 kMenuPanel{0.05f, 0.32f, 0.55f, 1.0f};
+
 // The play screen's and the character shop's panels and buttons.
 inline constexpr glm::vec4 kPanelBlue{0.05f, 0.32f, 0.55f, 0.92f};
 inline constexpr glm::vec4 kButtonYellow{1.0f, 0.78f, 0.2f, 1.0f};

@@ -130,7 +130,7 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     panelObject.AddComponent<RectTransform>().Stretch();
     AddSprite(panelObject, {0.0f, 0.05f, 0.1f, 0.6f}, "");  // over the shop: nothing else takes a press
     SceneObject& card = Widget(world, panelObject, "UnlockCard", {0.5f, 0.5f}, {0.0f, 0.0f}, {620.0f, 330.0f});
-    AddSprite(card, kPanelBlue);
+    AddSprite(card, palette::screen::kMenuPanel);
     SceneObject& heading = Widget(world, card, "UnlockHeading", {0.5f, 1.0f}, {0.0f, -60.0f}, {560.0f, 50.0f});
     AddLabel(world, heading, "UnlockHeading_txt", "UNLOCK FOR FREE", 38.0f, kButtonYellow);
     SceneObject& what = Widget(world, card, "UnlockWhat", {0.5f, 1.0f}, {0.0f, -110.0f}, {560.0f, 40.0f});
@@ -139,7 +139,7 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
     Text& msg = AddLabel(world, message, "msg", "Ads Starting in 5 sec", 32.0f);
     auto& panel = panelObject.AddComponent<UnlockCharacterPanel>();
     panel.msg = &msg;
-    SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 60.0f}, {260.0f, 80.0f});
+    SceneObject& dismiss = Widget(world, card, "Nothanks", {0.5f, 0.0f}, {0.0f, 72.0f}, {260.0f, 80.0f});
     AddSprite(dismiss, kWhite);
     AddLabel(world, dismiss, "Nothanks_label", "NO THANKS", 28.0f, kButtonInk);
     KeyHint(world, dismiss, "Esc", {0.0f, -55.0f});

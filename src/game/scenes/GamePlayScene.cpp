@@ -400,7 +400,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         menus.AddComponent<dp::Canvas>().sortOrder = 10;
         auto menu = [&](const std::string& name, const std::string& title) -> SceneObject& {
             SceneObject& m = Widget(world, menus, name, {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 560.0f});
-            AddImage(m, kPanelBlue).sprite = "Panel";
+            AddImage(m, palette::screen::kMenuPanel).sprite = "Panel";
             AddBoxedLabel(world, m, name + "_title", title, 44.0f, {0.0f, 200.0f}, {600.0f, 70.0f});
             m.SetActive(false);
             return m;

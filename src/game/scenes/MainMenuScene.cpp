@@ -77,7 +77,7 @@ Image& SwitchRow(World& world, SceneObject& panel, const std::string& name, cons
 
 void BuildSettingsPanel(World& world, SceneObject& canvas, MainMenu& menu) {
     SceneObject& panel = Widget(world, canvas, "SettingsPanel", {0.5f, 0.5f}, {0.0f, -20.0f}, {560.0f, 440.0f});
-    AddImage(panel, kDeepBlue).sprite = "Panel";
+    AddImage(panel, palette::screen::kOverlayPanel).sprite = "Panel";
     menu.SettingsPanel = &panel;
     SceneObject& title = Widget(world, panel, "SettingsTitle", {0.5f, 1.0f}, {0.0f, -60.0f}, {500.0f, 70.0f});
     AddLabel(world, title, "SettingsTitle_label", "SETTINGS", 48.0f);
@@ -95,7 +95,7 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
     AddImage(FullScreen(world, root, "Dim"), {0.0f, 0.05f, 0.12f, 0.6f});  // takes the presses meant for below
     SceneObject& canvas = SafeArea(root);
     SceneObject& panel = Widget(world, canvas, "DailyRewardsPanel", {0.5f, 0.5f}, {0.0f, -10.0f}, {1020.0f, 540.0f});
-    AddImage(panel, kDeepBlue).sprite = "Panel";
+    AddImage(panel, palette::screen::kOverlayPanel).sprite = "Panel";
 
     auto& widget = panel.AddComponent<DailyRewards>();
     panel.AddComponent<IntegrationDailyRewards>();
