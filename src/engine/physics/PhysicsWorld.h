@@ -21,6 +21,9 @@
 // Queries see every collider where its Transform is at the moment of the query. Whether
 // they hit trigger colliders is a setting (off by default). A query does not report
 // colliders that already overlap its start.
+//
+// Inside, the body sync, the trigger contacts and the queries each have a file of their
+// own (PhysicsWorldImpl.h says which).
 
 #include <cstdint>
 #include <memory>
