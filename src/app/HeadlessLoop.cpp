@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/ErrorLine.h"
 #include "app/RunEnd.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/core/Log.h"
@@ -55,7 +56,7 @@ int RunHeadless(const Options& options, const Settings& settings, std::vector<Sc
     std::string error;
     std::unique_ptr<HeadlessGame> game = HeadlessGame::Open(options, settings, std::move(script), &error);
     if (!game) {
-        std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
+        PrintErrorLine(error);
         return 2;
     }
     RunStats stats(processStart);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/Autoplay.h"
+#include "app/ErrorLine.h"
 #include "app/StateDump.h"
 #include "engine/core/World.h"
 
@@ -18,7 +19,7 @@ int FinishRun(const Options& options, const World& world, const KeyValueStore* s
     if (options.dumpStateFile.empty()) return 0;
     std::string error;
     if (!WriteStateDump(options.dumpStateFile, world, store, &error)) {
-        std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
+        PrintErrorLine(error);
         return 2;
     }
     return 0;

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/ErrorLine.h"
 #include "app/HelpOverlay.h"
 #include "app/InputRecorder.h"
 #include "app/RunEnd.h"
@@ -203,7 +204,7 @@ void WindowGame::DrawDone(RunStats::Clock::time_point begin) {
     std::string error;
     while (nextShot_ < shots_.size() && shots_[nextShot_].frame <= frames_) {
         if (!WritePng(shots_[nextShot_].file, render_->GetRenderer().ReadPixels(), &error)) {
-            std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
+            PrintErrorLine(error);
             exitCode_ = 2;
         }
         ++nextShot_;
@@ -217,8 +218,8 @@ void WindowGame::DrawDone(RunStats::Clock::time_point begin) {
 
 int WindowGame::Finish() {
     for (; nextShot_ < shots_.size(); ++nextShot_) {
-        std::fprintf(stderr, "dolphin-park: the run ended before frame %ld for screenshot %s\n",
-                     shots_[nextShot_].frame, shots_[nextShot_].file.string().c_str());
+        PrintErrorLine("the run ended before frame " + std::to_string(shots_[nextShot_].frame) + " for screenshot " +
+                       OneLine(shots_[nextShot_].file.string(), kEchoedValueBytes));
         exitCode_ = 2;
     }
     const int finish = FinishRun(options_, *app_->world, app_->store.get());

@@ -7,6 +7,7 @@
 
 #include <SDL.h>
 
+#include "app/ErrorLine.h"
 #include "app/WindowGame.h"
 
 namespace dp::app {
@@ -16,7 +17,7 @@ int RunWindow(const Options& options, const Settings& settings, std::vector<Scri
     std::string error;
     std::unique_ptr<WindowGame> game = WindowGame::Open(options, settings, std::move(script), &error);
     if (!game) {
-        std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
+        PrintErrorLine(error);
         return 2;
     }
     RunStats stats(processStart);

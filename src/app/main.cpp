@@ -5,6 +5,7 @@
 
 #include <malloc.h>
 
+#include "app/ErrorLine.h"
 #include "app/HeadlessLoop.h"
 #include "app/Options.h"
 #include "app/ScriptedInputFile.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     if (!options.settingsFile.empty()) {
         auto loaded = dp::app::LoadSettings(options.settingsFile);
         if (!loaded.settings) {
-            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error.c_str());
+            dp::app::PrintErrorLine(loaded.error);
             return 2;
         }
         settings = *loaded.settings;
@@ -66,14 +67,14 @@ int main(int argc, char** argv) {
     if (!options.inputFile.empty()) {
         auto loaded = dp::app::LoadInputScript(options.inputFile);
         if (!loaded.actions) {
-            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error.c_str());
+            dp::app::PrintErrorLine(loaded.error);
             return 2;
         }
         script = std::move(*loaded.actions);
     }
 
     if (!dp::Log::SetFile((options.dataDir / "dolphin-park.log").string())) {
-        std::fprintf(stderr, "dolphin-park: cannot write the log in %s\n", options.dataDir.string().c_str());
+        dp::app::PrintErrorLine("cannot write the log in " + dp::OneLine(options.dataDir.string(), dp::kEchoedValueBytes));
         return 2;
     }
     if (!settingsWarning.empty()) dp::Log::Warning(settingsWarning);
