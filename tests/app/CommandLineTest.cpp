@@ -61,6 +61,8 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
     // A FIFO nobody writes to: opening it to read would wait for a writer for ever.
     const fs::path fifo = dir / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path settings = dir / "settings.toml";
+    std::ofstream(settings) << "[window]\nwidth = 800\n";
     const std::string data = " --data-dir " + (dir / "data").string();
     struct Case {
         std::string args;
@@ -77,6 +79,9 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         {"--headless --frames 1 --input /dev/zero" + data, "is not a regular file"},
         {"--headless --frames 1 --settings " + fifo.string() + data, "is not a regular file"},
         {"--headless --frames 1 --input " + fifo.string() + data, "is not a regular file"},
+        // An output over a file the run reads would empty or replace it.
+        {"--headless --frames 1 --settings " + settings.string() + " --dump-state " + settings.string() + data,
+         "--dump-state must not name the --settings file"},
         // Empty values, numbers out of range, a clock beyond the time type.
         {"--headless --frames 1 --settings ''" + data, "--settings must not be empty"},
         {"--headless --frames 1 --input ''" + data, "--input must not be empty"},
@@ -105,6 +110,7 @@ TEST_F(CommandLine, BadInputGivesOneErrorLineAndExitCodeTwo) {
         EXPECT_EQ(LineCount(r.stderrText), 1) << c.args << "\n" << r.stderrText;
         EXPECT_NE(r.stderrText.find(c.mentions), std::string::npos) << r.stderrText;
     }
+    EXPECT_EQ(dp::test::ReadText(settings), "[window]\nwidth = 800\n");
 }
 
 // A value is echoed spelled out and cut short: a line break, a terminal escape or a NUL
