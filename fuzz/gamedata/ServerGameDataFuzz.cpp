@@ -25,19 +25,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxBytes = 64 * 1024;
     limits.maxDepth = 16;
 
-    const dp::game::ServerGameDataParse parsed = ServerGameData::Parse(text, limits);
-    Check(parsed.ok == parsed.error.empty());  // exactly one of record or reason
-    if (!parsed.ok) {
-        Check(parsed.data == ServerGameData{});
-        return 0;
-    }
+    const dp::Result<ServerGameData> parsed = ServerGameData::Parse(text, limits);
+    Check(parsed.ok() == parsed.error().empty());  // exactly one of record or reason
+    if (!parsed) return 0;
 
     // Accepted: the text is a JSON object within the limits, and every switch is its key's
     // boolean when present, its built-in default when not.
-    const dp::sdk::JsonReadResult json = dp::sdk::ReadRemoteJson(text, limits);
-    Check(json.ok && json.value.is_object());
+    const dp::Result<nlohmann::json> json = dp::sdk::ReadRemoteJson(text, limits);
+    Check(json.ok() && json->is_object());
     const ServerGameData defaults;
-    const ServerGameData& d = parsed.data;
+    const ServerGameData& d = *parsed;
     const std::array<std::pair<const char*, std::pair<bool, bool>>, 8> fields{{
         {"isAdmobEnable", {d.isAdmobEnable, defaults.isAdmobEnable}},
         {"IsRewardedInterstitial", {d.IsRewardedInterstitial, defaults.IsRewardedInterstitial}},
@@ -49,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"isGadsMeInArenaAdShow", {d.isGadsMeInArenaAdShow, defaults.isGadsMeInArenaAdShow}},
     }};
     for (const auto& [key, values] : fields) {
-        auto it = json.value.find(key);
-        if (it == json.value.end()) {
+        auto it = json->find(key);
+        if (it == json->end()) {
             Check(values.first == values.second);
         } else {
             Check(it->is_boolean() && it->get<bool>() == values.first);
@@ -58,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // What the debug lines print reads back as the same record.
-    const dp::game::ServerGameDataParse again = ServerGameData::Parse(d.ToJson(), limits);
-    Check(again.ok && again.data == d);
+    const dp::Result<ServerGameData> again = ServerGameData::Parse(d.ToJson(), limits);
+    Check(again.ok() && *again == d);
     return 0;
 }

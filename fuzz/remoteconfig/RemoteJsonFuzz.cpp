@@ -13,13 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxBytes = 64 * 1024;
     limits.maxDepth = 16;
 
-    dp::sdk::JsonReadResult json = dp::sdk::ReadRemoteJson(text, limits);
-    if (json.ok == !json.error.empty()) std::abort();  // exactly one of value or reason
-    if (json.ok) (void)json.value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    dp::Result<nlohmann::json> json = dp::sdk::ReadRemoteJson(text, limits);
+    if (json.ok() == !json.error().empty()) std::abort();  // exactly one of value or reason
+    if (json.ok()) (void)json->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 
-    dp::sdk::RemoteValuesResult values = dp::sdk::ReadRemoteValues(text, limits);
-    if (values.ok && !(json.ok && json.value.is_object())) std::abort();
-    if (!values.ok && !values.values.empty()) std::abort();  // a refusal keeps nothing
-    if (values.ok && values.values.size() != json.value.size()) std::abort();
+    dp::Result<std::map<std::string, std::string>> values = dp::sdk::ReadRemoteValues(text, limits);
+    if (values.ok() && !(json.ok() && json->is_object())) std::abort();
+    if (values.ok() && values->size() != json->size()) std::abort();
     return 0;
 }

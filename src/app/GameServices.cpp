@@ -107,8 +107,8 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
         Log::Warning(message);
     };
     auto config = sdk::LocalRemoteConfig::Create(std::move(remote));
-    if (!config.config) return Fail(config.error);
-    world.Provide<sdk::RemoteConfig>(std::make_shared<TrackedRemoteConfig>(config.config, services.work));
+    if (!config) return Fail(config.error());
+    world.Provide<sdk::RemoteConfig>(std::make_shared<TrackedRemoteConfig>(*config, services.work));
 
     game::LocalAdSdkOptions ads;
     ads.adsDataDirectory = adsDir;

@@ -86,8 +86,8 @@ TEST(SdkWork, RemoteConfigCallsWithAndWithoutContinuationsAreCountedToTheirEnd) 
     options.source = (dir.Path() / "remote.json").string();
     options.dispatcher = tracker->MakeDispatcher(queue);
     auto made = sdk::LocalRemoteConfig::Create(options);
-    ASSERT_TRUE(made.config) << made.error;
-    TrackedRemoteConfig config(made.config, tracker);
+    ASSERT_TRUE(made) << made.error();
+    TrackedRemoteConfig config(*made, tracker);
 
     auto fetch = config.Fetch(0ms);  // no continuation: still counted
     bool activated = false;

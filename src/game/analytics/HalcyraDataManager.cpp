@@ -70,13 +70,13 @@ void HalcyraDataManager::ApplyChanges() {
     if (!isFirebaseInitialized || firebaseRemoteConfig == nullptr) return;
     const std::string text = firebaseRemoteConfig->GetString(kAdsDataKey);
     if (text.empty()) return;
-    ServerGameDataParse parsed = ServerGameData::Parse(text);
-    if (!parsed.ok) {
+    Result<ServerGameData> parsed = ServerGameData::Parse(text);
+    if (!parsed) {
         Log::Error(std::string("HalcyraDataManager: remote \"") + kAdsDataKey +
-                   "\" refused, switches unchanged: " + parsed.error);
+                   "\" refused, switches unchanged: " + parsed.error());
         return;
     }
-    _ServerGameData = parsed.data;
+    _ServerGameData = *parsed;
     if (debugChangeString) Log::Error("Firebase Config: " + _ServerGameData.ToJson());
 }
 

@@ -24,31 +24,19 @@ constexpr std::array<Field, 8> kFields{{
 
 }  // namespace
 
-ServerGameDataParse ServerGameData::Parse(std::string_view text, const sdk::JsonReadLimits& limits) {
-    ServerGameDataParse result;
-    sdk::JsonReadResult json = sdk::ReadRemoteJson(text, limits);
-    if (!json.ok) {
-        result.error = std::move(json.error);
-        return result;
-    }
-    if (!json.value.is_object()) {
-        result.error = "document is not a JSON object";
-        return result;
-    }
+Result<ServerGameData> ServerGameData::Parse(std::string_view text, const sdk::JsonReadLimits& limits) {
+    Result<nlohmann::json> json = sdk::ReadRemoteJson(text, limits);
+    if (!json) return Failure{json.error()};
+    if (!json->is_object()) return Failure{"document is not a JSON object"};
     ServerGameData parsed;
     for (const Field& field : kFields) {
-        auto it = json.value.find(field.key);
-        if (it == json.value.end()) continue;
+        auto it = json->find(field.key);
+        if (it == json->end()) continue;
         // A half-understood record would switch ads on or off by accident; refuse it whole.
-        if (!it->is_boolean()) {
-            result.error = std::string("value of \"") + field.key + "\" is not true or false";
-            return result;
-        }
+        if (!it->is_boolean()) return Failure{std::string("value of \"") + field.key + "\" is not true or false"};
         parsed.*field.member = it->get<bool>();
     }
-    result.ok = true;
-    result.data = parsed;
-    return result;
+    return parsed;
 }
 
 std::string ServerGameData::ToJson() const {

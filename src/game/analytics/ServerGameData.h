@@ -7,11 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
 #include "sdk/remoteconfig/RemoteJsonReader.h"
 
 namespace dp::game {
-
-struct ServerGameDataParse;
 
 class ServerGameData {
 public:
@@ -27,18 +26,12 @@ public:
     // Reads the record from remote text. Refuses, with a reason, text that is not JSON, too
     // large or too deeply nested for `limits`, not an object, or that gives one of the eight
     // switches a value other than true or false.
-    static ServerGameDataParse Parse(std::string_view text, const sdk::JsonReadLimits& limits = {});
+    static Result<ServerGameData> Parse(std::string_view text, const sdk::JsonReadLimits& limits = {});
 
     // Compact JSON with all eight keys in declaration order, e.g. {"isAdmobEnable":false,...}.
     std::string ToJson() const;
 
     bool operator==(const ServerGameData&) const = default;
-};
-
-struct ServerGameDataParse {
-    bool ok = false;
-    ServerGameData data;  // the parsed record when ok, the built-in defaults otherwise
-    std::string error;    // why the text was refused when not ok
 };
 
 }  // namespace dp::game

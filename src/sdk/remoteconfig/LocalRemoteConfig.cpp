@@ -13,23 +13,26 @@ bool IsHttpUrl(const std::string& source) {
 
 }  // namespace
 
-LocalRemoteConfig::CreateResult LocalRemoteConfig::Create(LocalRemoteConfigOptions options) {
+Result<std::shared_ptr<LocalRemoteConfig>> LocalRemoteConfig::Create(LocalRemoteConfigOptions options) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDirectory, ec);
     if (ec || !std::filesystem::is_directory(options.dataDirectory, ec)) {
-        return {nullptr, "remote config: data directory cannot be created: " + ec.message()};
+        return Failure{"remote config: data directory cannot be created: " + ec.message()};
     }
-    return {std::make_shared<LocalRemoteConfig>(std::move(options)), {}};
+    return std::make_shared<LocalRemoteConfig>(std::move(options));
 }
 
 LocalRemoteConfig::LocalRemoteConfig(LocalRemoteConfigOptions options)
     : options_(std::move(options)), store_(options_.dataDirectory) {
-    std::string error;
-    fetched_ = store_.LoadFetched(&error);
-    if (!error.empty()) Report("remote config: " + error + "; ignoring it");
-    error.clear();
-    if (auto active = store_.LoadActive(&error)) active_ = std::move(*active);
-    if (!error.empty()) Report("remote config: " + error + "; ignoring it");
+    if (Result<std::optional<StoredValues>> fetched = store_.LoadFetched())
+        fetched_ = std::move(*fetched);
+    else
+        Report("remote config: " + fetched.error() + "; ignoring it");
+    if (Result<std::optional<StoredValues>> active = store_.LoadActive()) {
+        if (*active) active_ = std::move(**active);
+    } else {
+        Report("remote config: " + active.error() + "; ignoring it");
+    }
     worker_ = std::thread([this] { RunWorker(); });
 }
 
@@ -132,23 +135,22 @@ void LocalRemoteConfig::DoFetch(std::chrono::milliseconds cacheExpiration, std::
             return;
         }
     }
-    std::string body;
-    std::string error;
-    if (!DownloadDocument(&body, &error)) {
-        Report("remote config: fetch failed: " + error);
-        operation.Complete(abort_.load() ? OperationOutcome::Cancelled : OperationOutcome::Failed, error);
+    Result<std::string> body = DownloadDocument();
+    if (!body) {
+        Report("remote config: fetch failed: " + body.error());
+        operation.Complete(abort_.load() ? OperationOutcome::Cancelled : OperationOutcome::Failed, body.error());
         return;
     }
-    RemoteValuesResult parsed = ReadRemoteValues(body, options_.limits);
-    if (!parsed.ok) {
-        Report("remote config: fetched document refused: " + parsed.error);
-        operation.Complete(OperationOutcome::Failed, parsed.error);
+    Result<std::map<std::string, std::string>> parsed = ReadRemoteValues(*body, options_.limits);
+    if (!parsed) {
+        Report("remote config: fetched document refused: " + parsed.error());
+        operation.Complete(OperationOutcome::Failed, parsed.error());
         return;
     }
-    StoredValues fresh{std::move(parsed.values), askedAtMs};
-    if (!store_.SaveFetched(fresh, &error)) {
-        Report("remote config: " + error);
-        operation.Complete(OperationOutcome::Failed, error);
+    StoredValues fresh{std::move(*parsed), askedAtMs};
+    if (Result<> saved = store_.SaveFetched(fresh); !saved) {
+        Report("remote config: " + saved.error());
+        operation.Complete(OperationOutcome::Failed, saved.error());
         return;
     }
     {
@@ -169,10 +171,9 @@ void LocalRemoteConfig::DoActivate(RemoteConfigOperation& operation) {
         }
         candidate = *fetched_;
     }
-    std::string error;
-    if (!store_.SaveActive(candidate, &error)) {
-        Report("remote config: " + error);
-        operation.Complete(OperationOutcome::Failed, error);
+    if (Result<> saved = store_.SaveActive(candidate); !saved) {
+        Report("remote config: " + saved.error());
+        operation.Complete(OperationOutcome::Failed, saved.error());
         return;
     }
     {
@@ -182,22 +183,16 @@ void LocalRemoteConfig::DoActivate(RemoteConfigOperation& operation) {
     operation.Complete(OperationOutcome::Succeeded, {}, true);
 }
 
-bool LocalRemoteConfig::DownloadDocument(std::string* body, std::string* error) {
+Result<std::string> LocalRemoteConfig::DownloadDocument() {
     const std::string& source = options_.source;
-    if (source.empty()) {
-        *error = "no source configured";
-        return false;
-    }
-    if (IsHttpUrl(source)) return DownloadHttp(body, error);
-    if (source.rfind("file://", 0) == 0) return ReadFile(source.substr(7), body, error);
-    if (source.find("://") != std::string::npos) {
-        *error = "unsupported source scheme";
-        return false;
-    }
-    return ReadFile(source, body, error);
+    if (source.empty()) return Failure{"no source configured"};
+    if (IsHttpUrl(source)) return DownloadHttp();
+    if (source.rfind("file://", 0) == 0) return ReadFile(source.substr(7));
+    if (source.find("://") != std::string::npos) return Failure{"unsupported source scheme"};
+    return ReadFile(source);
 }
 
-bool LocalRemoteConfig::DownloadHttp(std::string* body, std::string* error) {
+Result<std::string> LocalRemoteConfig::DownloadHttp() {
     HttpRequest request;
     request.url = options_.source;
     request.timeout = EffectiveTimeout();
@@ -211,36 +206,22 @@ bool LocalRemoteConfig::DownloadHttp(std::string* body, std::string* error) {
     case HttpFailure::None:
         break;
     case HttpFailure::InvalidUrl:
-        *error = "source URL is not valid";
-        return false;
+        return Failure{"source URL is not valid"};
     case HttpFailure::TooLarge:
-        *error = "document is larger than " + std::to_string(request.maxBodyBytes) + " bytes";
-        return false;
+        return Failure{"document is larger than " + std::to_string(request.maxBodyBytes) + " bytes"};
     case HttpFailure::TimedOut:
-        *error = "timed out";
-        return false;
+        return Failure{"timed out"};
     default:
-        *error = response.error;
-        return false;
+        return Failure{response.error};
     }
-    if (response.status != 200) {
-        *error = "server answered HTTP " + std::to_string(response.status);
-        return false;
-    }
-    *body = std::move(response.body);
-    return true;
+    if (response.status != 200) return Failure{"server answered HTTP " + std::to_string(response.status)};
+    return std::move(response.body);
 }
 
-bool LocalRemoteConfig::ReadFile(const std::string& path, std::string* body, std::string* error) {
+Result<std::string> LocalRemoteConfig::ReadFile(const std::string& path) {
     // A folder, a FIFO or a device named as the source says so, rather than reading as an
     // empty document (or waiting on a FIFO's writer).
-    Result<std::string> read = ReadFileBounded(path, options_.limits.maxBytes);
-    if (!read) {
-        *error = read.error();
-        return false;
-    }
-    *body = std::move(*read);
-    return true;
+    return ReadFileBounded(path, options_.limits.maxBytes);
 }
 
 std::chrono::milliseconds LocalRemoteConfig::EffectiveTimeout() const {

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "base/Result.h"
 #include "sdk/net/HttpClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/remoteconfig/RemoteConfigStore.h"
@@ -41,13 +42,9 @@ struct LocalRemoteConfigOptions {
 
 class LocalRemoteConfig final : public RemoteConfig {
 public:
-    struct CreateResult {
-        std::shared_ptr<LocalRemoteConfig> config;  // empty on failure
-        std::string error;
-    };
     // Fails only when the data directory cannot be created. Damaged stored files are
     // reported through the log and treated as absent.
-    static CreateResult Create(LocalRemoteConfigOptions options);
+    static Result<std::shared_ptr<LocalRemoteConfig>> Create(LocalRemoteConfigOptions options);
 
     explicit LocalRemoteConfig(LocalRemoteConfigOptions options);
     ~LocalRemoteConfig() override;
@@ -76,9 +73,9 @@ private:
     void Finish(Job& job);
     void DoFetch(std::chrono::milliseconds cacheExpiration, std::int64_t askedAtMs, RemoteConfigOperation& operation);
     void DoActivate(RemoteConfigOperation& operation);
-    bool DownloadDocument(std::string* body, std::string* error);
-    bool DownloadHttp(std::string* body, std::string* error);
-    bool ReadFile(const std::string& path, std::string* body, std::string* error);
+    Result<std::string> DownloadDocument();
+    Result<std::string> DownloadHttp();
+    Result<std::string> ReadFile(const std::string& path);
     std::chrono::milliseconds EffectiveTimeout() const;
     std::int64_t NowMs() const;
     void Report(const std::string& message) const;

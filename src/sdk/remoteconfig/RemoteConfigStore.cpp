@@ -15,10 +15,6 @@
 namespace dp::sdk {
 namespace {
 
-void SetError(std::string* error, std::string text) {
-    if (error) *error = std::move(text);
-}
-
 // Writes all bytes and fsyncs, so the rename below never publishes an empty file.
 bool WriteDurably(const std::filesystem::path& path, const std::string& bytes) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -50,21 +46,13 @@ bool SyncDirectory(const std::filesystem::path& directory) {
 
 RemoteConfigStore::RemoteConfigStore(std::filesystem::path dataDirectory) : directory_(std::move(dataDirectory)) {}
 
-std::optional<StoredValues> RemoteConfigStore::LoadFetched(std::string* error) const {
-    return Load(kFetchedFileName, error);
-}
+Result<std::optional<StoredValues>> RemoteConfigStore::LoadFetched() const { return Load(kFetchedFileName); }
 
-std::optional<StoredValues> RemoteConfigStore::LoadActive(std::string* error) const {
-    return Load(kActiveFileName, error);
-}
+Result<std::optional<StoredValues>> RemoteConfigStore::LoadActive() const { return Load(kActiveFileName); }
 
-bool RemoteConfigStore::SaveFetched(const StoredValues& values, std::string* error) const {
-    return Save(kFetchedFileName, values, error);
-}
+Result<> RemoteConfigStore::SaveFetched(const StoredValues& values) const { return Save(kFetchedFileName, values); }
 
-bool RemoteConfigStore::SaveActive(const StoredValues& values, std::string* error) const {
-    return Save(kActiveFileName, values, error);
-}
+Result<> RemoteConfigStore::SaveActive(const StoredValues& values) const { return Save(kActiveFileName, values); }
 
 // A damaged record is kept beside the good ones for a look; the next save starts afresh.
 static std::string SetAside(const std::filesystem::path& path, const std::string& why) {
@@ -77,50 +65,43 @@ static std::string SetAside(const std::filesystem::path& path, const std::string
     return path.filename().string() + " " + why + "; set aside as " + aside.filename().string();
 }
 
-std::optional<StoredValues> RemoteConfigStore::Load(const char* fileName, std::string* error) const {
+Result<std::optional<StoredValues>> RemoteConfigStore::Load(const char* fileName) const {
     const std::filesystem::path path = directory_ / fileName;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!std::filesystem::exists(path, ec)) return std::optional<StoredValues>();
     constexpr std::uintmax_t kMaxBytes = 64 * 1024 * 1024;
     if (std::filesystem::is_directory(path, ec)) {
-        SetError(error, SetAside(path, "is not a file"));
-        return std::nullopt;
+        return Failure{SetAside(path, "is not a file")};
     }
     if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
-        SetError(error, SetAside(path, "is damaged: larger than " + std::to_string(kMaxBytes) + " bytes"));
-        return std::nullopt;
+        return Failure{SetAside(path, "is damaged: larger than " + std::to_string(kMaxBytes) + " bytes")};
     }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        SetError(error, std::string(fileName) + " cannot be opened");
-        return std::nullopt;
+        return Failure{std::string(fileName) + " cannot be opened"};
     }
     std::ostringstream text;
     text << in.rdbuf();
     // Our own file, but read with the same caps: a damaged disk is outside input too.
     JsonReadLimits limits;
     limits.maxBytes = kMaxBytes;
-    JsonReadResult json = ReadRemoteJson(text.str(), limits);
-    if (!json.ok || !json.value.is_object() || !json.value.contains("values") ||
-        !json.value["values"].is_object()) {
-        SetError(error, SetAside(path, "is damaged" + (json.ok ? std::string() : ": " + json.error)));
-        return std::nullopt;
-    }
+    Result<nlohmann::json> json = ReadRemoteJson(text.str(), limits);
+    if (!json || !json->is_object() || !json->contains("values") || !(*json)["values"].is_object())
+        return Failure{SetAside(path, "is damaged" + (json ? std::string() : ": " + json.error()))};
     StoredValues stored;
-    if (json.value.contains("fetched_at_ms") && json.value["fetched_at_ms"].is_number_integer()) {
-        stored.fetchedAtMs = json.value["fetched_at_ms"].get<std::int64_t>();
+    if (json->contains("fetched_at_ms") && (*json)["fetched_at_ms"].is_number_integer()) {
+        stored.fetchedAtMs = (*json)["fetched_at_ms"].get<std::int64_t>();
     }
-    for (const auto& [key, value] : json.value["values"].items()) {
+    for (const auto& [key, value] : (*json)["values"].items()) {
         if (!value.is_string()) {
-            SetError(error, SetAside(path, "is damaged: a value is not text"));
-            return std::nullopt;
+            return Failure{SetAside(path, "is damaged: a value is not text")};
         }
         stored.values.emplace(key, value.get<std::string>());
     }
-    return stored;
+    return std::optional<StoredValues>(std::move(stored));
 }
 
-bool RemoteConfigStore::Save(const char* fileName, const StoredValues& values, std::string* error) const {
+Result<> RemoteConfigStore::Save(const char* fileName, const StoredValues& values) const {
     std::error_code ec;
     std::filesystem::create_directories(directory_, ec);
     nlohmann::json doc;
@@ -130,28 +111,24 @@ bool RemoteConfigStore::Save(const char* fileName, const StoredValues& values, s
     try {
         bytes = doc.dump(2) + "\n";
     } catch (const std::exception& e) {  // invalid UTF-8 cannot come from a parsed document
-        SetError(error, std::string(fileName) + " cannot be written: " + e.what());
-        return false;
+        return Failure{std::string(fileName) + " cannot be written: " + e.what()};
     }
     const std::filesystem::path target = directory_ / fileName;
     std::filesystem::path temp = target;
     temp += ".tmp";
     if (!WriteDurably(temp, bytes)) {
         std::filesystem::remove(temp, ec);
-        SetError(error, std::string(fileName) + " cannot be written");
-        return false;
+        return Failure{std::string(fileName) + " cannot be written"};
     }
     std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::filesystem::remove(temp, ec);
-        SetError(error, std::string(fileName) + " cannot be replaced");
-        return false;
+        return Failure{std::string(fileName) + " cannot be replaced"};
     }
     if (!SyncDirectory(directory_)) {
-        SetError(error, std::string(fileName) + " was replaced but its folder cannot be synced");
-        return false;
+        return Failure{std::string(fileName) + " was replaced but its folder cannot be synced"};
     }
-    return true;
+    return {};
 }
 
 }  // namespace dp::sdk

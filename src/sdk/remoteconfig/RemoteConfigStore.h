@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
+
 namespace dp::sdk {
 
 struct StoredValues {
@@ -23,17 +25,17 @@ public:
 
     explicit RemoteConfigStore(std::filesystem::path dataDirectory);
 
-    // Empty when the file does not exist; error text when it exists but cannot be read.
-    std::optional<StoredValues> LoadFetched(std::string* error) const;
-    std::optional<StoredValues> LoadActive(std::string* error) const;
-    bool SaveFetched(const StoredValues& values, std::string* error) const;
-    bool SaveActive(const StoredValues& values, std::string* error) const;
+    // No values when the file does not exist; a failure when it exists but cannot be read.
+    Result<std::optional<StoredValues>> LoadFetched() const;
+    Result<std::optional<StoredValues>> LoadActive() const;
+    Result<> SaveFetched(const StoredValues& values) const;
+    Result<> SaveActive(const StoredValues& values) const;
 
     const std::filesystem::path& Directory() const { return directory_; }
 
 private:
-    std::optional<StoredValues> Load(const char* fileName, std::string* error) const;
-    bool Save(const char* fileName, const StoredValues& values, std::string* error) const;
+    Result<std::optional<StoredValues>> Load(const char* fileName) const;
+    Result<> Save(const char* fileName, const StoredValues& values) const;
 
     std::filesystem::path directory_;
 };

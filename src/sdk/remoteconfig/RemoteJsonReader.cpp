@@ -37,52 +37,32 @@ bool DepthWithin(std::string_view text, int maxDepth) {
 
 }  // namespace
 
-JsonReadResult ReadRemoteJson(std::string_view text, const JsonReadLimits& limits) {
-    JsonReadResult result;
+Result<nlohmann::json> ReadRemoteJson(std::string_view text, const JsonReadLimits& limits) {
     if (text.size() > limits.maxBytes) {
-        result.error = "document is " + std::to_string(text.size()) + " bytes, more than the limit of " +
-                       std::to_string(limits.maxBytes);
-        return result;
+        return Failure{"document is " + std::to_string(text.size()) + " bytes, more than the limit of " +
+                       std::to_string(limits.maxBytes)};
     }
-    if (!DepthWithin(text, limits.maxDepth)) {
-        result.error = "document nests deeper than " + std::to_string(limits.maxDepth) + " levels";
-        return result;
-    }
+    if (!DepthWithin(text, limits.maxDepth))
+        return Failure{"document nests deeper than " + std::to_string(limits.maxDepth) + " levels"};
     try {
         nlohmann::json value = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-        if (value.is_discarded()) {
-            result.error = "document is not valid JSON";
-            return result;
-        }
-        result.value = std::move(value);
-        result.ok = true;
+        if (value.is_discarded()) return Failure{"document is not valid JSON"};
+        return value;
     } catch (const std::exception& e) {  // allocation failure is the only way here
-        result.error = std::string("document could not be read: ") + e.what();
+        return Failure{std::string("document could not be read: ") + e.what()};
     }
-    return result;
 }
 
-RemoteValuesResult ReadRemoteValues(std::string_view text, const JsonReadLimits& limits) {
-    RemoteValuesResult result;
-    JsonReadResult json = ReadRemoteJson(text, limits);
-    if (!json.ok) {
-        result.error = std::move(json.error);
-        return result;
+Result<std::map<std::string, std::string>> ReadRemoteValues(std::string_view text, const JsonReadLimits& limits) {
+    Result<nlohmann::json> json = ReadRemoteJson(text, limits);
+    if (!json) return Failure{json.error()};
+    if (!json->is_object()) return Failure{"document is not a JSON object"};
+    std::map<std::string, std::string> values;
+    for (const auto& [key, value] : json->items()) {
+        if (!value.is_string()) return Failure{"value of " + Quoted(key) + " is not a string"};
+        values.emplace(key, value.get<std::string>());
     }
-    if (!json.value.is_object()) {
-        result.error = "document is not a JSON object";
-        return result;
-    }
-    for (const auto& [key, value] : json.value.items()) {
-        if (!value.is_string()) {
-            result.error = "value of " + Quoted(key) + " is not a string";
-            result.values.clear();
-            return result;
-        }
-        result.values.emplace(key, value.get<std::string>());
-    }
-    result.ok = true;
-    return result;
+    return values;
 }
 
 }  // namespace dp::sdk

@@ -10,6 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/Result.h"
+
 namespace dp::sdk {
 
 struct JsonReadLimits {
@@ -17,22 +19,11 @@ struct JsonReadLimits {
     int maxDepth = 32;                   // nested arrays/objects; the top level counts as 1
 };
 
-struct JsonReadResult {
-    bool ok = false;
-    nlohmann::json value;  // the document when ok
-    std::string error;     // why it was refused when not ok
-};
-
 // Parses any JSON value within the limits.
-JsonReadResult ReadRemoteJson(std::string_view text, const JsonReadLimits& limits = {});
-
-struct RemoteValuesResult {
-    bool ok = false;
-    std::map<std::string, std::string> values;  // key -> text value when ok
-    std::string error;
-};
+Result<nlohmann::json> ReadRemoteJson(std::string_view text, const JsonReadLimits& limits = {});
 
 // Reads a remote configuration document: one JSON object whose every value is a string.
-RemoteValuesResult ReadRemoteValues(std::string_view text, const JsonReadLimits& limits = {});
+// Gives key -> text value.
+Result<std::map<std::string, std::string>> ReadRemoteValues(std::string_view text, const JsonReadLimits& limits = {});
 
 }  // namespace dp::sdk

@@ -87,8 +87,8 @@ struct Launch {
         // into a timed-out fetch. The down-server cases fail fast on a refused connection.
         options.defaultFetchTimeout = 30s;
         auto created = sdk::LocalRemoteConfig::Create(options);
-        EXPECT_TRUE(created.config) << created.error;
-        client = created.config;
+        EXPECT_TRUE(created) << created.error();
+        client = std::move(created).value_or(nullptr);
         remote = std::make_shared<CountingRemoteConfig>(client);
         world.Provide<sdk::RemoteConfig>(remote);
         manager = &world.CreateObject("HalcyraDataManager").AddComponent<HalcyraDataManager>();

@@ -38,11 +38,11 @@ TEST(ServerGameDataJson, EveryFieldRoundTripsThroughItsOwnKey) {
                           &d.isAppOpenAdShow,    &d.isBannerAdShow,         &d.isInterstialAdShow,
                           &d.isPubscaleMenuAdShow, &d.isGadsMeInArenaAdShow};
         *fields[i] = true;
-        ServerGameDataParse parsed = ServerGameData::Parse(d.ToJson());
-        ASSERT_TRUE(parsed.ok) << parsed.error;
-        EXPECT_EQ(parsed.data, d) << "field " << i;
+        Result<ServerGameData> parsed = ServerGameData::Parse(d.ToJson());
+        ASSERT_TRUE(parsed.ok()) << parsed.error();
+        EXPECT_EQ(*parsed, d) << "field " << i;
     }
-    EXPECT_EQ(ServerGameData::Parse(AllTrue().ToJson()).data, AllTrue());
+    EXPECT_EQ(*ServerGameData::Parse(AllTrue().ToJson()), AllTrue());
 }
 
 TEST(ServerGameDataParse, StartsFromBuiltInDefaultsAndIgnoresOtherKeys) {
@@ -64,9 +64,9 @@ TEST(ServerGameDataParse, StartsFromBuiltInDefaultsAndIgnoresOtherKeys) {
         {"whitespace around", " \n{ \"isInterstialAdShow\" : true }\t", onlyInterstitial},
     };
     for (const Case& c : cases) {
-        ServerGameDataParse parsed = ServerGameData::Parse(c.text);
-        ASSERT_TRUE(parsed.ok) << c.name << ": " << parsed.error;
-        EXPECT_EQ(parsed.data, c.expected) << c.name;
+        Result<ServerGameData> parsed = ServerGameData::Parse(c.text);
+        ASSERT_TRUE(parsed.ok()) << c.name << ": " << parsed.error();
+        EXPECT_EQ(*parsed, c.expected) << c.name;
     }
 }
 
@@ -89,9 +89,9 @@ TEST(ServerGameDataParse, RefusesWhatIsNotARecordAndSaysWhy) {
         {"thousands deep", std::string(5000, '[') + std::string(5000, ']'), "deeper"},
     };
     for (const Case& c : cases) {
-        ServerGameDataParse parsed = ServerGameData::Parse(c.text);
-        EXPECT_FALSE(parsed.ok) << c.name;
-        EXPECT_NE(parsed.error.find(c.reasonPart), std::string::npos) << c.name << ": " << parsed.error;
+        Result<ServerGameData> parsed = ServerGameData::Parse(c.text);
+        EXPECT_FALSE(parsed.ok()) << c.name;
+        EXPECT_NE(parsed.error().find(c.reasonPart), std::string::npos) << c.name << ": " << parsed.error();
     }
 }
 

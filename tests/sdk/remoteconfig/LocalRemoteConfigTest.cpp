@@ -39,8 +39,8 @@ protected:
         };
         options.defaultFetchTimeout = 2s;
         auto created = LocalRemoteConfig::Create(options);
-        EXPECT_TRUE(created.config) << created.error;
-        return created.config;
+        EXPECT_TRUE(created) << created.error();
+        return std::move(created).value_or(nullptr);
     }
 
     // Runs op to completion the way the game does: polls once per "frame" on this thread.
@@ -365,7 +365,7 @@ TEST(RemoteConfigDefaultInstance, HoldsWhatTheHostInstalled) {
     TempDir dir;
     LocalRemoteConfigOptions options;
     options.dataDirectory = dir.Path();
-    auto config = LocalRemoteConfig::Create(options).config;
+    auto config = LocalRemoteConfig::Create(options).value_or(nullptr);
     RemoteConfig::SetDefaultInstance(config);
     EXPECT_EQ(RemoteConfig::DefaultInstance(), config);
     RemoteConfig::SetDefaultInstance(nullptr);
@@ -378,8 +378,8 @@ TEST(LocalRemoteConfigCreate, FailsWhenDataDirectoryCannotBeMade) {
     LocalRemoteConfigOptions options;
     options.dataDirectory = blocker / "sub";
     auto created = LocalRemoteConfig::Create(options);
-    EXPECT_EQ(created.config, nullptr);
-    EXPECT_NE(created.error.find("data directory"), std::string::npos);
+    EXPECT_FALSE(created.ok());
+    EXPECT_NE(created.error().find("data directory"), std::string::npos);
 }
 
 }  // namespace
@@ -398,17 +398,17 @@ TEST(RemoteConfigExampleDocument, IsAValidDocumentWithAnAdsDataRecord) {
     options.dataDirectory = dir.Path();
     options.source = (std::filesystem::path(sourceDir) / "data/remoteconfig/remote-config.json").string();
     options.dispatcher = queue.Dispatcher();
-    auto config = LocalRemoteConfig::Create(options).config;
+    auto config = LocalRemoteConfig::Create(options).value_or(nullptr);
     auto fetch = config->Fetch(std::chrono::milliseconds(0));
     ASSERT_TRUE(queue.PumpUntil([&] { return fetch->IsCompleted(); }));
     ASSERT_TRUE(fetch->Succeeded()) << fetch->Error();
     auto activate = config->Activate();
     ASSERT_TRUE(queue.PumpUntil([&] { return activate->IsCompleted(); }));
-    JsonReadResult record = ReadRemoteJson(config->GetString("AdsData"));
-    ASSERT_TRUE(record.ok) << record.error;
-    ASSERT_TRUE(record.value.is_object());
-    EXPECT_EQ(record.value.size(), 8u);
-    for (const auto& [key, value] : record.value.items()) EXPECT_TRUE(value.is_boolean()) << key;
+    Result<nlohmann::json> record = ReadRemoteJson(config->GetString("AdsData"));
+    ASSERT_TRUE(record.ok()) << record.error();
+    ASSERT_TRUE(record->is_object());
+    EXPECT_EQ(record->size(), 8u);
+    for (const auto& [key, value] : record->items()) EXPECT_TRUE(value.is_boolean()) << key;
 }
 
 }  // namespace

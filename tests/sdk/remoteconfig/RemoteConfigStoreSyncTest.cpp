@@ -69,11 +69,10 @@ TEST(RemoteConfigStore, EachSaveSyncsTheFolderAfterRenamingTheRecordIntoIt) {
             events.clear();
         }
         recording.store(true);
-        std::string error;
-        const bool saved = std::string(name) == RemoteConfigStore::kActiveFileName ? store.SaveActive(values, &error)
-                                                                                    : store.SaveFetched(values, &error);
+        const Result<> saved = std::string(name) == RemoteConfigStore::kActiveFileName ? store.SaveActive(values)
+                                                                                        : store.SaveFetched(values);
         recording.store(false);
-        ASSERT_TRUE(saved) << error;
+        ASSERT_TRUE(saved) << saved.error();
         std::lock_guard lock(eventsMutex);
         const std::string renamed = "rename " + (folder / name).string();
         const std::string synced = "sync dir " + folder.string();

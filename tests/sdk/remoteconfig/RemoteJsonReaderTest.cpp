@@ -29,45 +29,44 @@ TEST(RemoteJsonReader, ReadsOnlyObjectsOfTextValues) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        RemoteValuesResult result = ReadRemoteValues(c.text);
-        EXPECT_EQ(result.ok, c.ok) << result.error;
+        Result<std::map<std::string, std::string>> result = ReadRemoteValues(c.text);
+        EXPECT_EQ(result.ok(), c.ok) << result.error();
         if (c.ok) continue;
-        EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << result.error;
-        EXPECT_TRUE(result.values.empty());
+        EXPECT_NE(result.error().find(c.errorPart), std::string::npos) << result.error();
     }
 }
 
 TEST(RemoteJsonReader, KeepsValueTextExactly) {
     const std::string inner = R"({"isInterstialAdShow":true,"x":"\u00e9"})";
     nlohmann::json doc = {{"AdsData", inner}};
-    RemoteValuesResult result = ReadRemoteValues(doc.dump());
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.values.at("AdsData"), inner);
+    Result<std::map<std::string, std::string>> result = ReadRemoteValues(doc.dump());
+    ASSERT_TRUE(result.ok()) << result.error();
+    EXPECT_EQ(result->at("AdsData"), inner);
 }
 
 TEST(RemoteJsonReader, SizeCapIsInclusive) {
     JsonReadLimits limits;
     limits.maxBytes = 12;
-    EXPECT_TRUE(ReadRemoteJson(R"({"a":"1234"})", limits).ok);  // exactly 12 bytes
-    JsonReadResult over = ReadRemoteJson(R"({"a":"12345"})", limits);
-    EXPECT_FALSE(over.ok);
-    EXPECT_NE(over.error.find("more than the limit"), std::string::npos);
+    EXPECT_TRUE(ReadRemoteJson(R"({"a":"1234"})", limits).ok());  // exactly 12 bytes
+    Result<nlohmann::json> over = ReadRemoteJson(R"({"a":"12345"})", limits);
+    EXPECT_FALSE(over.ok());
+    EXPECT_NE(over.error().find("more than the limit"), std::string::npos);
 }
 
 TEST(RemoteJsonReader, DepthCapCountsBracketsOutsideStringsOnly) {
     JsonReadLimits limits;
     limits.maxDepth = 3;
-    EXPECT_TRUE(ReadRemoteJson("[[[1]]]", limits).ok);
-    EXPECT_FALSE(ReadRemoteJson("[[[[1]]]]", limits).ok);
-    EXPECT_FALSE(ReadRemoteJson(R"({"a":{"b":{"c":{}}}})", limits).ok);
+    EXPECT_TRUE(ReadRemoteJson("[[[1]]]", limits).ok());
+    EXPECT_FALSE(ReadRemoteJson("[[[[1]]]]", limits).ok());
+    EXPECT_FALSE(ReadRemoteJson(R"({"a":{"b":{"c":{}}}})", limits).ok());
     // Brackets and escaped quotes inside strings are text, not nesting.
-    EXPECT_TRUE(ReadRemoteJson(R"({"a":"[[[[{{{{\"[[[["})", limits).ok);
+    EXPECT_TRUE(ReadRemoteJson(R"({"a":"[[[[{{{{\"[[[["})", limits).ok());
     // A hostile document far deeper than any stack is refused, not parsed.
     std::string deep(200000, '[');
     deep += std::string(200000, ']');
-    JsonReadResult result = ReadRemoteJson(deep);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.error.find("deeper"), std::string::npos);
+    Result<nlohmann::json> result = ReadRemoteJson(deep);
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.error().find("deeper"), std::string::npos);
 }
 
 }  // namespace
