@@ -81,9 +81,13 @@ TEST(BallLevel, FirstKickAfterTheAdvertThenBothBallsLandInTheirGoals) {
     EXPECT_FALSE(Shooter(run).Shoot_ADIcon->ActiveSelf());
     EXPECT_FALSE(run.world.Find("Ball_0")->GetTransform().GetChild(0).GetObject().ActiveSelf()) << "the halo goes";
     EXPECT_TRUE(run.world.Find("Ball_1")->GetTransform().GetChild(0).GetObject().ActiveSelf());
+    EXPECT_FALSE(run.Visible("Toast_panel")) << "nothing to say while the ball flies";
     run.Seconds(3.1);
     EXPECT_FALSE(run.Visible("Ball_0")) << "Goal1 takes the first ball";
     EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 1");
+    // Wherever the camera looks, the goal says so.
+    EXPECT_TRUE(run.Visible("Toast_panel"));
+    EXPECT_EQ(run.TextOf("Toast_txt"), "GOAL!");
 
     KickBall(run, "Ball_1");
     EXPECT_EQ(run.RewardedShows(), 1) << "later kicks of the scene are free";

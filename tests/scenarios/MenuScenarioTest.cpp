@@ -235,6 +235,7 @@ TEST(MenuRewardCoins, FiftyCoinsForEachAdWatchedToTheEndAndNoneWithoutAnAd) {
     EXPECT_TRUE(run.Visible("NoAds"));
     EXPECT_EQ(run.TextOf("Coins_Text"), "0");
     EXPECT_EQ(run.store->GetInt("Total Coins", 0), 0);
+    EXPECT_FALSE(run.Visible("Toast_panel")) << "no coins, no cue";
 
     for (int watched = 1; watched <= 2; ++watched) {
         run.MakeRewardedReady();
@@ -243,7 +244,11 @@ TEST(MenuRewardCoins, FiftyCoinsForEachAdWatchedToTheEndAndNoneWithoutAnAd) {
         run.EarnReward();
         EXPECT_EQ(run.store->GetInt("Total Coins", 0), 50 * watched);
         EXPECT_EQ(run.TextOf("Coins_Text"), std::to_string(50 * watched));
-        run.Seconds(1.1);  // the dim background of the full-screen ad goes
+        // The coins say they came, by the counter, for a moment.
+        EXPECT_TRUE(run.Visible("Toast_panel"));
+        EXPECT_EQ(run.TextOf("Toast_txt"), "+50 COINS");
+        run.Seconds(2.0);
+        EXPECT_FALSE(run.Visible("Toast_panel"));
     }
     // Closed before the end: no reward reported, no coins.
     run.MakeRewardedReady();
@@ -252,6 +257,7 @@ TEST(MenuRewardCoins, FiftyCoinsForEachAdWatchedToTheEndAndNoneWithoutAnAd) {
     run.Frames(3);
     EXPECT_EQ(run.store->GetInt("Total Coins", 0), 100);
     EXPECT_EQ(run.RewardedShows(), 3);
+    EXPECT_FALSE(run.Visible("Toast_panel"));
 }
 
 TEST(MenuNativeAds, PlacementsFollowTheRemoteSwitchOnEntry) {

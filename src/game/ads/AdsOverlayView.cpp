@@ -112,6 +112,27 @@ void AdsOverlayView::OnCreate() {
     close_ = close;
     fullScreen_ = full;
     full.SetActive(false);
+
+    SceneObject& notice = world.CreateObject("AdNoReward", &root);
+    auto& noticeRect = notice.AddComponent<RectTransform>();
+    noticeRect.anchorMin = noticeRect.anchorMax = {0.5f, 0.5f};
+    noticeRect.anchoredPosition = {0.0f, 120.0f};
+    noticeRect.sizeDelta = {640.0f, 80.0f};
+    auto& noticeImage = notice.AddComponent<Image>();
+    noticeImage.color = {0.08f, 0.12f, 0.2f, 1.0f};
+    noticeImage.raycastTarget = false;  // a notice: the screen under it still takes presses
+    SceneObject& noticeText = world.CreateObject("AdNoReward_txt", &notice);
+    noticeText.AddComponent<RectTransform>().sizeDelta = {-32.0f, -12.0f};
+    noticeText.GetComponent<RectTransform>()->anchorMin = {0.0f, 0.0f};
+    noticeText.GetComponent<RectTransform>()->anchorMax = {1.0f, 1.0f};
+    Text& noticeLabel = noticeText.AddComponent<Text>();
+    noticeLabel.text = kNoRewardText;
+    noticeLabel.fontSize = 28.0f;
+    noticeLabel.FitBetween(14.0f, 28.0f);
+    noticeLabel.alignment = TextAlignment::MiddleCenter;
+    noticeLabel.color = {1.0f, 1.0f, 1.0f, 1.0f};
+    notice.SetActive(false);
+    noReward_ = notice;
 }
 
 bool AdsOverlayView::PressClose() {
@@ -138,9 +159,21 @@ void AdsOverlayView::RefreshFullScreen() {
     if (!overlay) {
         if (auto* direct = LocalDirect(GetWorld())) overlay = direct->FullScreenAd();
     }
+    const double now = GetWorld().GetTime().RealTimeSeconds();
+    if (noReward_ && noReward_->ActiveSelf() && now >= hideNoRewardAt_) noReward_->SetActive(false);
     if (!overlay) {
         if (fullScreen_->ActiveSelf()) fullScreen_->SetActive(false);
+        if (watchingRewarded_ && !rewardEarned_ && noReward_) {
+            noReward_->SetActive(true);
+            hideNoRewardAt_ = now + kNoRewardNoticeSeconds;
+        }
+        watchingRewarded_ = false;
         return;
+    }
+    if (overlay->rewarded) {
+        if (!watchingRewarded_) rewardEarned_ = false;
+        watchingRewarded_ = true;
+        rewardEarned_ = rewardEarned_ || overlay->rewardEarned;
     }
     if (!fullScreen_->ActiveSelf()) fullScreen_->SetActive(true);
     if (Text* title = title_ ? title_->GetComponent<Text>() : nullptr) title->text = overlay->title;

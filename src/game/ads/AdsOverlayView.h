@@ -2,7 +2,9 @@
 // Draws what the local ad SDKs put on screen, as widgets on a top-most canvas:
 //   the full-screen ad being shown (title, countdown, close button "AdClose_btn"; tapping
 //   the ad body "AdClick_btn" counts as a click), and the visible banners and medium
-//   rectangles of both sources, each at its anchor and size.
+//   rectangles of both sources, each at its anchor and size;
+//   after a rewarded ad closed before its end, a short notice "AdNoReward" that says why
+//   no reward came (the game itself is told nothing).
 // It reads the SDKs' overlay state every frame and holds none of its own. With scripted
 // SDKs (tests) there is nothing to draw and the widgets stay hidden.
 
@@ -20,6 +22,8 @@ class AdsOverlayView : public Component {
 public:
     static constexpr int kCanvasOrder = 1000;
     static constexpr int kViewSlots = 4;
+    static constexpr float kNoRewardNoticeSeconds = 2.5f;  // real time
+    static constexpr const char* kNoRewardText = "Closed before the end: no reward this time";
     // Density-independent pixels are the overlay canvas's units: it follows the screen width.
     static constexpr float kReferenceWidth = 1280.0f;
     static constexpr float kReferenceHeight = 720.0f;
@@ -51,6 +55,10 @@ private:
     Ref<SceneObject> countdown_;
     Ref<SceneObject> close_;
     std::vector<Ref<SceneObject>> views_;
+    Ref<SceneObject> noReward_;
+    bool watchingRewarded_ = false;  // a rewarded ad is up
+    bool rewardEarned_ = false;      // ... and it has been watched to its reward
+    double hideNoRewardAt_ = 0.0;
 };
 
 }  // namespace dp::game

@@ -10,6 +10,7 @@
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/Counters.h"
 #include "game/gameplay/SoundManager.h"
+#include "game/gameplay/Toast.h"
 #include "game/menus/GameSceneNames.h"
 
 namespace dp::game {
@@ -90,7 +91,11 @@ void MainMenu::GetCoinsOnReward() {
         KeyValueStore* store = world->Service<KeyValueStore>();
         if (store == nullptr) return;
         const std::int32_t total = AddToStoredCount(*store, "Total Coins", kRewardCoins);
-        if (MainMenu* me = self.Get(); me != nullptr && me->Coins_Text) me->Coins_Text->text = std::to_string(total);
+        MainMenu* me = self.Get();
+        if (me != nullptr && me->Coins_Text) me->Coins_Text->text = std::to_string(total);
+        // The coins arrive after the ad, when the player may not look at the counter: say so.
+        if (Toast* toast = Toast::Of(*world))
+            toast->Show("+" + std::to_string(kRewardCoins) + " COINS", me != nullptr ? me->RewardCoinsAudio : AudioClipPtr{});
     });
 }
 

@@ -32,6 +32,7 @@ public:
     Ref<Text> Coins_Text;
     AudioClipPtr Menu_Music;
     AudioClipPtr ButtonClickAudio;
+    AudioClipPtr RewardCoinsAudio;         // with the "+50 COINS" toast when the reward coins arrive
     Ref<SceneObject> pubscaleMenu;         // native-ad placement on the main panel
     Ref<SceneObject> pubscaleDailyReward;  // native-ad placement on the daily-rewards canvas
     // The settings panel's switch pictures, handed to the surviving sound manager on entry

@@ -1,4 +1,5 @@
 #include "game/scenes/ActorDressing.h"
+#include "game/scenes/GoalCue.h"
 
 #include <memory>
 #include <string>
@@ -99,6 +100,8 @@ Destroy& MakeGoalMouth(World& world, SceneObject& parent, const std::string& nam
     auto& box = mouth.AddComponent<BoxCollider>();
     box.isTrigger = true;
     box.size = {3.6f, 2.2f, 1.6f};
+    // Before the goal's own handler, which takes the ball out of play.
+    mouth.AddComponent<GoalCue>();
     auto& destroy = mouth.AddComponent<Destroy>();
     destroy.DestroyParticle = effect;
     return destroy;

@@ -380,6 +380,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
             gc.Tutorial_Hands.push_back(&hand);
         }
 
+        // Below the task counter, whose count the cues explain.
+        menu::AddToast(world, safe, {0.5f, 1.0f}, {0.0f, -140.0f}, {360.0f, 80.0f});
+
         SceneObject& navigation = Canvas(world, "HUD_NavigationCanvas", 1);
         navigation.AddComponent<RectTransform>().Stretch();
         auto& guide = navigation.AddComponent<HudNavigation>();

@@ -181,10 +181,13 @@ void BuildMainMenuScene(World& world, const std::vector<DailyReward>& rewards) {
         auto& menu = controller.AddComponent<MainMenu>();
         menu.Menu_Music = sounds.menuMusic;
         menu.ButtonClickAudio = sounds.click;
+        menu.RewardCoinsAudio = sounds.coins;
 
         SceneObject& canvas = SafeArea(Canvas(world, "MenuCanvas", 10));
         menu.Coins_Text = &AddCoinCounter(world, canvas, "Coins_Text", {0.0f, 1.0f}, {140.0f, -55.0f});
         BuildMainPanel(world, canvas, menu);
+        // Beside the coin counter, where the coins it announces go.
+        AddToast(world, canvas, {0.0f, 1.0f}, {430.0f, -55.0f}, {300.0f, 70.0f});
         BuildSettingsPanel(world, canvas, menu);
         BuildDailyRewardCanvas(world, menu, rewards);
     });

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/art/Sounds.h"
+#include "game/gameplay/Toast.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/ScreenLayout.h"
 
@@ -16,7 +17,8 @@ namespace dp::game::menu {
 
 const MenuSounds& SharedMenuSounds() {
     static const MenuSounds sounds{std::make_shared<const AudioClip>(MenuMusic()),
-                                   std::make_shared<const AudioClip>(ButtonClickSound())};
+                                   std::make_shared<const AudioClip>(ButtonClickSound()),
+                                   std::make_shared<const AudioClip>(CoinSound())};
     return sounds;
 }
 
@@ -114,6 +116,19 @@ Text& AddCoinCounter(World& world, SceneObject& parent, const std::string& name,
     AddImage(icon, kWhite, false).sprite = "IconCoin";
     SceneObject& number = Widget(world, tag, name + "_box", {0.0f, 0.5f}, {160.0f, 0.0f}, {130.0f, 60.0f});
     return AddLabel(world, number, name, "0", 34.0f, kSunYellow, TextAlignment::MiddleLeft);
+}
+
+Toast& AddToast(World& world, SceneObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    SceneObject& holder = Widget(world, parent, "Toast", anchor, position, size);
+    SceneObject& panel = FullScreen(world, holder, "Toast_panel");
+    AddImage(panel, palette::screen::kOverlayPanel, false).sprite = "Panel";
+    SceneObject& box = FullScreen(world, panel, "Toast_box");
+    box.GetComponent<RectTransform>()->sizeDelta = {-32.0f, -16.0f};
+    auto& toast = holder.AddComponent<Toast>();
+    toast.panel = panel;
+    toast.label = &AddLabel(world, box, "Toast_txt", "", 40.0f, kSunYellow);
+    panel.SetActive(false);
+    return toast;
 }
 
 void BuildMenuBackdrop(World& world) {

@@ -21,6 +21,10 @@ class SceneObject;
 class World;
 }  // namespace dp
 
+namespace dp::game {
+class Toast;
+}
+
 namespace dp::game::menu {
 
 // The menu builders name the screens' colours unqualified (menu::kDeepBlue, kInk, ...).
@@ -29,6 +33,7 @@ using namespace palette::screen;
 struct MenuSounds {
     AudioClipPtr menuMusic;
     AudioClipPtr click;
+    AudioClipPtr coins;  // coins arrive
 };
 // Generated once per process.
 const MenuSounds& SharedMenuSounds();
@@ -61,6 +66,9 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
                   glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec4 colour);
 // A coin icon and the number beside it, on a rounded tag; returns the number (object `name`).
 Text& AddCoinCounter(World& world, SceneObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position);
+
+// A toast (Toast.h) in `parent` at `anchor` + `position`, of `size` (reference units).
+Toast& AddToast(World& world, SceneObject& parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 
 // The park behind the menus: sun, water, pool and stands from a camera on the stands, a
 // dolphin leaping in the pool.

@@ -118,6 +118,36 @@ TEST_F(AdsTestSceneTest, ButtonsReachTheFacadeAndTheFullScreenAdIsDrawnUntilClos
             EXPECT_EQ(line.text.find(secret), std::string::npos) << "logged: " << line.text;
 }
 
+// A rewarded ad closed before its end says why nothing came; one watched to the end does not.
+TEST_F(AdsTestSceneTest, ARewardedAdClosedEarlySaysThatNoRewardCame) {
+    if (SourceDir().empty()) GTEST_SKIP() << "DP_SOURCE_DIR is not set";
+    Switches().isAdmobEnable = true;
+    RegisterAdsTestScene(world);
+    ASSERT_TRUE(world.LoadSceneNow(kAdsTestSceneName));
+    auto showRewarded = [&] {
+        ASSERT_TRUE(FramesUntil([&] { return MaxAdsManagerWrapper::Instance && Max().IsRewardedVideoAvailable(); }));
+        ASSERT_EQ(PressButton(world, "ShowRewardedVideo"), PressResult::Pressed);
+        ASSERT_TRUE(FramesUntil([&] { return Active("AdClick_btn"); }, 20));
+    };
+    for (bool watched : {false, true}) {
+        SCOPED_TRACE(watched ? "watched to the end" : "closed early");
+        showRewarded();
+        if (watched) {
+            ASSERT_TRUE(FramesUntil([&] {
+                const SceneObject* countdown = world.Find("AdCountdown_txt");
+                return countdown != nullptr && countdown->GetComponent<Text>()->text == "Reward earned";
+            }, 400));
+        }
+        ASSERT_TRUE(FramesUntil([&] { return Active("AdClose_btn"); }, 400));
+        ASSERT_EQ(PressButton(world, "AdClose_btn"), PressResult::Pressed);
+        ASSERT_TRUE(FramesUntil([&] { return !Active("AdClick_btn"); }, 20));
+        EXPECT_EQ(Active("AdNoReward"), !watched);
+        FramesUntil([&] { return !world.ApplicationPaused(); }, 20);
+        RunFor(AdsOverlayView::kNoRewardNoticeSeconds + 0.1);
+        EXPECT_FALSE(Active("AdNoReward")) << "the notice goes after a moment";
+    }
+}
+
 TEST_F(AdsTestSceneTest, RewardedButtonWithNothingLoadedShowsTheNotice) {
     if (SourceDir().empty()) GTEST_SKIP() << "DP_SOURCE_DIR is not set";
     RegisterAdsTestScene(world);
