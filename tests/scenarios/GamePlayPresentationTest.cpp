@@ -10,6 +10,10 @@
 #include "engine/animation/Animator.h"
 #include "engine/input/Input.h"
 #include "engine/math/Rotation.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/FreeLookRig.h"
+#include "game/art/Park.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HudNavigation.h"
 #include "engine/render/MeshRenderer.h"
@@ -90,6 +94,68 @@ TEST(GamePlayCameras, LookKeysSwingTheCameraAndSwimmingOnBringsItBehind) {
     run.Seconds(2.5);
     InputOf(run).ReleaseKey(Key::W);
     EXPECT_LT(CameraBehindness(run), -0.95f) << "swimming on, the camera settles behind the dolphin";
+}
+
+// The camera sees the dolphin: it looks within `degrees` of it, stands inside the pool's
+// walls (the rim, deck and stands all lie outside them, so the pool's own box holds the
+// whole line of sight) and no solid of the park lies on the line between them.
+void ExpectClearView(GamePlayRun& run, float degrees, const std::string& when) {
+    const Transform& camera = Camera::Main(run.world)->GetObject().GetTransform();
+    const glm::vec3 dolphin = run.Controller().Player->GetTransform().Position();
+    const glm::vec3 eye = camera.Position();
+    const glm::vec3 toDolphin = dolphin - eye;
+    const float cosine = glm::dot(glm::normalize(toDolphin), glm::normalize(camera.Forward()));
+    EXPECT_GT(cosine, std::cos(glm::radians(degrees))) << when << ": the dolphin is near the middle of the view";
+    EXPECT_LT(std::abs(eye.x), game::kPoolHalfWidth) << when << ": the camera is over the pool, not the deck";
+    EXPECT_LT(std::abs(eye.z), game::kPoolHalfLength) << when << ": the camera is over the pool, not the deck";
+    const auto hit = run.world.GetSystem<PhysicsWorld>()->Raycast(eye, toDolphin, glm::length(toDolphin));
+    EXPECT_FALSE(hit.has_value()) << when << ": " << (hit ? hit->collider->GetObject().Name() : "") << " is in the way";
+}
+
+TEST(GamePlayCameras, StickHeldBackTurnsTheDolphinAndTheCameraSwingsRoundBehindIt) {
+    GamePlayRun run;
+    run.Open(kHoopLevel);
+    run.Seconds(5.5);
+    // Down the pool's long open stretch, looking along it from behind.
+    Transform& dolphin = run.Controller().Player->GetTransform();
+    dolphin.SetPositionAndRotation({12.0f, 0.0f, -3.0f}, QuatFromEuler({0.0f, 90.0f, 0.0f}));
+    auto* rig = run.world.Find("CameraRig")->GetComponent<FreeLookRig>();
+    rig->SetHorizontalAxis(90.0f);
+    run.Seconds(0.5);
+    ASSERT_LT(CameraBehindness(run), -0.95f);
+
+    InputOf(run).PressKey(Key::S);
+    run.Seconds(1.2);
+    EXPECT_LT(CameraBehindness(run), -std::cos(glm::radians(30.0f))) << "within about a second the camera is behind again";
+    run.Seconds(1.8);
+    EXPECT_LT(CameraBehindness(run), -std::cos(glm::radians(10.0f))) << "and stays behind while the stick is held";
+    ExpectClearView(run, 30.0f, "after 3 s of the stick held back");
+    EXPECT_LT(dolphin.Position().x, -4.0f) << "the dolphin kept swimming the way it turned to, not round with the camera";
+    InputOf(run).ReleaseKey(Key::S);
+}
+
+TEST(GamePlayCameras, TheParkNeverStandsBetweenTheCameraAndTheDolphin) {
+    GamePlayRun run;
+    run.Open(kHoopLevel);
+    run.Seconds(5.5);
+    ExpectClearView(run, 30.0f, "at the start, the dolphin near the south wall");
+    // Swimming at each wall in turn, the camera behind it ends up against the far one; then
+    // beside the trainer's platform.
+    const struct {
+        Key key;
+        const char* name;
+    } runs[] = {{Key::W, "toward the north wall"}, {Key::S, "back to the south wall"}, {Key::D, "to the east wall"},
+                {Key::A, "to the west wall"}};
+    for (const auto& leg : runs) {
+        InputOf(run).PressKey(leg.key);
+        for (int i = 0; i < 8; ++i) {
+            run.Seconds(0.5);
+            ExpectClearView(run, 30.0f, leg.name);
+        }
+        InputOf(run).ReleaseKey(leg.key);
+        run.Seconds(0.5);
+        ExpectClearView(run, 30.0f, std::string(leg.name) + ", stopped");
+    }
 }
 
 TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {

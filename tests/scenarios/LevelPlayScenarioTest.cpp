@@ -35,10 +35,10 @@ glm::vec3 PlayerAt(GamePlayRun& run) { return Player(run).GetTransform().Positio
 Input& Keys(GamePlayRun& run) { return *run.world.GetSystem<Input>(); }
 
 // Points the stick (as a controller would) so the dolphin swims toward `to` across the
-// water, relative to the camera it steers by.
+// water, relative to the frame it steers by (the view as it was when the stick went down).
 void Steer(GamePlayRun& run, glm::vec3 to) {
     auto* swim = Player(run).GetComponent<game::DolphinMovement>();
-    const Transform& view = swim->cameraTransform->GetTransform();
+    const Transform& view = (swim->steeringFrame ? swim->steeringFrame : swim->cameraTransform)->GetTransform();
     glm::vec3 forward = view.Forward();
     glm::vec3 right = view.Right();
     forward.y = right.y = 0.0f;

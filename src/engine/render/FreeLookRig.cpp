@@ -36,6 +36,7 @@ void FreeLookRig::OnCreate() {
 void FreeLookRig::SetFollow(Transform* target) {
     follow_ = target != nullptr ? Ref<SceneObject>(target->GetObject()) : Ref<SceneObject>();
     hasPivot_ = false;  // a new target is joined at once, not swept toward
+    pulledDistance_ = -1.0f;
 }
 
 void FreeLookRig::SetLookAt(Transform* target) {
@@ -99,10 +100,25 @@ bool FreeLookRig::ComputePose(glm::vec3& positionWorld, glm::vec3& aimPointWorld
     return true;
 }
 
-void FreeLookRig::PlaceCamera() {
+void FreeLookRig::PlaceCamera() { Place(0.0f); }
+
+void FreeLookRig::Place(float dt) {
     SceneObject* camera = CameraTarget();
     glm::vec3 position, aim;
     if (camera == nullptr || !ComputePose(position, aim)) return;
+    if (clearance) {
+        const glm::vec3 out = position - aim;
+        const float full = glm::length(out);
+        if (full > 1e-4f) {
+            const float clear = std::min(full, clearance(aim, position));
+            const float allowed = clear >= full ? full : std::max(clear - clearanceMargin, std::min(closestDistance, full));
+            if (pulledDistance_ < 0.0f || allowed <= pulledDistance_ || pullOutSeconds <= 0.0f)
+                pulledDistance_ = allowed;
+            else
+                pulledDistance_ += (allowed - pulledDistance_) * Clamp01(dt / pullOutSeconds);
+            position = aim + out * (pulledDistance_ / full);
+        }
+    }
     Transform& t = camera->GetTransform();
     const glm::vec3 forward = aim - position;
     if (glm::dot(forward, forward) > 1e-10f)
@@ -122,7 +138,7 @@ void FreeLookRig::LateUpdate(float dt) {
     } else {
         pivot_ = SmoothDamp(pivot_, target, pivotVelocity_, followDampingSeconds, dt);
     }
-    PlaceCamera();
+    Place(dt);
 }
 
 }  // namespace dp

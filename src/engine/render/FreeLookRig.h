@@ -16,12 +16,17 @@
 // The rig reads no input itself: whoever drives it (touch drags, a controller stick)
 // writes the axes.
 //
+// Scenery between the aim point and the camera pulls the camera in along the line of sight
+// (clearance says how far it may stand), at once, and it eases back out once the way is
+// clear, so nothing solid ever stands between the camera and what it follows.
+//
 // The rig places its camera object (by default the active object tagged "MainCamera")
 // in LateUpdate, after every Update has moved the targets. The follow point may be damped
 // (scaled time, so a paused game holds it) while changes of the axes show at once, so a
 // drag on a paused game still turns the view.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +58,12 @@ public:
     std::array<Orbit, 3> orbits{{{6.0f, 6.0f}, {2.5f, 8.0f}, {0.2f, 6.0f}}};  // top, middle, bottom
     Ref<SceneObject> cameraObject;     // empty: the active object tagged "MainCamera"
     float followDampingSeconds = 0.0f;  // smoothing time of the follow point; 0 follows exactly
+    // How far from `from` toward `to` the camera may stand before scenery is in the way
+    // (the whole distance when nothing is). Empty: nothing is in the way.
+    std::function<float(const glm::vec3& from, const glm::vec3& to)> clearance;
+    float clearanceMargin = 0.3f;      // kept between the camera and the scenery
+    float closestDistance = 0.6f;      // from the aim point, however close the scenery
+    float pullOutSeconds = 0.35f;      // easing back out
 
     void SetFollow(Transform* target);
     void SetLookAt(Transform* target);
@@ -82,6 +93,7 @@ protected:
     void LateUpdate(float dt) override;
 
 private:
+    void Place(float dt);
     Orbit BlendedOrbit() const;
     int NearestOrbit() const;
     SceneObject* CameraTarget() const;
@@ -94,6 +106,7 @@ private:
     glm::vec3 pivot_{0.0f};
     glm::vec3 pivotVelocity_{0.0f};
     bool hasPivot_ = false;
+    float pulledDistance_ = -1.0f;  // how far from the aim point the camera stands; <0 none
 };
 
 }  // namespace dp

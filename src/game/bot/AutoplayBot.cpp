@@ -230,8 +230,10 @@ void AutoplayBot::PlayLevel(World& world) {
             if (name.rfind("Level_", 0) == 0 && root->ActiveInHierarchy()) levelIndex_ = std::atoi(name.c_str() + 6);
         }
     }
-    // The stick steers relative to the view; the close-up while eating keeps the last one.
-    if (const SceneObject* camera = world.Find("MainCamera")) {
+    // The stick steers relative to the view as it was when the stick was pushed: a player
+    // holding a direction keeps swimming that way while the camera swings round. The
+    // close-up while eating keeps the last view.
+    if (const SceneObject* camera = !stickSet_ ? world.Find("MainCamera") : nullptr) {
         const vec3 forward = FlatDirection(camera->GetTransform().Forward());
         const vec3 right = FlatDirection(camera->GetTransform().Right());
         if (glm::length(forward) > 0.5f && glm::length(right) > 0.5f) {

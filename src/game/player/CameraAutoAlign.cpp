@@ -1,10 +1,14 @@
 #include "game/player/CameraAutoAlign.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/Rotation.h"
 #include "engine/render/FreeLookRig.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/gameplay/GameController.h"
@@ -35,16 +39,52 @@ void CameraAutoAlign::Start() {
     FreeLookRig* rig = freeLook.Get();
     if (c == nullptr || rig == nullptr) return;
     rig->SetFollow(&c->GetTransform());
+    // The level starts with the camera behind the dolphin, looking where it looks.
+    rig->SetHorizontalAxis(c->GetTransform().EulerAngles().y);
     rig->SetLookAt(&c->GetTransform());
     for (FreeLookRig::OrbitCamera* camera : rig->OrbitCameras(FreeLookRig::kMiddleOrbit))
         camera->lookAt = Ref<SceneObject>(c);
 }
 
-void CameraAutoAlign::Update(float /*dt*/) {
+void CameraAutoAlign::Update(float dt) {
+    FreeLookRig* rig = freeLook.Get();
+    // Turns since this component last set the heading are the player's (keys, a pad).
+    float manual = rig != nullptr && haveHeading_ ? rig->HorizontalAxis() - lastHeading_ : 0.0f;
+    const float beforeTouches = rig != nullptr ? rig->HorizontalAxis() : 0.0f;
     if (HandleTouchOrMouseRotation()) lastManualRotationTime = GameTime();
+    if (rig != nullptr) manual += rig->HorizontalAxis() - beforeTouches;
+    steeringHeading_ += manual;
+
     const DolphinMovement* d = dolphin.Get();
-    if (d != nullptr && d->IsMovingStrictForward() && GameTime() - lastManualRotationTime > deadZoneTime)
-        AlignBehindDolphin();
+    const bool playerTurning = GameTime() - lastManualRotationTime <= deadZoneTime;
+    if (d == nullptr || playerTurning) {
+        swinging_ = false;
+    } else {
+        SwingBehindDolphin(dt);
+        if (!swinging_ && d->IsMovingStrictForward()) AlignBehindDolphin();
+    }
+
+    if (rig != nullptr) {
+        if (d == nullptr || d->StickAtRest()) steeringHeading_ = rig->HorizontalAxis();
+        lastHeading_ = rig->HorizontalAxis();
+        haveHeading_ = true;
+    }
+    if (SceneObject* frame = steeringFrame.Get())
+        frame->GetTransform().SetRotation(QuatFromEuler({0.0f, steeringHeading_, 0.0f}));
+}
+
+void CameraAutoAlign::SwingBehindDolphin(float dt) {
+    FreeLookRig* rig = freeLook.Get();
+    const DolphinMovement* d = dolphin.Get();
+    if (rig == nullptr || d == nullptr) return;
+    const float a = rig->HorizontalAxis();
+    const float r = ShortestAngle(a, d->GetTransform().EulerAngles().y);
+    if (d->CurrentSpeed() <= 0.15f) swinging_ = false;
+    else if (std::abs(r) > swingStartDegrees) swinging_ = true;
+    if (!swinging_) return;
+    const float limit = swingMaxDegreesPerSecond * dt;
+    rig->SetHorizontalAxis(a + std::clamp(r * Clamp01(swingSpeed * dt), -limit, limit));
+    if (std::abs(r) < 3.0f) swinging_ = false;
 }
 
 void CameraAutoAlign::HoldAlignment() { lastManualRotationTime = GameTime(); }

@@ -108,8 +108,13 @@ void DolphinMovement::ProcessInput() {
     UpdateAnimator(shaped.x, shaped.y);
 }
 
+bool DolphinMovement::StickAtRest() const {
+    const glm::vec2 raw = RawStick();
+    return glm::dot(raw, raw) < deadZone * deadZone;
+}
+
 glm::vec3 DolphinMovement::CalculateCameraRelativeDirection(float x, float y) const {
-    const SceneObject* camera = cameraTransform.Get();
+    const SceneObject* camera = steeringFrame ? steeringFrame.Get() : cameraTransform.Get();
     if (camera == nullptr) {
         if (!warnedCamera_) Log::Error("DolphinMovement on " + GetObject().Name() + " has no camera");
         warnedCamera_ = true;

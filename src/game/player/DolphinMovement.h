@@ -61,6 +61,10 @@ public:
     // --- scene references ----------------------------------------------------------------
     Ref<Joystick> joystick;              // required
     Ref<SceneObject> cameraTransform;    // required: the view camera defining forward and right
+    // The frame the stick steers by, when not the view camera's own: the follow camera's
+    // heading as it was when the stick was pushed, so a camera swinging round behind the
+    // dolphin does not turn the dolphin with it.
+    Ref<SceneObject> steeringFrame;
     Ref<Animator> DolphinAnimator;       // empty: the animator on this object, if any
     float UnderwaterLimit = -2.0f;       // below this world height the dolphin is under water
     Ref<SceneObject> BubbleParticles;    // may be empty; active while under water
@@ -93,6 +97,7 @@ public:
 
     // --- state, for the follow camera, HUD and tests ---------------------------------------
     bool IsActiveDolphin() const;
+    bool StickAtRest() const;  // no stick, key or axis held
     bool IsMovingUp() const { return isMovingUp; }
     bool IsMovingDown() const { return isMovingDown; }
     bool IsJumping() const { return isJumping; }

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/FreeLookRig.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -41,6 +42,9 @@ ParticleSystem& MakeSplash(World& world, SceneObject& dolphin) {
     return p;
 }
 
+// The camera's near corners reach this far from its centre.
+constexpr float kCameraRadius = 0.25f;
+
 }  // namespace
 
 void BindPlayerInput(Input& input) {
@@ -60,6 +64,7 @@ DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls
     DolphinMovement& move = GetOrAdd<DolphinMovement>(dolphin);
     move.joystick = controls.joystick;
     move.cameraTransform = controls.viewCamera;
+    if (controls.steeringFrame != nullptr) move.steeringFrame = controls.steeringFrame;
     if (!move.BubbleParticles) move.BubbleParticles = MakeBubbles(world, dolphin);
     if (!move.SplashParticles) move.SplashParticles = MakeSplash(world, dolphin);
 
@@ -83,14 +88,28 @@ float* PlayerMaxSpeed(SceneObject& player) {
     return move != nullptr ? &move->maxSpeed : nullptr;
 }
 
-CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject) {
+CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject, std::uint32_t collisionMask) {
     FreeLookRig& rig = GetOrAdd<FreeLookRig>(rigObject);
     rig.cameraObject = cameraObject;
     // Close enough that a 2.7-unit dolphin fills a good part of the view.
     rig.orbits = {{{5.5f, 5.0f}, {2.5f, 7.0f}, {0.3f, 5.0f}}};
     rig.followDampingSeconds = 0.15f;  // softens the dolphin's bobbing without lagging turns
+    // The pool's walls, the trainer's platform: a sphere the size of the lens swept from the
+    // dolphin out to the camera finds the first of them in the way.
+    World& world = rigObject.GetWorld();
+    rig.clearance = [&world, mask = collisionMask](const glm::vec3& from, const glm::vec3& to) {
+        const glm::vec3 out = to - from;
+        const float distance = glm::length(out);
+        PhysicsWorld* physics = world.GetSystem<PhysicsWorld>();
+        if (physics == nullptr || distance < 1e-4f) return distance;
+        const auto hit = physics->SphereCast(from, kCameraRadius, out, distance, mask);
+        return hit ? hit->distance : distance;
+    };
     CameraAutoAlign& align = GetOrAdd<CameraAutoAlign>(rigObject);
     align.freeLook = rig;
+    // The frame the stick steers by, turned by the camera's aligner.
+    SceneObject& frame = world.CreateObject("StickFrame");
+    align.steeringFrame = frame;
     GetOrAdd<CameraKeyControls>(rigObject);
     return align;
 }

@@ -11,6 +11,7 @@
 // stick x) swings the follow camera like a drag on the right half. The buttons' keys are
 // rows of the game's control table and press the widgets themselves, never the dolphin.
 
+#include <cstdint>
 #include <string>
 
 namespace dp {
@@ -36,6 +37,7 @@ struct PlayerControls {
     // controller for this model, its parts mounted at `modelMountPath`.
     const Model* model = nullptr;
     std::string modelMountPath;
+    SceneObject* steeringFrame = nullptr;  // null: the stick steers by the view camera
 };
 
 // Binds the named axes above (replacing earlier bindings of those names).
@@ -50,7 +52,9 @@ DolphinMovement& AttachPlayerControls(SceneObject& dolphin, const PlayerControls
 float* PlayerMaxSpeed(SceneObject& player);
 
 // Adds (or reuses) the free-look rig, the automatic alignment and the stick turning on
-// `rigObject`; the rig places `cameraObject` (null: the object tagged "MainCamera").
-CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject);
+// `rigObject`; the rig places `cameraObject` (null: the object tagged "MainCamera") and
+// keeps it on the dolphin's side of the colliders on `collisionMask`'s layers. The
+// aligner's steeringFrame is made here: hand it to the dolphins as PlayerControls'.
+CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraObject, std::uint32_t collisionMask = 1u);
 
 }  // namespace dp::game

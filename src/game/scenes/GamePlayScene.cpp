@@ -332,6 +332,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         controls.down = &down;
         controls.jump = &jump;
         controls.viewCamera = &mainCamera;
+        controls.steeringFrame = cameraAlign.steeringFrame.Get();
         SceneObject& dolphinsRoot = world.CreateObject("Characters");
         for (const DolphinRecord& record : dolphinRecords)
             gc.Characters.push_back(&BuildDolphin(world, dolphinsRoot, record, triggerWidgets, controls));

@@ -123,24 +123,41 @@ TEST(CameraAutoAlign, EasesTheShortWayBehindTheDolphin) {
     EXPECT_NEAR(ShortestAngle(s.rig->HorizontalAxis(), s.Heading()), 0.0f, 0.05f);
 }
 
-TEST(CameraAutoAlign, NoAlignmentUnlessSwimmingStraightAway) {
+TEST(CameraAutoAlign, EasesBehindASwimmerGoingAwaySwingsRoundOneThatTurnedBackAndLeavesTheRest) {
+    // Each stick held a second from a camera behind. A dolphin that turned round has the
+    // camera behind it again by then; for the others the camera is nudged 10 degrees and
+    // one frame shows what the aligner does with it.
+    enum class Does { Nothing, Eases, Swings };
     struct Case {
+        const char* name;
         glm::vec2 stick;
-        bool aligns;
+        Does does;
     };
     const Case cases[] = {
-        {{0.0f, 1.0f}, true},
-        {{0.0f, -1.0f}, false},   // toward the camera
-        {{1.0f, 0.0f}, false},    // sideways
-        {{0.0f, 0.015f}, false},  // slower than 0.15
+        {"straight away", {0.0f, 1.0f}, Does::Eases},
+        {"turned round, toward the camera", {0.0f, -1.0f}, Does::Swings},
+        {"sideways", {1.0f, 0.0f}, Does::Nothing},
+        {"slower than 0.15", {0.0f, 0.015f}, Does::Nothing},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         CameraScene s;
         s.Stick(c.stick.x, c.stick.y);
         s.Frames(60);
-        s.rig->SetHorizontalAxis(200.0f);
+        if (c.does == Does::Swings) {
+            EXPECT_LT(std::abs(ShortestAngle(s.rig->HorizontalAxis(), s.Heading())), 30.0f);
+            EXPECT_GT(std::abs(ShortestAngle(0.0f, s.Heading())), 150.0f) << "the dolphin did turn round";
+            continue;
+        }
+        const float before = s.rig->HorizontalAxis() + 10.0f;
+        s.rig->SetHorizontalAxis(before);
         s.Frames(1);
-        EXPECT_EQ(s.rig->HorizontalAxis() != 200.0f, c.aligns) << c.stick.x << "," << c.stick.y;
+        const float turned = std::abs(s.rig->HorizontalAxis() - before);
+        switch (c.does) {
+            case Does::Nothing: EXPECT_EQ(turned, 0.0f); break;
+            case Does::Eases: EXPECT_GT(turned, 0.0f); EXPECT_LT(turned, 1.0f); break;  // 5% of 10 degrees
+            case Does::Swings: break;
+        }
     }
 }
 
