@@ -46,6 +46,7 @@ Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Open(const SdlAudioSet
     backend->device_ = device;
     backend->frequencyHz_ = got.freq;
     backend->channels_ = got.channels;
+    backend->mixer_.SetReleaseSamples(got.freq * got.channels / 5);  // the limiter's 0.2 s
     SDL_PauseAudioDevice(device, 0);
     gOpen = true;
     return backend;

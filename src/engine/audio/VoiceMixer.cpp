@@ -11,7 +11,13 @@ float SafeVolume(float volume) { return std::clamp(std::isfinite(volume) ? volum
 
 }  // namespace
 
-VoiceMixer::VoiceMixer(int slots) : voices_(static_cast<std::size_t>(std::max(slots, 1))) {}
+VoiceMixer::VoiceMixer(int slots) : voices_(static_cast<std::size_t>(std::max(slots, 1))) {
+    SetReleaseSamples(kDefaultReleaseSamples);
+}
+
+void VoiceMixer::SetReleaseSamples(int samples) {
+    release_ = 1.0f - std::exp(-1.0f / static_cast<float>(std::max(samples, 1)));
+}
 
 VoiceMixer::Voice* VoiceMixer::At(int slot) {
     if (slot < 0 || slot >= SlotCount()) return nullptr;
@@ -75,8 +81,12 @@ void VoiceMixer::Mix(std::int16_t* out, std::size_t count) {
                 }
             }
         }
-        for (std::size_t k = 0; k < n; ++k)
-            out[done + k] = static_cast<std::int16_t>(std::clamp(std::lround(sum[k]), -32768L, 32767L));
+        for (std::size_t k = 0; k < n; ++k) {
+            gain_ += (1.0f - gain_) * release_;
+            const float level = std::abs(sum[k]) * gain_;
+            if (level > kCeiling) gain_ *= kCeiling / level;
+            out[done + k] = static_cast<std::int16_t>(std::clamp(std::lround(sum[k] * gain_), -32768L, 32767L));
+        }
         done += n;
     }
 }

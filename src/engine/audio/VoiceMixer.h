@@ -1,7 +1,9 @@
 #pragma once
 // Sums the voices that are playing into the sound device's buffer: 16-bit samples, each
-// voice scaled by its volume, the sum clamped once at the end (so loud overlaps flatten
-// instead of wrapping, whatever order the voices are in). A voice is a run of samples in
+// voice scaled by its volume, then through a limiter on the sum: where the sum would pass
+// the ceiling (a little under full scale) the whole mix is turned down at once, just enough,
+// and comes back up smoothly over the release time, so loud overlaps neither wrap nor clip
+// and a mix that stays under the ceiling passes untouched. A voice is a run of samples in
 // the device's own format, played once or looped, on one of a fixed number of slots.
 // Not locked by itself: the device's callback runs Mix on the audio thread while the
 // device is locked, and the owner locks the device around every other call.
@@ -14,7 +16,14 @@ namespace dp {
 
 class VoiceMixer {
 public:
+    static constexpr float kCeiling = 29204.0f;  // -1 dB of full scale
+    static constexpr int kDefaultReleaseSamples = 8820;  // 0.2 s at 44.1 kHz
+
     explicit VoiceMixer(int slots);
+    // How many samples the limiter takes to come most of the way back (the device's rate
+    // decides what that is in time).
+    void SetReleaseSamples(int samples);
+    float LimiterGain() const { return gain_; }
 
     int SlotCount() const { return static_cast<int>(voices_.size()); }
     // Starts `count` samples (borrowed: they must outlive the voice) on a free slot at
@@ -47,6 +56,8 @@ private:
 
     std::vector<Voice> voices_;
     bool paused_ = false;
+    float gain_ = 1.0f;
+    float release_ = 0.0f;  // per-sample share of the way back to unity gain
 };
 
 }  // namespace dp

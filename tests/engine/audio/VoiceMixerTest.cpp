@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -15,10 +16,11 @@ std::vector<std::int16_t> Mixed(VoiceMixer& mixer, std::size_t count) {
     return out;
 }
 
-TEST(VoiceMixer, SumsVoicesAtTheirVolumesAndClampsTheSumOnce) {
-    const std::vector<std::int16_t> loud(4, 30000);
+TEST(VoiceMixer, SumsVoicesAtTheirVolumesAndLimitsTheSumOnce) {
+    const std::vector<std::int16_t> loud(4, 20000);
     const std::vector<std::int16_t> quiet{1000, -1000, 2000, -2000};
-    const std::vector<std::int16_t> against(4, -30000);
+    const std::vector<std::int16_t> against(4, -20000);
+    const auto ceiling = static_cast<std::int16_t>(VoiceMixer::kCeiling);
     struct Case {
         const char* name;
         std::vector<std::pair<const std::vector<std::int16_t>*, float>> voices;
@@ -27,9 +29,9 @@ TEST(VoiceMixer, SumsVoicesAtTheirVolumesAndClampsTheSumOnce) {
     const Case cases[] = {
         {"one voice at half", {{&quiet, 0.5f}}, {500, -500, 1000, -1000}},
         {"two voices add", {{&quiet, 1.0f}, {&quiet, 0.25f}}, {1250, -1250, 2500, -2500}},
-        // Clamping after each voice would give 32767 - 30000 here, and depend on the order.
-        {"overflow cancelled by a later voice", {{&loud, 1.0f}, {&loud, 1.0f}, {&against, 1.0f}}, {30000, 30000, 30000, 30000}},
-        {"overflow flattens", {{&loud, 1.0f}, {&loud, 1.0f}}, {32767, 32767, 32767, 32767}},
+        // Limiting after each voice would turn this down, and depend on the order.
+        {"overflow cancelled by a later voice", {{&loud, 1.0f}, {&loud, 1.0f}, {&against, 1.0f}}, {20000, 20000, 20000, 20000}},
+        {"overflow is held at the ceiling", {{&loud, 1.0f}, {&loud, 1.0f}}, {ceiling, ceiling, ceiling, ceiling}},
         {"volume above one is one, NaN is silence", {{&quiet, 7.0f}, {&loud, std::nanf("")}}, {1000, -1000, 2000, -2000}},
         {"no voice is silence", {}, {0, 0, 0, 0}},
     };
@@ -39,6 +41,34 @@ TEST(VoiceMixer, SumsVoicesAtTheirVolumesAndClampsTheSumOnce) {
         for (const auto& [samples, volume] : c.voices) ASSERT_GE(mixer.Start(samples->data(), samples->size(), volume, false), 0);
         EXPECT_EQ(Mixed(mixer, 4), c.expected);
     }
+}
+
+TEST(VoiceMixer, TheLimiterKeepsEveryLoudMomentUnderFullScaleAndThenLetsTheMixBackUp) {
+    // Music under two full-scale effects that land together: the sum runs past full scale
+    // for a tenth of a second, then the effects end and the music goes on alone.
+    constexpr int kRate = 44100;
+    std::vector<std::int16_t> music(2 * kRate), bang(kRate / 10);
+    for (std::size_t i = 0; i < music.size(); ++i)
+        music[i] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265 * 220.0 * static_cast<double>(i) / kRate));
+    for (std::size_t i = 0; i < bang.size(); ++i)
+        bang[i] = static_cast<std::int16_t>(32767.0 * std::sin(2.0 * 3.14159265 * 90.0 * static_cast<double>(i) / kRate));
+    VoiceMixer mixer(4);
+    mixer.SetReleaseSamples(kRate / 5);
+    ASSERT_GE(mixer.Start(music.data(), music.size(), 1.0f, false), 0);
+    ASSERT_GE(mixer.Start(bang.data(), bang.size(), 1.0f, false), 0);
+    ASSERT_GE(mixer.Start(bang.data(), bang.size(), 1.0f, false), 0);
+    const std::vector<std::int16_t> out = Mixed(mixer, music.size());
+
+    int atFullScale = 0, loudest = 0;
+    for (std::int16_t s : out) {
+        atFullScale += (s >= 32767 || s <= -32767) ? 1 : 0;
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_EQ(atFullScale, 0);
+    EXPECT_LE(loudest, static_cast<int>(VoiceMixer::kCeiling) + 1);
+    EXPECT_GT(loudest, static_cast<int>(VoiceMixer::kCeiling) - 400) << "limited, not turned down by far more than needed";
+    // Under the bang the music is ducked with it; two seconds on it plays as it was written.
+    for (std::size_t i = out.size() - 2000; i < out.size(); ++i) EXPECT_NEAR(out[i], music[i], 2) << "sample " << i;
 }
 
 TEST(VoiceMixer, OneShotsEndAndFreeTheirSlotWhileLoopsStartOver) {
