@@ -61,37 +61,28 @@ OverlapCallback Overlap(btCollisionWorld& world, bool hitTriggers, const glm::ve
     return cb;
 }
 
-struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+// The nearest hit of a sweep (Closest = ClosestConvexResultCallback) or a ray
+// (ClosestRayResultCallback) past what overlaps the start, and which child of a compound
+// body it hit.
+template <class Closest, class LocalResult>
+struct ClosestPastStart : Closest {
     bool hitTriggers = false;
     std::uint32_t mask = kAllLayers;
     const std::set<const btCollisionObject*>* skip = nullptr;
     int childIndex = -1;
-    using ClosestConvexResultCallback::ClosestConvexResultCallback;
+    using Closest::Closest;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         return !skip->contains(o) && Accepts(ProxyOf(o), mask, hitTriggers);
     }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    btScalar addSingleResult(LocalResult& r, bool normalInWorldSpace) override {
         childIndex = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+        return Closest::addSingleResult(r, normalInWorldSpace);
     }
 };
-
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    bool hitTriggers = false;
-    std::uint32_t mask = kAllLayers;
-    const std::set<const btCollisionObject*>* skip = nullptr;
-    int childIndex = -1;
-    using ClosestRayResultCallback::ClosestRayResultCallback;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return !skip->contains(o) && Accepts(ProxyOf(o), mask, hitTriggers);
-    }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        childIndex = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
-    }
-};
+using SweepCallback =
+    ClosestPastStart<btCollisionWorld::ClosestConvexResultCallback, btCollisionWorld::LocalConvexResult>;
+using RayCallback = ClosestPastStart<btCollisionWorld::ClosestRayResultCallback, btCollisionWorld::LocalRayResult>;
 
 PhysicsHit MakeHit(const btCollisionObject* o, int childIndex, const btVector3& point,
                           const btVector3& normal, float distance) {
