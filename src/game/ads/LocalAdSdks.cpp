@@ -21,13 +21,13 @@ sdk::AdSdkHost MakeAdSdkHost(World& world) {
     return host;
 }
 
-sdk::LoadResult<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOptions& options) {
+Result<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOptions& options) {
     auto profile = sdk::AdProfile::LoadNamed(options.adsDataDirectory, options.profileName);
-    if (!profile) return sdk::LoadResult<LocalAdSdks>::Fail(profile.error());
+    if (!profile) return Failure{profile.error()};
     const auto unitsPath =
         options.adUnitsFile.empty() ? options.adsDataDirectory / "ad_units.json" : options.adUnitsFile;
     auto units = sdk::AdUnitSettings::LoadFile(unitsPath);
-    if (!units) return sdk::LoadResult<LocalAdSdks>::Fail(units.error());
+    if (!units) return Failure{units.error()};
 
     LocalAdSdks sdks;
     sdks.mediation = std::make_shared<sdk::LocalMediationSdk>(profile.value(), MakeAdSdkHost(world), options.seed);
@@ -46,7 +46,7 @@ sdk::LoadResult<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOp
     world.Provide<sdk::ConsentSdk>(sdks.consent);
     world.Provide<sdk::AdUnitSettings>(sdks.units);
     if (world.GetSystem<LocalAdSdkSystem>() == nullptr) world.AddSystem<LocalAdSdkSystem>();
-    return sdk::LoadResult<LocalAdSdks>::Ok(std::move(sdks));
+    return sdks;
 }
 
 }  // namespace dp::game

@@ -14,7 +14,7 @@
 #include "engine/core/World.h"
 #include "sdk/ads/AdSdkHost.h"
 #include "sdk/ads/AdUnitSettings.h"
-#include "sdk/ads/LoadResult.h"
+#include "base/Result.h"
 #include "sdk/ads/LocalDirectAdNetwork.h"
 #include "sdk/ads/LocalMediationSdk.h"
 #include "sdk/consent/LocalConsentSdk.h"
@@ -41,6 +41,6 @@ struct LocalAdSdks {
 
 sdk::AdSdkHost MakeAdSdkHost(World& world);
 // Fails, naming the file, when the profile or the ad-unit settings cannot be read.
-sdk::LoadResult<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOptions& options);
+Result<LocalAdSdks> ProvideLocalAdSdks(World& world, const LocalAdSdkOptions& options);
 
 }  // namespace dp::game

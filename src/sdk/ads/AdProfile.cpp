@@ -179,35 +179,33 @@ AdLatencyRange AdProfile::LatencyFor(std::string_view adUnitId) const {
     return entry && entry->latency ? *entry->latency : latency;
 }
 
-LoadResult<AdProfile> AdProfile::Parse(std::string_view jsonText, std::string_view source) {
+Result<AdProfile> AdProfile::Parse(std::string_view jsonText, std::string_view source) {
     const json root = json::parse(jsonText, nullptr, false);
-    if (root.is_discarded()) return LoadResult<AdProfile>::Fail(OneLine(std::string(source) + ": not valid JSON"));
+    if (root.is_discarded()) return Failure{OneLine(std::string(source) + ": not valid JSON")};
     try {
-        return LoadResult<AdProfile>::Ok(ParseOrThrow(root, std::string(source)));
+        return Result<AdProfile>(ParseOrThrow(root, std::string(source)));
     } catch (const ProfileError& error) {
-        return LoadResult<AdProfile>::Fail(OneLine(error.what));
+        return Failure{OneLine(error.what)};
     } catch (const json::exception& error) {
-        return LoadResult<AdProfile>::Fail(OneLine(std::string(source) + ": " + error.what()));
+        return Failure{OneLine(std::string(source) + ": " + error.what())};
     }
 }
 
-LoadResult<AdProfile> AdProfile::LoadFile(const std::filesystem::path& path) {
-    std::string error;
-    const std::optional<std::string> text = ReadAdDataFile(path, &error);
-    if (!text) return LoadResult<AdProfile>::Fail(error);
+Result<AdProfile> AdProfile::LoadFile(const std::filesystem::path& path) {
+    const Result<std::string> text = ReadAdDataFile(path);
+    if (!text) return Failure{text.error()};
     return Parse(*text, path.string());
 }
 
-LoadResult<AdProfile> AdProfile::LoadNamed(const std::filesystem::path& adsDataDir, std::string_view profileName) {
+Result<AdProfile> AdProfile::LoadNamed(const std::filesystem::path& adsDataDir, std::string_view profileName) {
     if (!IsValidProfileName(profileName)) {
-        return LoadResult<AdProfile>::Fail("ad profile name " + Quoted(profileName) +
-                                           " is not a plain name (letters, digits, '_', '-')");
+        return Failure{"ad profile name " + Quoted(profileName) + " is not a plain name (letters, digits, '_', '-')"};
     }
     auto result = LoadFile(adsDataDir / (std::string(profileName) + ".json"));
     if (!result) return result;
     AdProfile profile = std::move(result).value();
     if (profile.name.empty()) profile.name = std::string(profileName);
-    return LoadResult<AdProfile>::Ok(std::move(profile));
+    return profile;
 }
 
 bool IsValidProfileName(std::string_view profileName) {

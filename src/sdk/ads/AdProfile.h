@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "sdk/ads/AdFormat.h"
-#include "sdk/ads/LoadResult.h"
+#include "base/Result.h"
 
 namespace dp::sdk {
 
@@ -63,11 +63,11 @@ struct AdProfile {
     const AdUnitOverride* OverrideFor(std::string_view adUnitId) const;
 
     // `source` names the text in error messages (usually the file path).
-    static LoadResult<AdProfile> Parse(std::string_view jsonText, std::string_view source);
-    static LoadResult<AdProfile> LoadFile(const std::filesystem::path& path);
+    static Result<AdProfile> Parse(std::string_view jsonText, std::string_view source);
+    static Result<AdProfile> LoadFile(const std::filesystem::path& path);
     // Reads <adsDataDir>/<profileName>.json. The name comes from the command line, so it
     // must be a plain word (letters, digits, '_' and '-'): it can never leave the folder.
-    static LoadResult<AdProfile> LoadNamed(const std::filesystem::path& adsDataDir, std::string_view profileName);
+    static Result<AdProfile> LoadNamed(const std::filesystem::path& adsDataDir, std::string_view profileName);
 };
 
 bool IsValidProfileName(std::string_view profileName);

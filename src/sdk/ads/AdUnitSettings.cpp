@@ -50,11 +50,11 @@ std::vector<std::string> AdUnitSettings::AllSecrets() const {
     return all;
 }
 
-LoadResult<AdUnitSettings> AdUnitSettings::Parse(std::string_view jsonText, std::string_view source) {
+Result<AdUnitSettings> AdUnitSettings::Parse(std::string_view jsonText, std::string_view source) {
     const std::string where(source);
     const json root = json::parse(jsonText, nullptr, false);
     if (root.is_discarded() || !root.is_object())
-        return LoadResult<AdUnitSettings>::Fail(where + ": not a JSON object");
+        return Failure{where + ": not a JSON object"};
     try {
         AdUnitSettings settings;
         const json& mediation = root.value("mediation", json());
@@ -76,16 +76,15 @@ LoadResult<AdUnitSettings> AdUnitSettings::Parse(std::string_view jsonText, std:
         settings.direct.appOpen = ReadIdList(direct, "app_open", d);
         settings.direct.banner = ReadIdList(direct, "banner", d);
         settings.direct.mrec = ReadIdList(direct, "mrec", d);
-        return LoadResult<AdUnitSettings>::Ok(std::move(settings));
+        return settings;
     } catch (const SettingsError& error) {
-        return LoadResult<AdUnitSettings>::Fail(error.what);
+        return Failure{error.what};
     }
 }
 
-LoadResult<AdUnitSettings> AdUnitSettings::LoadFile(const std::filesystem::path& path) {
-    std::string error;
-    const std::optional<std::string> text = ReadAdDataFile(path, &error);
-    if (!text) return LoadResult<AdUnitSettings>::Fail(error);
+Result<AdUnitSettings> AdUnitSettings::LoadFile(const std::filesystem::path& path) {
+    const Result<std::string> text = ReadAdDataFile(path);
+    if (!text) return Failure{text.error()};
     return Parse(*text, path.string());
 }
 

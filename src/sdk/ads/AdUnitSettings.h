@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/ads/LoadResult.h"
+#include "base/Result.h"
 
 namespace dp::sdk {
 
@@ -38,8 +38,8 @@ struct AdUnitSettings {
     // Every id and the key, for redaction checks.
     std::vector<std::string> AllSecrets() const;
 
-    static LoadResult<AdUnitSettings> Parse(std::string_view jsonText, std::string_view source);
-    static LoadResult<AdUnitSettings> LoadFile(const std::filesystem::path& path);
+    static Result<AdUnitSettings> Parse(std::string_view jsonText, std::string_view source);
+    static Result<AdUnitSettings> LoadFile(const std::filesystem::path& path);
 };
 
 }  // namespace dp::sdk

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "base/FileRead.h"
@@ -14,14 +13,9 @@ namespace dp::sdk {
 
 inline constexpr std::size_t kMaxAdDataFileBytes = 4u << 20;
 
-// The bytes, or nothing with *error set to one line naming the file.
-inline std::optional<std::string> ReadAdDataFile(const std::filesystem::path& path, std::string* error) {
-    Result<std::string> read = ReadFileBounded(path.string(), kMaxAdDataFileBytes);
-    if (!read) {
-        *error = read.error();
-        return std::nullopt;
-    }
-    return std::move(*read);
+// The bytes; a failure names the file in one line.
+inline Result<std::string> ReadAdDataFile(const std::filesystem::path& path) {
+    return ReadFileBounded(path.string(), kMaxAdDataFileBytes);
 }
 
 }  // namespace dp::sdk

@@ -20,26 +20,26 @@ constexpr int kFormatVersion = 1;
 std::string ErrnoText(const std::string& what) { return what + ": " + std::strerror(errno); }
 
 // Writes all of `text` to `path` and syncs it to disk.
-std::string WriteSynced(const std::filesystem::path& path, const std::string& text) {
+Result<> WriteSynced(const std::filesystem::path& path, const std::string& text) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return ErrnoText("cannot create " + path.string());
+    if (fd < 0) return Failure{ErrnoText("cannot create " + path.string())};
     std::size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const std::string error = ErrnoText("cannot write " + path.string());
+            Failure failure{ErrnoText("cannot write " + path.string())};
             ::close(fd);
-            return error;
+            return failure;
         }
         written += static_cast<std::size_t>(n);
     }
     if (::fsync(fd) != 0) {
-        const std::string error = ErrnoText("cannot sync " + path.string());
+        Failure failure{ErrnoText("cannot sync " + path.string())};
         ::close(fd);
-        return error;
+        return failure;
     }
-    if (::close(fd) != 0) return ErrnoText("cannot close " + path.string());
+    if (::close(fd) != 0) return Failure{ErrnoText("cannot close " + path.string())};
     return {};
 }
 
@@ -54,9 +54,9 @@ void SyncDirectory(const std::filesystem::path& directory) {
 
 ConsentStore::ConsentStore(std::filesystem::path dataDirectory) : path_(std::move(dataDirectory) / "consent.json") {}
 
-ConsentStore::ReadResult ConsentStore::Read() const {
+Result<std::optional<ConsentChoice>> ConsentStore::Read() const {
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return {};
+    if (!std::filesystem::exists(path_, ec)) return std::optional<ConsentChoice>();
     std::string why;
     if (std::filesystem::is_directory(path_, ec)) {
         why = "not a file";
@@ -65,7 +65,7 @@ ConsentStore::ReadResult ConsentStore::Read() const {
     }
     if (why.empty()) {
         std::ifstream in(path_, std::ios::binary);
-        if (!in) return {std::nullopt, path_.string() + ": cannot be opened"};
+        if (!in) return Failure{path_.string() + ": cannot be opened"};
         std::ostringstream text;
         text << in.rdbuf();
         const auto root = nlohmann::json::parse(text.str(), nullptr, false);
@@ -74,8 +74,8 @@ ConsentStore::ReadResult ConsentStore::Read() const {
         } else {
             const auto found = root.find("choice");
             const std::string choice = found != root.end() && found->is_string() ? found->get<std::string>() : std::string();
-            if (choice == "accepted") return {ConsentChoice::Accepted, {}};
-            if (choice == "declined") return {ConsentChoice::Declined, {}};
+            if (choice == "accepted") return std::optional(ConsentChoice::Accepted);
+            if (choice == "declined") return std::optional(ConsentChoice::Declined);
             why = "unknown choice";
         }
     }
@@ -84,36 +84,37 @@ ConsentStore::ReadResult ConsentStore::Read() const {
     aside += ".damaged";
     std::filesystem::remove_all(aside, ec);
     std::filesystem::rename(path_, aside, ec);
-    if (ec) return {std::nullopt, path_.string() + ": " + why + "; cannot set it aside: " + ec.message()};
-    return {std::nullopt, path_.string() + ": " + why + "; set aside as " + aside.filename().string()};
+    if (ec) return Failure{path_.string() + ": " + why + "; cannot set it aside: " + ec.message()};
+    return Failure{path_.string() + ": " + why + "; set aside as " + aside.filename().string()};
 }
 
-std::string ConsentStore::Write(ConsentChoice choice) const {
+Result<> ConsentStore::Write(ConsentChoice choice) const {
     std::error_code ec;
     std::filesystem::create_directories(path_.parent_path(), ec);
-    if (ec) return "cannot create " + path_.parent_path().string() + ": " + ec.message();
+    if (ec) return Failure{"cannot create " + path_.parent_path().string() + ": " + ec.message()};
     const nlohmann::json root = {{"version", kFormatVersion},
                                  {"choice", choice == ConsentChoice::Accepted ? "accepted" : "declined"}};
     std::filesystem::path temporary = path_;
     temporary += ".tmp";
-    if (std::string error = WriteSynced(temporary, root.dump(2) + "\n"); !error.empty()) {
+    if (Result<> written = WriteSynced(temporary, root.dump(2) + "\n"); !written) {
         std::filesystem::remove(temporary, ec);
-        return error;
+        return written;
     }
     std::filesystem::rename(temporary, path_, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-        return "cannot replace " + path_.string() + ": " + ec.message();
+        return Failure{"cannot replace " + path_.string() + ": " + ec.message()};
     }
     SyncDirectory(path_.parent_path());
     return {};
 }
 
-std::string ConsentStore::Erase() const {
+Result<> ConsentStore::Erase() const {
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    return ec ? "cannot remove " + path_.string() + ": " + ec.message() : std::string();
+    if (ec) return Failure{"cannot remove " + path_.string() + ": " + ec.message()};
+    return {};
 }
 
 }  // namespace dp::sdk

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "sdk/consent/ConsentTypes.h"
 
 namespace dp::sdk {
@@ -21,16 +22,11 @@ public:
     // A consent answer is a few bytes; anything much larger is damage.
     static constexpr std::uintmax_t kMaxFileBytes = 64 * 1024;
 
-    struct ReadResult {
-        std::optional<ConsentChoice> choice;  // none when there is no file or it is unreadable
-        // Why a present file was not usable (it is then renamed to "consent.json.damaged");
-        // empty otherwise.
-        std::string problem;
-    };
-    ReadResult Read() const;
-    // Returns an empty string on success, otherwise what went wrong.
-    std::string Write(ConsentChoice choice) const;
-    std::string Erase() const;
+    // No choice when there is no file. A present file that is not usable fails, saying why,
+    // and is renamed to "consent.json.damaged".
+    Result<std::optional<ConsentChoice>> Read() const;
+    Result<> Write(ConsentChoice choice) const;
+    Result<> Erase() const;
 
 private:
     std::filesystem::path path_;

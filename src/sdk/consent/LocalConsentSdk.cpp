@@ -20,9 +20,9 @@ class LocalConsentSdk::Core : public std::enable_shared_from_this<Core> {
 public:
     Core(LocalConsentSettings settingsIn, ConsentDispatcher dispatcherIn)
         : settings(std::move(settingsIn)), dispatcher(std::move(dispatcherIn)), store(settings.dataDirectory) {
-        const auto read = store.Read();
-        choice = read.choice;
-        storageProblem = read.problem;
+        Result<std::optional<ConsentChoice>> read = store.Read();
+        if (read) choice = *read;
+        storageProblem = read.error();
     }
 
     const LocalConsentSettings settings;
@@ -93,8 +93,8 @@ public:
                 // The answer holds for this run even if it cannot be kept; the error tells why
                 // the next run will ask again.
                 choice = answer;
-                if (std::string problem = store.Write(*answer); !problem.empty()) {
-                    error = ConsentError{kErrorStorage, "Could not keep the consent answer: " + problem};
+                if (Result<> kept = store.Write(*answer); !kept) {
+                    error = ConsentError{kErrorStorage, "Could not keep the consent answer: " + kept.error()};
                 }
             }
         }
@@ -196,7 +196,7 @@ void LocalConsentSdk::Reset() {
     std::lock_guard lock(core_->mutex);
     core_->choice.reset();
     core_->updated = false;
-    core_->storageProblem = core_->store.Erase();
+    core_->storageProblem = core_->store.Erase().error();
 }
 
 void LocalConsentSdk::Update() { core_->DeliverPending(); }
