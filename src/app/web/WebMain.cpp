@@ -110,6 +110,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* dp_control_text(const char* name) {
     return text.c_str();
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE float dp_render_scale() {
+    return run != nullptr && run->game ? run->game->RenderScale() : 0.0f;
+}
+
 int main(int argc, char** argv) {
     const auto processStart = dp::app::RunStats::Clock::now();
     // The page's own arguments (the shell passes them from the address), then where the

@@ -7,6 +7,9 @@
 #include <string>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#endif
 
 namespace dp {
 
@@ -90,7 +93,17 @@ GlWindow::~GlWindow() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void GlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void GlWindow::SwapBuffers() {
+#ifdef __EMSCRIPTEN__
+    // The page shows the canvas by itself once the frame's callback returns, and its GL runs
+    // in another process: without waiting for it here, a frame would look free of the
+    // drawing's cost and the render scale would never come down. WebGL's finish does not
+    // wait; reading back one pixel does.
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+#endif
+    SDL_GL_SwapWindow(window_);
+}
 
 void GlWindow::MakeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 
