@@ -116,3 +116,35 @@ test('coins and unlocked levels are kept across a reload and a browser restart',
   assert.deepEqual(kept(await s.state(page)), kept({ store: won }), 'after a reload');
   await s.waitFor(page, 'the main menu after the reload', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
 });
+
+test('a failed level is revived by a rewarded ad, whose reward lands once the ad has closed', async (t) => {
+  assert.ok(won, 'the tutorial was won, so the second level is open');
+  const browser = await s.launch(profile, size);
+  t.after(() => browser.close());
+  const page = await s.openGame(browser, server.url, ['--ads', 'alwaysfill']);
+  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
+  await s.sleep(800);
+  await s.tapControl(page, 'StartGame');
+  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection');
+  await s.sleep(800);
+  await s.tapControl(page, 'SelectLevel_1');
+  await s.waitFor(page, 'the dolphin shop', (x) => x.scene === 'Character Selection' && s.shown(x, 'LoadNextScene'), 30000);
+  await s.sleep(800);
+  await s.tapControl(page, 'LoadNextScene');
+  await s.waitFor(page, 'the second level', (x) => x.scene === 'GamePlay' && s.shown(x, 'Joystick'), 30000);
+
+  // Left alone, the dolphin's health runs out.
+  await s.waitFor(page, 'the level to fail', (x) => s.shown(x, 'GameOverMenu') && s.shown(x, 'RevivePlayer'), 90000);
+  await s.sleep(500);
+  await s.tapControl(page, 'RevivePlayer');
+  let st = await s.waitFor(page, 'the rewarded ad', (x) => s.shown(x, 'AdsOverlay/AdClick_btn'), 20000);
+  // Watched to its end: the reward is earned, but it lands only once the ad is closed.
+  const end = Date.now() + 60000;
+  while (Date.now() < end && !(await s.text(page, 'AdCountdown_txt')).includes('Reward earned')) await s.sleep(200);
+  assert.match(await s.text(page, 'AdCountdown_txt'), /Reward earned/);
+  st = await s.state(page);
+  assert.ok(s.shown(st, 'GameOverMenu') && s.shown(st, 'AdsOverlay/AdClick_btn'), 'no revive while the ad is up');
+  await s.tapControl(page, 'AdClose_btn', 10000);
+  st = await s.waitFor(page, 'the revive', (x) => !s.shown(x, 'AdsOverlay/AdClick_btn') && !s.shown(x, 'GameOverMenu') && s.shown(x, 'Joystick'), 20000);
+  assert.equal(st.paused, false, 'the level plays on');
+});
