@@ -245,6 +245,22 @@ AudioClip Finish(const char* name, Track& track, float peak, bool loop) {
     return AudioClip(name, kSoundSampleRate, std::move(track.samples));
 }
 
+// A music loop at the loudness it should be heard at once `volume` is applied, its peaks
+// kept under full scale.
+AudioClip FinishMusic(const char* name, Track& track, float volume) {
+    RemoveOffset(track.samples);
+    double sum = 0.0;
+    for (float v : track.samples) sum += static_cast<double>(v) * v;
+    const auto rms = static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<std::size_t>(track.samples.size(), 1))));
+    if (rms > 0.0f) {
+        for (float& v : track.samples) v *= kMusicHeardRms / volume / rms;
+        float largest = 0.0f;
+        for (float v : track.samples) largest = std::max(largest, std::abs(v));
+        if (largest > 0.95f) Normalise(track.samples, 0.95f);
+    }
+    return AudioClip(name, kSoundSampleRate, std::move(track.samples));
+}
+
 Track Effect(float seconds) { return Track{std::vector<float>(EffectSamples(seconds), 0.0f), false}; }
 
 Track Loop(const MusicLoopShape& shape) {
@@ -293,7 +309,7 @@ AudioClip MenuMusic() {
         }
     }
     Melody(track, noise, shape, beat, 1, 0.16f, Wave::Square, 0.55f);
-    return Finish("MenuMusic", track, 0.8f, true);
+    return FinishMusic("MenuMusic", track, kAboveWaterMusicVolume);
 }
 
 AudioClip GameplayMusic() {
@@ -321,7 +337,7 @@ AudioClip GameplayMusic() {
         }
     }
     Melody(track, noise, shape, beat, 1, 0.14f, Wave::Triangle, 0.7f);
-    return Finish("GameplayMusic", track, 0.8f, true);
+    return FinishMusic("GameplayMusic", track, kAboveWaterMusicVolume);
 }
 
 AudioClip UnderwaterMusic() {
@@ -354,7 +370,7 @@ AudioClip UnderwaterMusic() {
         }
     }
     LowPassLoop(track.samples, 900.0f);   // heard through water
-    return Finish("UnderwaterMusic", track, 0.7f, true);
+    return FinishMusic("UnderwaterMusic", track, kUnderwaterMusicVolume);
 }
 
 AudioClip ButtonClickSound() {

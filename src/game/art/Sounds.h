@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "engine/audio/AudioClip.h"
+#include "game/gameplay/MusicVolumes.h"
 
 namespace dp::game {
 
@@ -38,6 +39,11 @@ inline constexpr float kGameOverSeconds = 1.9f;
 inline std::size_t EffectSamples(float seconds) {
     return static_cast<std::size_t>(seconds * static_cast<float>(kSoundSampleRate));
 }
+
+// The music is made to one loudness (RMS, of full scale) as each screen plays it: the sound
+// manager plays the menu and play music at volume 0.3 and the under-water music at 1, so
+// each track is made that much louder or quieter and no screen's music stands out.
+inline constexpr float kMusicHeardRms = 0.038f;  // about -28.4 dB
 
 AudioClip MenuMusic();         // bright and bouncy
 AudioClip GameplayMusic();     // faster, with drums

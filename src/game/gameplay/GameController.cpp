@@ -17,6 +17,7 @@
 #include "game/analytics/HalcyraDataManager.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/Counters.h"
+#include "game/gameplay/MusicVolumes.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "engine/render/HudNavigation.h"
@@ -59,6 +60,16 @@ ServerGameData CurrentSwitches() {
     // Read at the moment of use: a record fetched mid-level applies to the next menu.
     if (HalcyraDataManager::Instance) return HalcyraDataManager::Instance->_ServerGameData;
     return ServerGameData{};
+}
+
+// The level's track at the volume the swim controller gives it, so a level that follows an
+// under-water one does not start its music three times as loud; a player who switched the
+// music off keeps it off.
+void PlayLevelMusic(const AudioClipPtr& clip, float volume) {
+    SoundManager* sound = SoundManager::Instance.Get();
+    if (sound == nullptr) return;
+    sound->PlayMusic(clip, true);
+    if (!sound->IsMusicSwitchedOff()) sound->SetMusicVolume(volume);
 }
 
 }  // namespace
@@ -130,7 +141,7 @@ void GameController::Start() {
 
     Animator* trainerAnimator = Instructor_AnimComps ? Instructor_AnimComps->GetComponent<Animator>() : nullptr;
     if (level.IsUnderwater) {
-        if (SoundManager::Instance) SoundManager::Instance->PlayMusic(UnderwaterMusic, true);
+        PlayLevelMusic(UnderwaterMusic, kUnderwaterMusicVolume);
         if (CutSceneCamera) {
             CutSceneCamera->GetTransform().SetLocalPosition({1.48f, 0.94f, 3.4f});
             CutSceneCamera->GetTransform().SetLocalEulerAngles({20.0f, 209.0f, 0.0f});
@@ -145,7 +156,7 @@ void GameController::Start() {
         if (Instructor && Instructor->GetTransform().ChildCount() > 1)
             Instructor->GetTransform().GetChild(1).GetObject().SetActive(false);
     } else {
-        if (SoundManager::Instance) SoundManager::Instance->PlayMusic(GameplayMusic, true);
+        PlayLevelMusic(GameplayMusic, kAboveWaterMusicVolume);
         if (trainerAnimator != nullptr) trainerAnimator->SetEnabled(true);
     }
 

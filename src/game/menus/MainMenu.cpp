@@ -9,6 +9,7 @@
 #include "game/analytics/HalcyraDataManager.h"
 #include "game/analytics/SdkServices.h"
 #include "game/gameplay/Counters.h"
+#include "game/gameplay/MusicVolumes.h"
 #include "game/gameplay/SoundManager.h"
 #include "game/gameplay/Toast.h"
 #include "game/menus/GameSceneNames.h"
@@ -29,6 +30,8 @@ void MainMenu::Start() {
     if (AdsHandler::Instance) AdsHandler::Instance->ShowSmartBanner();
     if (SoundManager::Instance) {
         SoundManager::Instance->PlayMusic(Menu_Music, true);
+        // Back from an under-water level the music volume is still the one it had there.
+        if (!SoundManager::Instance->IsMusicSwitchedOff()) SoundManager::Instance->SetMusicVolume(kAboveWaterMusicVolume);
         if (musicSwitchImage || sfxSwitchImage)
             SoundManager::AttachSwitchImages(musicSwitchImage.Get(), sfxSwitchImage.Get());
     } else {

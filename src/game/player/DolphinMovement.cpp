@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/MusicVolumes.h"
 #include "game/gameplay/SoundManager.h"
 
 namespace dp::game {
@@ -155,13 +156,13 @@ glm::vec3 DolphinMovement::CalculateVerticalMovement() {
         if (!celebrating && panel != nullptr) panel->SetColor(Lerp(panel->Color(), kUnderwaterTint, dt * kTintRate));
         if (bubbles != nullptr && !bubbles->ActiveSelf()) {
             bubbles->SetActive(true);
-            if (gc != nullptr) PlayMusic(gc->UnderwaterMusic, 1.0f);
+            if (gc != nullptr) PlayMusic(gc->UnderwaterMusic, kUnderwaterMusicVolume);
         }
     } else {
         if (!celebrating && panel != nullptr) panel->SetColor(Lerp(panel->Color(), kSurfaceTint, dt * kTintRate));
         if (bubbles != nullptr && bubbles->ActiveSelf()) {
             bubbles->SetActive(false);
-            if (gc != nullptr) PlayMusic(gc->GameplayMusic, 0.3f);
+            if (gc != nullptr) PlayMusic(gc->GameplayMusic, kAboveWaterMusicVolume);
         }
     }
 

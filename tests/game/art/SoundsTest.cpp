@@ -47,7 +47,7 @@ TEST(SoundsTest, MusicLoopsAreWholeBarsAndWrapWithoutAClick) {
         ASSERT_EQ(static_cast<int>(s.size()), c.shape.Samples());
         EXPECT_EQ(c.shape.SamplesPerBeat() * c.shape.beatsPerMinute, kSoundSampleRate * 60) << "beats land on samples";
         EXPECT_LE(Peak(s), 1.0f);
-        EXPECT_GT(Rms(s), 0.05f);
+        EXPECT_GT(Rms(s), 0.03f);
         // The seam from the last sample back to the first is no bigger than a step inside.
         EXPECT_LE(std::abs(s.back() - s.front()), LargestStep(s));
         // And the signal around the seam looks like the signal anywhere: compare the few
@@ -56,6 +56,15 @@ TEST(SoundsTest, MusicLoopsAreWholeBarsAndWrapWithoutAClick) {
         EXPECT_LE(std::abs(s.back() - s.front()), local * 2.0f + 0.02f);
     }
     EXPECT_LT(Brightness(UnderwaterMusic().Samples()), 0.5f * Brightness(GameplayMusic().Samples())) << "under water is muffled";
+}
+
+TEST(SoundsTest, EveryScreensMusicIsHeardWithinThreeDecibelsOfTheOthers) {
+    // At the volume the sound manager plays each track with.
+    const float heard[] = {Rms(MenuMusic().Samples()) * kAboveWaterMusicVolume,
+                           Rms(GameplayMusic().Samples()) * kAboveWaterMusicVolume,
+                           Rms(UnderwaterMusic().Samples()) * kUnderwaterMusicVolume};
+    const auto [quietest, loudest] = std::minmax_element(std::begin(heard), std::end(heard));
+    EXPECT_LT(20.0f * std::log10(*loudest / *quietest), 3.0f) << heard[0] << " " << heard[1] << " " << heard[2];
 }
 
 TEST(SoundsTest, EffectsAreShortAudibleAndStartAndEndInSilence) {
