@@ -23,6 +23,7 @@
 #include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
 #include "game/scenes/ActorDressing.h"
+#include "game/scenes/CelebrationShot.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/HideOnceLooked.h"
 #include "game/scenes/MenuLayout.h"
@@ -231,11 +232,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         gc.CutSceneCamera = &cutScene;
         SceneObject& celebration = world.CreateObject("Win_Instructor", &trainer);
         SceneObject& cheerCamera = BuildParkCamera(world, "CelebrationCamera", &celebration, false);
-        // Back far enough to take in the trainer and the leaping dolphin in front of it.
-        cheerCamera.GetTransform().SetLocalPosition({3.0f, 3.5f, -11.0f});
-        cheerCamera.GetTransform().SetLocalEulerAngles({17.5f, -18.4f, 0.0f});
         AddConfetti(world, celebration);
-        AddCelebrationDolphin(world, celebration);
+        // The player's own dolphin celebrates, framed wherever it finished.
+        celebration.AddComponent<CelebrationShot>().camera = cheerCamera;
         celebration.SetActive(false);
         gc.Win_Instructor = &celebration;
 
