@@ -23,8 +23,7 @@ bool Sane(const glm::vec3& v) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using dp::fuzz::Check;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    if (const auto levels = dp::game::ParseLevelData(text, &error)) {
+    if (const auto levels = dp::game::ParseLevelData(text)) {
         Check(!levels->empty());
         for (const auto& level : *levels) {
             Check(level.taskCount >= 1 && level.taskCount <= 1000 && !level.taskDescription.empty());
@@ -34,17 +33,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const auto& actor : level.actors) Check(Sane(actor.position));
         }
     } else {
-        Check(dp::fuzz::OneLine(error));
+        Check(dp::fuzz::OneLine(levels.error()));
     }
-    error.clear();
-    if (const auto dolphins = dp::game::ParseDolphinData(text, &error)) {
+    if (const auto dolphins = dp::game::ParseDolphinData(text)) {
         Check(!dolphins->empty());
         for (const auto& dolphin : *dolphins) {
             Check(dolphin.price >= 0 && dolphin.price <= 1000000000);
             Check(dolphin.colourScheme >= 0 && dolphin.colourScheme <= 1000);
         }
     } else {
-        Check(dp::fuzz::OneLine(error));
+        Check(dp::fuzz::OneLine(dolphins.error()));
     }
     return 0;
 }

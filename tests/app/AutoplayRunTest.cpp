@@ -44,8 +44,7 @@ nlohmann::json Summary(const std::string& out) {
 }
 
 int LevelCount() {
-    std::string error;
-    const auto levels = dp::game::ParseLevelData(dp::game::BuiltInLevelsJson(), &error);
+    const auto levels = dp::game::ParseLevelData(dp::game::BuiltInLevelsJson());
     return levels ? static_cast<int>(levels->size()) : 0;
 }
 

@@ -23,9 +23,8 @@ using game::CharacterSelection;
 const char* const kShop = "Character Selection";
 
 std::vector<game::DolphinRecord> Dolphins() {
-    std::string error;
-    auto dolphins = game::ParseDolphinData(game::BuiltInDolphinsJson(), &error);
-    if (!dolphins) throw std::runtime_error(error);
+    auto dolphins = game::ParseDolphinData(game::BuiltInDolphinsJson());
+    if (!dolphins) throw std::runtime_error(dolphins.error());
     return *dolphins;
 }
 

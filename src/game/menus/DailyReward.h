@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace dp::game {
 
 struct DailyReward {
@@ -21,8 +23,8 @@ struct DailyReward {
 };
 
 // The reward list from JSON: {"rewards": [{"unit": "Coins", "reward": 50, "sprite": "IconCoin"}, ...]}.
-// Nothing, and a line in *error naming the offending entry, when it is not such a list
-// (no rewards, a unit missing, a negative amount).
-std::optional<std::vector<DailyReward>> ParseDailyRewardData(std::string_view json, std::string* error);
+// Fails with a line naming the offending entry when it is not such a list (no rewards, a
+// unit missing, a negative amount).
+Result<std::vector<DailyReward>> ParseDailyRewardData(std::string_view json);
 
 }  // namespace dp::game

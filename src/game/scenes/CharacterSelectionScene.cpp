@@ -179,13 +179,9 @@ void BuildUnlockOffer(World& world, CharacterSelection& shop, SceneObject& unloc
 }  // namespace
 
 void BuildCharacterSelectionScene(World& world) {
-    std::string error;
-    auto dolphins = ParseDolphinData(BuiltInDolphinsJson(), &error);
-    if (!dolphins) {
-        Log::Error("Character Selection: the dolphin data cannot be used: " + error);
-        dolphins.emplace();
-    }
-    BuildCharacterSelectionScene(world, *dolphins);
+    Result<std::vector<DolphinRecord>> dolphins = ParseDolphinData(BuiltInDolphinsJson());
+    if (!dolphins) Log::Error("Character Selection: the dolphin data cannot be used: " + dolphins.error());
+    BuildCharacterSelectionScene(world, std::move(dolphins).value_or(std::vector<DolphinRecord>{}));
 }
 
 void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>& dolphins) {

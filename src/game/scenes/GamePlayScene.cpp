@@ -173,18 +173,12 @@ SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord
 }  // namespace
 
 void BuildGamePlayScene(World& world) {
-    std::string error;
-    auto levels = ParseLevelData(BuiltInLevelsJson(), &error);
-    if (!levels) {
-        Log::Error("GamePlay: data/levels/levels.json cannot be used: " + error);
-        levels.emplace();
-    }
-    auto dolphins = ParseDolphinData(BuiltInDolphinsJson(), &error);
-    if (!dolphins) {
-        Log::Error("GamePlay: data/dolphins/dolphins.json cannot be used: " + error);
-        dolphins.emplace();
-    }
-    BuildGamePlayScene(world, *levels, *dolphins);
+    Result<std::vector<LevelRecord>> levels = ParseLevelData(BuiltInLevelsJson());
+    if (!levels) Log::Error("GamePlay: data/levels/levels.json cannot be used: " + levels.error());
+    Result<std::vector<DolphinRecord>> dolphins = ParseDolphinData(BuiltInDolphinsJson());
+    if (!dolphins) Log::Error("GamePlay: data/dolphins/dolphins.json cannot be used: " + dolphins.error());
+    BuildGamePlayScene(world, std::move(levels).value_or(std::vector<LevelRecord>{}),
+                       std::move(dolphins).value_or(std::vector<DolphinRecord>{}));
 }
 
 void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecords,

@@ -38,130 +38,118 @@ bool ReadWhole(const json& value, long long low, long long high, long long& out)
     return out >= low && out <= high;
 }
 
-bool Fail(std::string* error, std::string text) {
-    if (error != nullptr) *error = std::move(text);
-    return false;
-}
-
-bool ReadLevel(const json& entry, std::size_t index, LevelRecord& out, std::string* error) {
+Result<> ReadLevel(const json& entry, std::size_t index, LevelRecord& out) {
     const std::string where = "level " + std::to_string(index);
-    if (!entry.is_object()) return Fail(error, where + ": not an object");
-    if (!entry.contains("name") || !entry["name"].is_string()) return Fail(error, where + ": missing \"name\"");
+    if (!entry.is_object()) return Failure{where + ": not an object"};
+    if (!entry.contains("name") || !entry["name"].is_string()) return Failure{where + ": missing \"name\""};
     out.name = entry["name"].get<std::string>();
     const std::string named = where + " (" + out.name + ")";
     if (!entry.contains("taskDescription") || !entry["taskDescription"].is_string() ||
         entry["taskDescription"].get<std::string>().empty())
-        return Fail(error, named + ": missing \"taskDescription\"");
+        return Failure{named + ": missing \"taskDescription\""};
     out.taskDescription = entry["taskDescription"].get<std::string>();
     long long taskCount = 0;
     if (!entry.contains("taskCount") || !ReadWhole(entry["taskCount"], 1, 1000, taskCount))
-        return Fail(error, named + ": \"taskCount\" must be a whole number from 1 to 1000");
+        return Failure{named + ": \"taskCount\" must be a whole number from 1 to 1000"};
     out.taskCount = static_cast<std::int32_t>(taskCount);
     if (entry.contains("kind")) {
-        if (!entry["kind"].is_string()) return Fail(error, named + ": \"kind\" must be text");
+        if (!entry["kind"].is_string()) return Failure{named + ": \"kind\" must be text"};
         out.kind = entry["kind"].get<std::string>();
     }
     if (entry.contains("underwater")) {
-        if (!entry["underwater"].is_boolean()) return Fail(error, named + ": \"underwater\" must be true or false");
+        if (!entry["underwater"].is_boolean()) return Failure{named + ": \"underwater\" must be true or false"};
         out.underwater = entry["underwater"].get<bool>();
     }
     for (const char* key : {"playerSpawn", "instructorSpawn"}) {
         if (!entry.contains(key)) continue;
         glm::vec3& target = std::string_view(key) == "playerSpawn" ? out.playerSpawn : out.instructorSpawn;
-        if (!ReadVec3(entry[key], target)) return Fail(error, named + ": " + Quoted(key) + " must be [x, y, z] within 100000 m");
+        if (!ReadVec3(entry[key], target)) return Failure{named + ": " + Quoted(key) + " must be [x, y, z] within 100000 m"};
     }
     if (entry.contains("tasks")) {
-        if (!entry["tasks"].is_array()) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z] within 100000 m");
+        if (!entry["tasks"].is_array()) return Failure{named + ": \"tasks\" must be a list of [x, y, z] within 100000 m"};
         for (const json& t : entry["tasks"]) {
             glm::vec3 p{0.0f};
-            if (!ReadVec3(t, p)) return Fail(error, named + ": \"tasks\" must be a list of [x, y, z] within 100000 m");
+            if (!ReadVec3(t, p)) return Failure{named + ": \"tasks\" must be a list of [x, y, z] within 100000 m"};
             out.tasks.push_back(p);
         }
     }
     if (entry.contains("destination")) {
         glm::vec3 p{0.0f};
-        if (!ReadVec3(entry["destination"], p)) return Fail(error, named + ": \"destination\" must be [x, y, z] within 100000 m");
+        if (!ReadVec3(entry["destination"], p)) return Failure{named + ": \"destination\" must be [x, y, z] within 100000 m"};
         out.destination = p;
     }
     if (entry.contains("actors")) {
-        if (!entry["actors"].is_array()) return Fail(error, named + ": \"actors\" must be a list");
+        if (!entry["actors"].is_array()) return Failure{named + ": \"actors\" must be a list"};
         for (const json& a : entry["actors"]) {
             ActorLayout actor;
             if (!a.is_object() || !a.contains("type") || !a["type"].is_string())
-                return Fail(error, named + ": every actor needs a \"type\"");
+                return Failure{named + ": every actor needs a \"type\""};
             actor.type = a["type"].get<std::string>();
             if (a.contains("position") && !ReadVec3(a["position"], actor.position))
-                return Fail(error, named + ": actor " + Quoted(actor.type) + " position must be [x, y, z] within 100000 m");
+                return Failure{named + ": actor " + Quoted(actor.type) + " position must be [x, y, z] within 100000 m"};
             actor.extra = a;
             out.actors.push_back(std::move(actor));
         }
     }
-    return true;
+    return {};
 }
 
-std::optional<json> ParseRoot(std::string_view text, const char* listKey, std::string* error) {
+Result<json> ParseRoot(std::string_view text, const char* listKey) {
     json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        Fail(error, "not valid JSON");
-        return std::nullopt;
+        return Failure{"not valid JSON"};
     }
     if (!root.is_object() || !root.contains(listKey) || !root[listKey].is_array()) {
-        Fail(error, std::string("expected an object with a \"") + listKey + "\" list");
-        return std::nullopt;
+        return Failure{std::string("expected an object with a \"") + listKey + "\" list"};
     }
     return root;
 }
 
 }  // namespace
 
-std::optional<std::vector<LevelRecord>> ParseLevelData(std::string_view text, std::string* error) {
-    std::optional<json> root = ParseRoot(text, "levels", error);
-    if (!root) return std::nullopt;
+Result<std::vector<LevelRecord>> ParseLevelData(std::string_view text) {
+    Result<json> root = ParseRoot(text, "levels");
+    if (!root) return Failure{root.error()};
     std::vector<LevelRecord> out;
     const json& list = (*root)["levels"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         LevelRecord level;
-        if (!ReadLevel(list[i], i, level, error)) return std::nullopt;
+        if (Result<> read = ReadLevel(list[i], i, level); !read) return Failure{read.error()};
         out.push_back(std::move(level));
     }
     if (out.empty()) {
-        Fail(error, "the \"levels\" list is empty");
-        return std::nullopt;
+        return Failure{"the \"levels\" list is empty"};
     }
     return out;
 }
 
-std::optional<std::vector<DolphinRecord>> ParseDolphinData(std::string_view text, std::string* error) {
-    std::optional<json> root = ParseRoot(text, "dolphins", error);
-    if (!root) return std::nullopt;
+Result<std::vector<DolphinRecord>> ParseDolphinData(std::string_view text) {
+    Result<json> root = ParseRoot(text, "dolphins");
+    if (!root) return Failure{root.error()};
     std::vector<DolphinRecord> out;
     const json& list = (*root)["dolphins"];
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& d = list[i];
         const std::string where = "dolphin " + std::to_string(i);
         if (!d.is_object() || !d.contains("name") || !d["name"].is_string()) {
-            Fail(error, where + ": missing \"name\"");
-            return std::nullopt;
+            return Failure{where + ": missing \"name\""};
         }
         DolphinRecord rec;
         rec.name = d["name"].get<std::string>();
         long long price = 0;
         if (!d.contains("price") || !ReadWhole(d["price"], 0, 1000000000, price)) {
-            Fail(error, where + " (" + rec.name + "): \"price\" must be a whole number of coins, 0 or more");
-            return std::nullopt;
+            return Failure{where + " (" + rec.name + "): \"price\" must be a whole number of coins, 0 or more"};
         }
         rec.price = static_cast<std::int32_t>(price);
         long long scheme = static_cast<long long>(i);
         if (d.contains("colourScheme") && !ReadWhole(d["colourScheme"], 0, 1000, scheme)) {
-            Fail(error, where + " (" + rec.name + "): \"colourScheme\" must be a whole number from 0 to 1000");
-            return std::nullopt;
+            return Failure{where + " (" + rec.name + "): \"colourScheme\" must be a whole number from 0 to 1000"};
         }
         rec.colourScheme = static_cast<int>(scheme);
         out.push_back(std::move(rec));
     }
     if (out.empty()) {
-        Fail(error, "the \"dolphins\" list is empty");
-        return std::nullopt;
+        return Failure{"the \"dolphins\" list is empty"};
     }
     return out;
 }

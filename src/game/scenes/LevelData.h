@@ -13,6 +13,8 @@
 #include <glm/vec3.hpp>
 #include <nlohmann/json.hpp>
 
+#include "base/Result.h"
+
 namespace dp::game {
 
 // An object of a later kind (fish thrower, ball, goal, pins, hoop, chaser) carried as
@@ -42,11 +44,11 @@ struct DolphinRecord {
     std::int32_t price = 0;
 };
 
-// Both return nothing and set *error to a line naming the offending entry when the text
-// is not valid level (dolphin) data. A level needs a name, an instruction and a task
+// Both fail with a line naming the offending entry when the text is not valid level
+// (dolphin) data. A level needs a name, an instruction and a task
 // count of at least 1.
-std::optional<std::vector<LevelRecord>> ParseLevelData(std::string_view json, std::string* error);
-std::optional<std::vector<DolphinRecord>> ParseDolphinData(std::string_view json, std::string* error);
+Result<std::vector<LevelRecord>> ParseLevelData(std::string_view json);
+Result<std::vector<DolphinRecord>> ParseDolphinData(std::string_view json);
 
 // The data files as they were when the game was built.
 std::string_view BuiltInLevelsJson();

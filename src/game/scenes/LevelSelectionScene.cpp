@@ -23,13 +23,9 @@ const glm::vec2 kButtonStep{166.0f, 160.0f};
 }  // namespace
 
 void BuildLevelSelectionScene(World& world) {
-    std::string error;
-    auto levels = ParseLevelData(BuiltInLevelsJson(), &error);
-    if (!levels) {
-        Log::Error("Level Selection: the level data cannot be used: " + error);
-        levels.emplace();
-    }
-    BuildLevelSelectionScene(world, *levels);
+    Result<std::vector<LevelRecord>> levels = ParseLevelData(BuiltInLevelsJson());
+    if (!levels) Log::Error("Level Selection: the level data cannot be used: " + levels.error());
+    BuildLevelSelectionScene(world, std::move(levels).value_or(std::vector<LevelRecord>{}));
 }
 
 void BuildLevelSelectionScene(World& world, const std::vector<LevelRecord>& levels) {

@@ -164,13 +164,9 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
 }  // namespace
 
 void BuildMainMenuScene(World& world) {
-    std::string error;
-    auto rewards = ParseDailyRewardData(BuiltInDailyRewardsJson(), &error);
-    if (!rewards) {
-        Log::Error("MainMenu: the daily-reward data cannot be used: " + error);
-        rewards.emplace();
-    }
-    BuildMainMenuScene(world, *rewards);
+    Result<std::vector<DailyReward>> rewards = ParseDailyRewardData(BuiltInDailyRewardsJson());
+    if (!rewards) Log::Error("MainMenu: the daily-reward data cannot be used: " + rewards.error());
+    BuildMainMenuScene(world, std::move(rewards).value_or(std::vector<DailyReward>{}));
 }
 
 void BuildMainMenuScene(World& world, const std::vector<DailyReward>& rewards) {

@@ -12,9 +12,8 @@ namespace dp::game {
 namespace {
 
 TEST(LevelData, TheShippedLevelsCoverEveryTaskKindWithTheTutorialFirst) {
-    std::string error;
-    auto levels = ParseLevelData(BuiltInLevelsJson(), &error);
-    ASSERT_TRUE(levels) << error;
+    auto levels = ParseLevelData(BuiltInLevelsJson());
+    ASSERT_TRUE(levels) << levels.error();
     ASSERT_GE(levels->size(), 12u);
     EXPECT_EQ(levels->front().kind, "tutorial");
     EXPECT_EQ(levels->front().taskCount, 1);
@@ -49,8 +48,8 @@ TEST(LevelData, TheShippedLevelsCoverEveryTaskKindWithTheTutorialFirst) {
                              "coins", "destination"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 
-    auto dolphins = ParseDolphinData(BuiltInDolphinsJson(), &error);
-    ASSERT_TRUE(dolphins) << error;
+    auto dolphins = ParseDolphinData(BuiltInDolphinsJson());
+    ASSERT_TRUE(dolphins) << dolphins.error();
     EXPECT_GE(dolphins->size(), 5u);
     EXPECT_EQ(dolphins->front().price, 0);
 }
@@ -94,9 +93,9 @@ TEST(LevelData, BadEntriesAreRejectedNamingTheLevel) {
          "level 0 (A): \"destination\" must be [x, y, z] within 100000 m"},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseLevelData(c.json, &error)) << c.json;
-        EXPECT_EQ(error, c.error) << c.json;
+        const auto refused = ParseLevelData(c.json);
+        EXPECT_FALSE(refused) << c.json;
+        EXPECT_EQ(refused.error(), c.error) << c.json;
     }
 }
 
@@ -115,24 +114,21 @@ TEST(DolphinData, WrongTypesAndHugeNumbersAreRefusedNamingTheKey) {
         {R"({"dolphins": [{"name": 5, "price": 1}]})", "dolphin 0: missing \"name\""},
     };
     for (const auto& c : cases) {
-        std::string error;
-        EXPECT_FALSE(ParseDolphinData(c.json, &error)) << c.json;
-        EXPECT_EQ(error, c.error) << c.json;
+        const auto refused = ParseDolphinData(c.json);
+        EXPECT_FALSE(refused) << c.json;
+        EXPECT_EQ(refused.error(), c.error) << c.json;
     }
-    std::string error;
-    const auto ok = ParseDolphinData(R"({"dolphins": [{"name": "A", "price": 1000000000, "colourScheme": 3}]})", &error);
-    ASSERT_TRUE(ok) << error;
+    const auto ok = ParseDolphinData(R"({"dolphins": [{"name": "A", "price": 1000000000, "colourScheme": 3}]})");
+    ASSERT_TRUE(ok) << ok.error();
     EXPECT_EQ((*ok)[0].price, 1000000000);
     EXPECT_EQ((*ok)[0].colourScheme, 3);
 }
 
 TEST(LevelData, ActorsKeepTheirWholeEntryForTheirBuilders) {
-    std::string error;
     auto levels = ParseLevelData(
         R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 2, "underwater": true,
-            "actors": [{"type": "pins", "position": [1, 2, 3], "count": 6}], "destination": [4, 5, 6]}]})",
-        &error);
-    ASSERT_TRUE(levels) << error;
+            "actors": [{"type": "pins", "position": [1, 2, 3], "count": 6}], "destination": [4, 5, 6]}]})");
+    ASSERT_TRUE(levels) << levels.error();
     const LevelRecord& l = levels->front();
     EXPECT_TRUE(l.underwater);
     ASSERT_EQ(l.actors.size(), 1u);

@@ -62,10 +62,9 @@ TEST(RoundTripTime, WritesSevenFractionDigitsInUtcAndReadsTheFormsItMeets) {
 }
 
 TEST(DailyRewardData, ReadsTheListAndNamesTheFaultyEntry) {
-    std::string error;
     const auto rewards = ParseDailyRewardData(
-        R"({"rewards": [{"unit": "Coins", "reward": 50, "sprite": "IconCoin"}, {"unit": "Bike"}]})", &error);
-    ASSERT_TRUE(rewards) << error;
+        R"({"rewards": [{"unit": "Coins", "reward": 50, "sprite": "IconCoin"}, {"unit": "Bike"}]})");
+    ASSERT_TRUE(rewards) << rewards.error();
     ASSERT_EQ(rewards->size(), 2u);
     EXPECT_EQ((*rewards)[0].ToString(), "50 Coins");
     EXPECT_EQ((*rewards)[1].reward, 0);
@@ -83,8 +82,9 @@ TEST(DailyRewardData, ReadsTheListAndNamesTheFaultyEntry) {
         {R"({"rewards": [{"unit": "Coins", "sprite": 3}]})", "reward 1: \"sprite\" must be a texture name"},
     };
     for (const auto& b : bad) {
-        EXPECT_FALSE(ParseDailyRewardData(b.json, &error)) << b.json;
-        EXPECT_EQ(error, b.error) << b.json;
+        const auto refused = ParseDailyRewardData(b.json);
+        EXPECT_FALSE(refused) << b.json;
+        EXPECT_EQ(refused.error(), b.error) << b.json;
     }
 }
 
