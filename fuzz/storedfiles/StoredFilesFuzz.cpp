@@ -50,11 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     } else {
         const dp::sdk::RemoteConfigStore store(folder);
-        std::string error;
-        const auto loaded = store.LoadActive(&error);
-        Check(loaded.has_value() == error.empty());
-        if (!loaded) {
-            Check(dp::fuzz::OneLine(error));
+        const auto loaded = store.LoadActive();
+        if (loaded) {
+            Check(loaded->has_value());  // the file is there, so a read gives its values
+        } else {
+            Check(dp::fuzz::OneLine(loaded.error()));
             Check(!std::filesystem::exists(file) && std::filesystem::exists(aside));
         }
     }
