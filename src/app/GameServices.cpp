@@ -9,6 +9,7 @@
 #include "base/Text.h"
 #include "engine/core/Log.h"
 #include "game/ads/LocalAdSdks.h"
+#include "game/analytics/SdkServices.h"
 #include "sdk/ads/AdProfile.h"
 #include "sdk/analytics/LocalAnalytics.h"
 #include "sdk/analytics/LocalPlatformAnalytics.h"
@@ -20,11 +21,6 @@ namespace dp::app {
 namespace {
 
 GameServicesResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
-
-// What the analytics stand-ins report is trouble with the event trail (a line that could not
-// be written for lack of space, an upload that failed, a damaged offset file, then that
-// uploads work again), so it goes to the warning channel.
-void LogAnalyticsLine(const std::string& message) { Log::Warning(message); }
 
 // The profiles on offer, for the error line of an unknown one.
 std::string ProfileNames(const std::filesystem::path& adsDir) {
@@ -69,7 +65,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     first.dataDirectory = options.dataDirectory;
     first.collectorUrl = options.analyticsCollector;
     first.clock = clock;
-    first.log = LogAnalyticsLine;
+    first.log = game::WriteSdkLine;
     auto analytics = sdk::LocalAnalytics::Create(std::move(first));
     if (!analytics) return Fail(analytics.error());
     world.Provide<sdk::Analytics>(std::shared_ptr<sdk::Analytics>(std::move(*analytics)));
@@ -79,7 +75,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     second.collectorUrl = options.analyticsCollector;
     second.dispatcher = services.work->MakeDispatcher(world.MainThread());
     second.clock = clock;
-    second.log = LogAnalyticsLine;
+    second.log = game::WriteSdkLine;
     auto platform = sdk::LocalPlatformAnalytics::Create(std::move(second));
     if (!platform) return Fail(platform.error());
     world.Provide<sdk::PlatformAnalytics>(std::make_shared<TrackedPlatformAnalytics>(
@@ -89,7 +85,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     attribution.dataDirectory = options.dataDirectory;
     attribution.collectorUrl = options.analyticsCollector;
     attribution.clock = clock;
-    attribution.log = LogAnalyticsLine;
+    attribution.log = game::WriteSdkLine;
     auto attributionMade = sdk::LocalAttribution::Create(std::move(attribution));
     if (!attributionMade) return Fail(attributionMade.error());
     world.Provide<sdk::Attribution>(std::shared_ptr<sdk::Attribution>(std::move(*attributionMade)));
@@ -102,9 +98,9 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
     const bool noSource = options.remoteConfigSource.empty();
     // Without a source every fetch fails at once, by design: the switch record keeps its
     // built-in defaults, and a line per failed fetch would only be noise.
-    remote.log = [noSource](const std::string& message) {
-        if (noSource && message.find("no source configured") != std::string::npos) return;
-        Log::Warning(message);
+    remote.log = [noSource](sdk::SdkLogLevel level, std::string_view message) {
+        if (noSource && message.find("no source configured") != std::string_view::npos) return;
+        game::WriteSdkLine(level, message);
     };
     auto config = sdk::LocalRemoteConfig::Create(std::move(remote));
     if (!config) return Fail(config.error());

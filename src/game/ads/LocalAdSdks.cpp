@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/ads/LocalAdSdkSystem.h"
+#include "game/analytics/SdkServices.h"
 
 namespace dp::game {
 
@@ -11,13 +12,7 @@ sdk::AdSdkHost MakeAdSdkHost(World& world) {
     World* w = &world;
     host.onAppBackground = [w] { w->SetPaused(PauseReason::FullScreenAd, true); };
     host.onAppForeground = [w] { w->SetPaused(PauseReason::FullScreenAd, false); };
-    host.log = [](sdk::SdkLogLevel level, std::string_view text) {
-        switch (level) {
-            case sdk::SdkLogLevel::Info: Log::Info(text); break;
-            case sdk::SdkLogLevel::Warning: Log::Warning(text); break;
-            case sdk::SdkLogLevel::Error: Log::Error(text); break;
-        }
-    };
+    host.log = WriteSdkLine;
     return host;
 }
 

@@ -17,8 +17,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeName.h"
 #include "engine/core/World.h"
+#include "sdk/host/SdkHost.h"
 
 namespace dp::game {
+
+// Where the stand-ins' diagnostics go: the game's log, at the level the SDK gave.
+inline void WriteSdkLine(sdk::SdkLogLevel level, std::string_view text) {
+    switch (level) {
+        case sdk::SdkLogLevel::Info: Log::Info(text); break;
+        case sdk::SdkLogLevel::Warning: Log::Warning(text); break;
+        case sdk::SdkLogLevel::Error: Log::Error(text); break;
+    }
+}
 
 // The registered instance of T, or nullptr after an error line naming `user` and T.
 template <class T>

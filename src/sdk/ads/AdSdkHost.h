@@ -3,21 +3,15 @@
 // the phone's background/foreground moments, and somewhere to write diagnostics.
 
 #include <functional>
-#include <string_view>
+
+#include "sdk/host/SdkHost.h"
 
 namespace dp::sdk {
 
-enum class SdkLogLevel { Info, Warning, Error };
-
-using SdkLogSink = std::function<void(SdkLogLevel level, std::string_view text)>;
-
-// Posts a task to the host's main thread, run there at the start of a later frame.
-// Without one, the SDK keeps its main-thread notifications and delivers them at the end
-// of its next Update call. Either way a notification never runs inside the call that
-// caused it.
-using MainThreadDispatcher = std::function<void(std::function<void()>)>;
-
 struct AdSdkHost {
+    // Without one, the SDK keeps its main-thread notifications and delivers them at the end
+    // of its next Update call. Either way a notification never runs inside the call that
+    // caused it.
     MainThreadDispatcher dispatcher;
     // A full-screen ad covers the app the way a phone's ad activity does: the host hears
     // "going to the background" when it opens and "back in the foreground" when it closes.
@@ -27,7 +21,7 @@ struct AdSdkHost {
     std::function<void()> onAppBackground;
     std::function<void()> onAppForeground;
     // Diagnostics. Ad-unit ids and keys are never written here.
-    SdkLogSink log;
+    SdkLogFunction log;
     // Worker-thread notifications raised by an Update still run on the worker, but Update
     // returns only once they have run. Loads that their handlers start then begin at the
     // same ticked time on every run, so headless runs repeat exactly. Turn it off to let

@@ -7,7 +7,8 @@
 #include <utility>
 
 #include "sdk/ads/LocalAdSimulator.h"
-#include "sdk/ads/WorkerThread.h"
+#include "sdk/host/MainThreadHandOff.h"
+#include "sdk/host/WorkQueue.h"
 
 namespace dp::sdk {
 
@@ -30,10 +31,11 @@ AdFormat ViewFormat(DirectAdSize size) {
 class LocalDirectAdNetwork::Core : public std::enable_shared_from_this<Core> {
 public:
     Core(AdProfile profile, AdSdkHost hostIn, std::uint64_t seed)
-        : simulator(std::move(profile), seed), host(std::move(hostIn)) {}
+        : simulator(std::move(profile), seed), host(std::move(hostIn)), handOff(host.dispatcher) {}
 
     LocalAdSimulator simulator;
     const AdSdkHost host;
+    MainThreadHandOff handOff;  // open/close/failed notifications
     std::atomic<bool> shutdown{false};
 
     void Load(AdFormat format, const std::string& adUnitId, DirectLoadCompletion completion) {
@@ -111,28 +113,7 @@ public:
         return visible;
     }
 
-    // Main-thread notifications: to the host dispatcher, or held for the end of Update.
-    void OnMain(std::function<void()> task) {
-        auto run = [weak = weak_from_this(), task = std::move(task)] {
-            auto self = weak.lock();
-            if (self && !self->shutdown) task();
-        };
-        if (host.dispatcher) {
-            host.dispatcher(std::move(run));
-            return;
-        }
-        std::lock_guard lock(pendingMutex_);
-        pending_.push_back(std::move(run));
-    }
-
-    void DeliverPending() {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard lock(pendingMutex_);
-            batch.swap(pending_);
-        }
-        for (auto& task : batch) task();
-    }
+    void OnMain(std::function<void()> task) { handOff.Post(std::move(task)); }
 
     void OnWorker(std::function<void()> task) {
         worker.Post([weak = weak_from_this(), task = std::move(task)] {
@@ -323,11 +304,9 @@ private:
     std::map<std::uint64_t, ViewState> views_;
     std::uint64_t lastViewId_ = 0;
     std::shared_ptr<DirectFullScreenAd> showing_;
-    std::mutex pendingMutex_;
-    std::vector<std::function<void()>> pending_;
 
 public:
-    WorkerThread worker;  // last member: destroyed first, before anything its tasks touch
+    WorkQueue worker;  // last member: destroyed first, before anything its tasks touch
 };
 
 LocalDirectAdNetwork::LocalDirectAdNetwork(AdProfile profile, AdSdkHost host, std::optional<std::uint64_t> seed) {
@@ -337,6 +316,7 @@ LocalDirectAdNetwork::LocalDirectAdNetwork(AdProfile profile, AdSdkHost host, st
 
 LocalDirectAdNetwork::~LocalDirectAdNetwork() {
     core_->shutdown = true;
+    core_->handOff.Close();
     core_->worker.Stop();
 }
 
@@ -353,7 +333,7 @@ std::shared_ptr<DirectBannerView> LocalDirectAdNetwork::CreateBannerView(const s
 void LocalDirectAdNetwork::Update(double realSeconds) {
     core_->simulator.Update(realSeconds);
     if (core_->host.settleWorkerInUpdate) core_->worker.WaitIdle();
-    core_->DeliverPending();
+    core_->handOff.DeliverPending();
 }
 
 std::optional<FullScreenOverlay> LocalDirectAdNetwork::FullScreenAd() const { return core_->simulator.FullScreen(); }

@@ -6,7 +6,8 @@
 #include <utility>
 
 #include "sdk/ads/LocalAdSimulator.h"
-#include "sdk/ads/WorkerThread.h"
+#include "sdk/host/MainThreadHandOff.h"
+#include "sdk/host/WorkQueue.h"
 
 namespace dp::sdk {
 
@@ -33,11 +34,12 @@ std::string FormatName(AdFormat format) {
 class LocalMediationSdk::Core : public std::enable_shared_from_this<Core> {
 public:
     Core(AdProfile profile, AdSdkHost hostIn, std::uint64_t seed)
-        : simulator(std::move(profile), seed), host(std::move(hostIn)) {}
+        : simulator(std::move(profile), seed), host(std::move(hostIn)), handOff(host.dispatcher) {}
 
     MediationEvents events;
     LocalAdSimulator simulator;
     const AdSdkHost host;
+    MainThreadHandOff handOff;
     std::atomic<bool> consent{false};
     std::atomic<InitState> initState{InitState::NotStarted};
     std::atomic<bool> shutdown{false};
@@ -231,29 +233,11 @@ public:
         return visible;
     }
 
-    // Main-thread notifications never run inside the call that raised them: they go to
-    // the host dispatcher or, without one, wait for the end of the next Update. So they
-    // may be raised with mutex_ held and the game's handlers may call back in.
+    // Raised with mutex_ held as often as not: the hand-off never runs a task in the call.
     void OnMain(std::function<void(Core&)> task) {
-        auto run = [weak = weak_from_this(), task = std::move(task)] {
-            auto self = weak.lock();
-            if (self && !self->shutdown) task(*self);
-        };
-        if (host.dispatcher) {
-            host.dispatcher(std::move(run));
-            return;
-        }
-        std::lock_guard lock(pendingMutex_);
-        pending_.push_back(std::move(run));
-    }
-
-    void DeliverPending() {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard lock(pendingMutex_);
-            batch.swap(pending_);
-        }
-        for (auto& task : batch) task();
+        handOff.Post([weak = weak_from_this(), task = std::move(task)] {
+            if (auto self = weak.lock()) task(*self);
+        });
     }
 
     void Log(SdkLogLevel level, const std::string& text) const {
@@ -418,11 +402,9 @@ private:
     std::uint64_t lastCreative_ = 0;
     SlotKey showing_;
     MediationAdInfo showingInfo_;
-    std::mutex pendingMutex_;
-    std::vector<std::function<void()>> pending_;
 
 public:
-    WorkerThread worker;  // last member: destroyed first, before anything its tasks touch
+    WorkQueue worker;  // last member: destroyed first, before anything its tasks touch
 };
 
 LocalMediationSdk::LocalMediationSdk(AdProfile profile, AdSdkHost host, std::optional<std::uint64_t> seed) {
@@ -432,6 +414,7 @@ LocalMediationSdk::LocalMediationSdk(AdProfile profile, AdSdkHost host, std::opt
 
 LocalMediationSdk::~LocalMediationSdk() {
     core_->shutdown = true;
+    core_->handOff.Close();
     core_->worker.Stop();
 }
 
@@ -482,7 +465,7 @@ void LocalMediationSdk::DestroyMRec(const std::string& id) { core_->DestroyView(
 void LocalMediationSdk::Update(double realSeconds) {
     core_->simulator.Update(realSeconds);
     if (core_->host.settleWorkerInUpdate) core_->worker.WaitIdle();
-    core_->DeliverPending();
+    core_->handOff.DeliverPending();
 }
 std::optional<FullScreenOverlay> LocalMediationSdk::FullScreenAd() const { return core_->simulator.FullScreen(); }
 bool LocalMediationSdk::PressClose() { return core_->simulator.PressClose(); }

@@ -14,12 +14,10 @@
 #include <variant>
 #include <vector>
 
+#include "sdk/host/SdkHost.h"
+
 namespace dp::sdk {
 
-// Queues work onto the host's main loop. Must be callable from any thread.
-using MainThreadDispatcher = std::function<void(std::function<void()>)>;
-// Receives the SDK's diagnostics (never secrets); the host chooses the log channel.
-using SdkLogFunction = std::function<void(const std::string& message)>;
 // A text-to-text map that keeps insertion order, as the event wire formats require.
 using StringFields = std::vector<std::pair<std::string, std::string>>;
 

@@ -17,25 +17,21 @@ EventUploader::EventUploader(std::filesystem::path eventFile, EventUploadOptions
     offsetFile_ += ".sent";
     http_ = options_.http ? options_.http : DefaultHttpClient();
     sentOffset_ = LoadOffset();
-    thread_ = std::thread([this] { Run(); });
+    Notify();  // what an earlier run left unsent goes at once
 }
 
 EventUploader::~EventUploader() {
-    abort_.store(true);   // ends a request in flight within HttpClient::kAbortPoll
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
+    abort_.store(true);  // ends a request in flight within HttpClient::kAbortPoll
+    worker_.Stop();      // and drops a retry still waiting
 }
 
 void EventUploader::Notify() {
-    {
-        std::lock_guard lock(mutex_);
-        dirty_ = true;
-    }
-    wake_.notify_one();
+    std::lock_guard lock(mutex_);
+    dirty_ = true;
+    // A retry already waiting is not brought forward: a collector that is down is asked
+    // once per retry interval, however many events come.
+    if (scheduled_) return;
+    scheduled_ = worker_.Post([this] { Pump(); });
 }
 
 bool EventUploader::WaitUntilSent(std::uint64_t endOffset, std::chrono::milliseconds limit) {
@@ -48,10 +44,9 @@ std::uint64_t EventUploader::SentOffset() const {
     return sentOffset_;
 }
 
-void EventUploader::Run() {
-    bool failing = false;
+void EventUploader::Pump() {
     std::unique_lock lock(mutex_);
-    while (!stopping_) {
+    for (;;) {
         dirty_ = false;
         const std::uint64_t offset = sentOffset_;
         lock.unlock();
@@ -61,12 +56,12 @@ void EventUploader::Run() {
         const bool accepted = batch.bytes > 0 && posted;
         if (accepted) {
             SaveOffset(offset + batch.bytes);
-            if (failing && options_.log) options_.log("event upload to the collector works again");
-            failing = false;
-        } else if (batch.bytes > 0 && !failing) {
+            if (failing_ && options_.log) options_.log(SdkLogLevel::Warning, "event upload to the collector works again");
+            failing_ = false;
+        } else if (batch.bytes > 0 && !failing_) {
             // Once per outage, not once per retry.
-            if (options_.log) options_.log("event upload failed, will retry: " + posted.error());
-            failing = true;
+            if (options_.log) options_.log(SdkLogLevel::Warning, "event upload failed, will retry: " + posted.error());
+            failing_ = true;
         }
         lock.lock();
         if (accepted) {
@@ -74,10 +69,13 @@ void EventUploader::Run() {
             sent_.notify_all();
             continue;
         }
-        if (batch.bytes == 0) {
-            wake_.wait(lock, [this] { return stopping_ || dirty_; });
-        } else {
-            wake_.wait_for(lock, options_.retryInterval, [this] { return stopping_; });
+        if (batch.bytes > 0) {
+            scheduled_ = worker_.PostAfter(options_.retryInterval, [this] { Pump(); });
+            return;
+        }
+        if (!dirty_) {
+            scheduled_ = false;  // nothing to send until the next Notify
+            return;
         }
     }
 }
@@ -167,7 +165,7 @@ std::uint64_t EventUploader::LoadOffset() const {
     aside += ".damaged";
     std::filesystem::rename(offsetFile_, aside, ec);
     if (options_.log) {
-        options_.log(offsetFile_.filename().string() + " " + why + "; set aside as " + aside.filename().string() +
+        options_.log(SdkLogLevel::Warning, offsetFile_.filename().string() + " " + why + "; set aside as " + aside.filename().string() +
                      ", sending the events again");
     }
     return 0;

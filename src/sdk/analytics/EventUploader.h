@@ -1,5 +1,5 @@
 #pragma once
-// Posts the lines of an event file to an HTTP collector in batches, on its own thread.
+// Posts the lines of an event file to an HTTP collector in batches, on its own worker.
 // What has been accepted is recorded as a byte offset in "<file>.sent" (replaced atomically
 // after each accepted batch), so a collector that is down loses nothing: the events stay on
 // disk and go when it is back, also after a restart. A crash between the collector's answer
@@ -13,12 +13,12 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "base/Result.h"
 #include "sdk/analytics/EventRecord.h"
+#include "sdk/host/WorkQueue.h"
 #include "sdk/net/HttpClient.h"
 
 namespace dp::sdk {
@@ -56,7 +56,8 @@ private:
         std::string body;         // the valid lines, each ending in '\n'
         std::uint64_t bytes = 0;  // file bytes the batch covers, skipped damaged lines included
     };
-    void Run();
+    // Sends batch after batch until nothing is left, or one fails and a retry is due.
+    void Pump();
     Batch ReadBatch(std::uint64_t offset) const;
     Result<> Post(const std::string& body) const;
     void SaveOffset(std::uint64_t offset) const;
@@ -70,13 +71,13 @@ private:
     std::shared_ptr<HttpClient> http_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     std::condition_variable sent_;
-    bool stopping_ = false;
     std::atomic<bool> abort_{false};
-    bool dirty_ = true;
+    bool dirty_ = false;      // lines came since the pump last looked
+    bool scheduled_ = false;  // a pump is queued, running or waiting out a retry
+    bool failing_ = false;    // the worker's alone
     std::uint64_t sentOffset_ = 0;
-    std::thread thread_;
+    WorkQueue worker_;  // last: stopped first, before anything its tasks touch
 };
 
 }  // namespace dp::sdk

@@ -55,7 +55,7 @@ bool JsonLinesEventLog::Append(const EventRecord& record) {
         appended = file_->AppendLine(line);
     }
     if (!appended) {
-        if (options_.log) options_.log(appended.error());
+        if (options_.log) options_.log(SdkLogLevel::Warning, appended.error());
         return false;
     }
     if (uploader_) uploader_->Notify();

@@ -1,7 +1,9 @@
 #pragma once
 // Where a local SDK stand-in puts its events: a JSON-lines file in the data directory and,
 // when a collector URL is set, a background upload of that file. Shared by the analytics
-// and attribution stand-ins. Append is safe from any thread.
+// and attribution stand-ins. Append is safe from any thread. What it logs is trouble with
+// the event trail (a line that could not be written for lack of space, an upload that failed,
+// a damaged offset file, then that uploads work again), so every line is a warning.
 
 #include <chrono>
 #include <filesystem>

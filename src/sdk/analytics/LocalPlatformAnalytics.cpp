@@ -23,14 +23,13 @@ LocalPlatformAnalytics::LocalPlatformAnalytics(LocalPlatformAnalyticsOptions opt
     : options_(std::move(options)), log_(std::move(log)), collectionEnabled_(options_.collectionEnabledAtStart) {}
 
 LocalPlatformAnalytics::~LocalPlatformAnalytics() {
-    std::lock_guard lock(checkMutex_);
-    if (checkThread_.joinable()) checkThread_.join();
+    // A check asked for is answered, also when the service goes right after.
+    worker_.WaitIdle();
+    worker_.Stop();
 }
 
 void LocalPlatformAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> onMainThread) {
-    std::lock_guard lock(checkMutex_);
-    if (checkThread_.joinable()) checkThread_.join();  // one check at a time
-    checkThread_ = std::thread([this, onMainThread = std::move(onMainThread)] {
+    worker_.Post([this, onMainThread = std::move(onMainThread)] {
         const DependencyStatus status = CheckDependencies();
         if (!onMainThread) return;
         if (options_.dispatcher) {

@@ -1,18 +1,17 @@
 #pragma once
 // The second analytics service as the game runs it: events go to "analytics2-events.jsonl"
 // in the data directory (and to a collector when one is set). The dependency check runs on
-// its own thread and checks that the data directory is usable; a host can force an answer
-// to rehearse a broken platform.
+// the service's worker, one at a time, and checks that the data directory is usable; a host
+// can force an answer to rehearse a broken platform.
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 
 #include "base/Result.h"
 #include "sdk/analytics/JsonLinesEventLog.h"
 #include "sdk/analytics/PlatformAnalytics.h"
+#include "sdk/host/WorkQueue.h"
 
 namespace dp::sdk {
 
@@ -21,7 +20,7 @@ struct LocalPlatformAnalyticsOptions {
     std::string apiKey;  // secret; sent to the collector as "X-Api-Key"
     std::string collectorUrl;
     EventUploadOptions upload;
-    MainThreadDispatcher dispatcher;  // empty: the answer arrives on the check's own thread
+    MainThreadDispatcher dispatcher;  // empty: the answer arrives on the worker
     std::optional<DependencyStatus> forcedDependencyStatus;
     bool collectionEnabledAtStart = true;
     std::function<std::chrono::system_clock::time_point()> clock;
@@ -52,8 +51,7 @@ private:
     LocalPlatformAnalyticsOptions options_;
     std::unique_ptr<JsonLinesEventLog> log_;
     std::atomic<bool> collectionEnabled_;
-    std::mutex checkMutex_;
-    std::thread checkThread_;
+    WorkQueue worker_;  // last: stopped first, before anything its tasks touch
 };
 
 }  // namespace dp::sdk

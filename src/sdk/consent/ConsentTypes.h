@@ -40,7 +40,5 @@ std::string DescribeConsentError(const ConsentError& error);
 std::string_view ConsentStatusName(ConsentStatus status);  // "unknown", "not required", ...
 
 using ConsentCompletion = std::function<void(std::optional<ConsentError> error)>;
-// Posts a task to the host's main thread.
-using ConsentDispatcher = std::function<void(std::function<void()>)>;
 
 }  // namespace dp::sdk

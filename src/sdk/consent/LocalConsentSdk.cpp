@@ -1,7 +1,8 @@
 #include "sdk/consent/LocalConsentSdk.h"
 
-#include <atomic>
 #include <utility>
+
+#include "sdk/host/MainThreadHandOff.h"
 
 namespace dp::sdk {
 
@@ -18,17 +19,16 @@ bool IsEea(const std::string& region) {
 
 class LocalConsentSdk::Core : public std::enable_shared_from_this<Core> {
 public:
-    Core(LocalConsentSettings settingsIn, ConsentDispatcher dispatcherIn)
-        : settings(std::move(settingsIn)), dispatcher(std::move(dispatcherIn)), store(settings.dataDirectory) {
+    Core(LocalConsentSettings settingsIn, MainThreadDispatcher dispatcher)
+        : settings(std::move(settingsIn)), store(settings.dataDirectory), handOff(std::move(dispatcher)) {
         Result<std::optional<ConsentChoice>> read = store.Read();
         if (read) choice = *read;
         storageProblem = read.error();
     }
 
     const LocalConsentSettings settings;
-    const ConsentDispatcher dispatcher;
     const ConsentStore store;
-    std::atomic<bool> shutdown{false};
+    MainThreadHandOff handOff;
 
     mutable std::mutex mutex;
     std::optional<ConsentChoice> choice;
@@ -46,27 +46,7 @@ public:
         return requiresConsent ? ConsentStatus::Required : ConsentStatus::NotRequired;
     }
 
-    void Deliver(std::function<void()> task) {
-        auto run = [weak = weak_from_this(), task = std::move(task)] {
-            auto self = weak.lock();
-            if (self && !self->shutdown) task();
-        };
-        if (dispatcher) {
-            dispatcher(std::move(run));
-            return;
-        }
-        std::lock_guard lock(pendingMutex);
-        pending.push_back(std::move(run));
-    }
-
-    void DeliverPending() {
-        std::vector<std::function<void()>> batch;
-        {
-            std::lock_guard lock(pendingMutex);
-            batch.swap(pending);
-        }
-        for (auto& task : batch) task();
-    }
+    void Deliver(std::function<void()> task) { handOff.Post(std::move(task)); }
 
     void ShowForm(ConsentCompletion completion) {
         std::lock_guard lock(mutex);
@@ -103,16 +83,12 @@ public:
         });
         return true;
     }
-
-private:
-    std::mutex pendingMutex;
-    std::vector<std::function<void()>> pending;
 };
 
-LocalConsentSdk::LocalConsentSdk(LocalConsentSettings settings, ConsentDispatcher dispatcher)
+LocalConsentSdk::LocalConsentSdk(LocalConsentSettings settings, MainThreadDispatcher dispatcher)
     : core_(std::make_shared<Core>(std::move(settings), std::move(dispatcher))) {}
 
-LocalConsentSdk::~LocalConsentSdk() { core_->shutdown = true; }
+LocalConsentSdk::~LocalConsentSdk() { core_->handOff.Close(); }
 
 void LocalConsentSdk::RequestConsentInfoUpdate(const ConsentRequestParameters& parameters, ConsentCompletion completion) {
     std::optional<ConsentError> error;
@@ -199,7 +175,7 @@ void LocalConsentSdk::Reset() {
     core_->storageProblem = core_->store.Erase().error();
 }
 
-void LocalConsentSdk::Update() { core_->DeliverPending(); }
+void LocalConsentSdk::Update() { core_->handOff.DeliverPending(); }
 
 std::optional<ConsentFormView> LocalConsentSdk::VisibleForm() const {
     std::lock_guard lock(core_->mutex);

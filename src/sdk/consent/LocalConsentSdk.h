@@ -15,6 +15,7 @@
 
 #include "sdk/consent/ConsentSdk.h"
 #include "sdk/consent/ConsentStore.h"
+#include "sdk/host/SdkHost.h"
 
 namespace dp::sdk {
 
@@ -45,7 +46,7 @@ public:
     static constexpr int kErrorFormShowing = 5;
     static constexpr int kErrorStorage = 6;
 
-    explicit LocalConsentSdk(LocalConsentSettings settings, ConsentDispatcher dispatcher = {});
+    explicit LocalConsentSdk(LocalConsentSettings settings, MainThreadDispatcher dispatcher = {});
     ~LocalConsentSdk() override;
     LocalConsentSdk(const LocalConsentSdk&) = delete;
     LocalConsentSdk& operator=(const LocalConsentSdk&) = delete;

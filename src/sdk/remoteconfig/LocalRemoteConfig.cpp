@@ -33,21 +33,11 @@ LocalRemoteConfig::LocalRemoteConfig(LocalRemoteConfigOptions options)
     } else {
         Report("remote config: " + active.error() + "; ignoring it");
     }
-    worker_ = std::thread([this] { RunWorker(); });
 }
 
 LocalRemoteConfig::~LocalRemoteConfig() {
-    std::deque<Job> dropped;
-    {
-        std::lock_guard lock(queueMutex_);
-        stopping_ = true;
-        dropped.swap(queue_);
-    }
     abort_.store(true);
-    queueChanged_.notify_all();
-    if (worker_.joinable()) worker_.join();
-    // The host's loop may already be gone: cancelled work completes without continuations.
-    for (Job& job : dropped) job.operation->Complete(OperationOutcome::Cancelled, "remote config shut down");
+    worker_.Stop();
 }
 
 void LocalRemoteConfig::SetConfigSettings(const RemoteConfigSettings& settings) {
@@ -87,38 +77,25 @@ std::map<std::string, std::string> LocalRemoteConfig::ActiveValues() const {
 RemoteConfigTask LocalRemoteConfig::Enqueue(std::function<void(RemoteConfigOperation&)> work,
                                             RemoteConfigContinuation continuation) {
     auto operation = std::make_shared<RemoteConfigOperation>();
-    {
-        std::lock_guard lock(queueMutex_);
-        if (stopping_) {
-            operation->Complete(OperationOutcome::Cancelled, "remote config shut down");
-            return operation;
-        }
-        queue_.push_back({std::move(work), operation, std::move(continuation)});
-    }
-    queueChanged_.notify_one();
+    // The host's loop may already be gone when work is dropped: cancelled work completes
+    // without its continuation.
+    auto cancel = [operation] { operation->Complete(OperationOutcome::Cancelled, "remote config shut down"); };
+    const bool queued = worker_.Post(
+        [this, work = std::move(work), operation, continuation = std::move(continuation)]() mutable {
+            work(*operation);
+            Finish(operation, std::move(continuation));
+        },
+        cancel);
+    if (!queued) cancel();
     return operation;
 }
 
-void LocalRemoteConfig::RunWorker() {
-    for (;;) {
-        Job job;
-        {
-            std::unique_lock lock(queueMutex_);
-            queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        job.work(*job.operation);
-        Finish(job);
-    }
-}
-
-void LocalRemoteConfig::Finish(Job& job) {
-    if (!job.operation->IsCompleted()) job.operation->Complete(OperationOutcome::Failed, "operation did not finish");
-    if (!job.continuation) return;
-    std::shared_ptr<const RemoteConfigOperation> operation = job.operation;
-    auto run = [continuation = std::move(job.continuation), operation] { continuation(*operation); };
+void LocalRemoteConfig::Finish(const std::shared_ptr<RemoteConfigOperation>& operation,
+                               RemoteConfigContinuation continuation) {
+    if (!operation->IsCompleted()) operation->Complete(OperationOutcome::Failed, "operation did not finish");
+    if (!continuation) return;
+    std::shared_ptr<const RemoteConfigOperation> done = operation;
+    auto run = [continuation = std::move(continuation), done] { continuation(*done); };
     if (options_.dispatcher) {
         options_.dispatcher(std::move(run));
     } else {
@@ -235,7 +212,7 @@ std::int64_t LocalRemoteConfig::NowMs() const {
 }
 
 void LocalRemoteConfig::Report(const std::string& message) const {
-    if (options_.log) options_.log(message);
+    if (options_.log) options_.log(SdkLogLevel::Warning, message);
 }
 
 }  // namespace dp::sdk

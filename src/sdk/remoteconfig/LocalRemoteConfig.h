@@ -3,21 +3,20 @@
 // values from an http:// or https:// URL (certificates verified) or from a file, and keeps
 // the fetched and the active values in the data directory across runs.
 // Network and disk work happen on one worker thread, in the order asked; continuations go
-// through the dispatcher. Destruction cancels queued work and joins the worker.
+// through the dispatcher. Destruction cancels queued work and joins the worker. Every line
+// it logs is a warning.
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "base/Result.h"
+#include "sdk/host/WorkQueue.h"
 #include "sdk/net/HttpClient.h"
 #include "sdk/remoteconfig/RemoteConfig.h"
 #include "sdk/remoteconfig/RemoteConfigStore.h"
@@ -62,15 +61,8 @@ public:
     std::map<std::string, std::string> ActiveValues() const override;
 
 private:
-    struct Job {
-        std::function<void(RemoteConfigOperation&)> work;
-        std::shared_ptr<RemoteConfigOperation> operation;
-        RemoteConfigContinuation continuation;
-    };
-
     RemoteConfigTask Enqueue(std::function<void(RemoteConfigOperation&)> work, RemoteConfigContinuation continuation);
-    void RunWorker();
-    void Finish(Job& job);
+    void Finish(const std::shared_ptr<RemoteConfigOperation>& operation, RemoteConfigContinuation continuation);
     void DoFetch(std::chrono::milliseconds cacheExpiration, std::int64_t askedAtMs, RemoteConfigOperation& operation);
     void DoActivate(RemoteConfigOperation& operation);
     Result<std::string> DownloadDocument();
@@ -88,12 +80,8 @@ private:
     std::optional<StoredValues> fetched_;
     StoredValues active_;
 
-    std::mutex queueMutex_;
-    std::condition_variable queueChanged_;
-    std::deque<Job> queue_;
-    bool stopping_ = false;
     std::atomic<bool> abort_{false};  // tells an in-flight download to give up
-    std::thread worker_;
+    WorkQueue worker_;  // last: stopped first, before anything its tasks touch
 };
 
 }  // namespace dp::sdk

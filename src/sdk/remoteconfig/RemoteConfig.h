@@ -12,14 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "sdk/host/SdkHost.h"
 #include "sdk/remoteconfig/RemoteConfigOperation.h"
 
 namespace dp::sdk {
-
-// Queues work onto the host's main loop. Must be callable from any thread.
-using MainThreadDispatcher = std::function<void(std::function<void()>)>;
-// Receives the SDK's diagnostics (never secrets); the host chooses the log channel.
-using SdkLogFunction = std::function<void(const std::string& message)>;
 
 struct RemoteConfigSettings {
     // 0 means "use the implementation's default time-out": a zero budget would make every

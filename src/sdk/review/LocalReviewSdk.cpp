@@ -4,21 +4,11 @@
 
 namespace dp::sdk {
 
-LocalReviewSdk::LocalReviewSdk(LocalReviewSettings settings, ReviewDispatcher dispatcher)
-    : settings_(std::move(settings)), dispatcher_(std::move(dispatcher)) {}
+LocalReviewSdk::LocalReviewSdk(LocalReviewSettings settings, MainThreadDispatcher dispatcher)
+    : settings_(std::move(settings)), handOff_(std::move(dispatcher)) {}
 
-LocalReviewSdk::~LocalReviewSdk() { *alive_ = false; }
-
-void LocalReviewSdk::Deliver(std::function<void()> task) {
-    if (!dispatcher_) {
-        pending_.push_back(std::move(task));
-        return;
-    }
-    // A task still queued on the host when this service is gone must not run.
-    dispatcher_([alive = std::weak_ptr<bool>(alive_), task = std::move(task)] {
-        if (auto flag = alive.lock(); flag && *flag) task();
-    });
-}
+// A completion still queued on the host when this service is gone does not run.
+LocalReviewSdk::~LocalReviewSdk() = default;
 
 void LocalReviewSdk::RequestReviewFlow(ReviewRequestCompletion completion) {
     if (!settings_.storeAvailable) {
@@ -53,11 +43,7 @@ void LocalReviewSdk::LaunchReviewFlow(const ReviewInfo& info, ReviewLaunchComple
     ++timesShown_;
 }
 
-void LocalReviewSdk::Update() {
-    std::vector<std::function<void()>> batch;
-    batch.swap(pending_);
-    for (auto& task : batch) task();
-}
+void LocalReviewSdk::Update() { handOff_.DeliverPending(); }
 
 std::optional<ReviewSheetView> LocalReviewSdk::VisibleSheet() const { return sheet_; }
 

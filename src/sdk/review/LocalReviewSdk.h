@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/host/MainThreadHandOff.h"
 #include "sdk/review/ReviewSdk.h"
 
 namespace dp::sdk {
@@ -30,7 +31,7 @@ struct ReviewSheetView {
 
 class LocalReviewSdk final : public ReviewSdk {
 public:
-    explicit LocalReviewSdk(LocalReviewSettings settings = {}, ReviewDispatcher dispatcher = {});
+    explicit LocalReviewSdk(LocalReviewSettings settings = {}, MainThreadDispatcher dispatcher = {});
     ~LocalReviewSdk() override;
     LocalReviewSdk(const LocalReviewSdk&) = delete;
     LocalReviewSdk& operator=(const LocalReviewSdk&) = delete;
@@ -48,12 +49,10 @@ public:
     std::optional<int> LastRating() const { return lastRating_; }
 
 private:
-    void Deliver(std::function<void()> task);
+    void Deliver(std::function<void()> task) { handOff_.Post(std::move(task)); }
 
     const LocalReviewSettings settings_;
-    const ReviewDispatcher dispatcher_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::vector<std::function<void()>> pending_;
+    MainThreadHandOff handOff_;
     std::uint64_t lastInfoId_ = 0;
     std::set<std::uint64_t> issued_;  // infos handed out and not yet launched
     std::optional<ReviewSheetView> sheet_;

@@ -25,7 +25,5 @@ struct ReviewInfo {
 
 using ReviewRequestCompletion = std::function<void(std::optional<ReviewInfo> info, ReviewErrorCode error)>;
 using ReviewLaunchCompletion = std::function<void(ReviewErrorCode error)>;
-// Posts a task to the host's main thread.
-using ReviewDispatcher = std::function<void(std::function<void()>)>;
 
 }  // namespace dp::sdk

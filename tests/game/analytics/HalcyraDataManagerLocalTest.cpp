@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/analytics/AnalyticsTestSupport.h"
+#include "game/analytics/SdkServices.h"
 #include "game/analytics/HalcyraDataManager.h"
 #include "sdk/remoteconfig/LocalRemoteConfig.h"
 #include "support/SourceDir.h"
@@ -82,7 +83,7 @@ struct Launch {
         options.dataDirectory = dataDirectory;
         options.source = std::move(source);
         options.dispatcher = world.MainThread().MakeDispatcher();
-        options.log = [](const std::string& line) { Log::Warning(line); };
+        options.log = WriteSdkLine;
         // Generous: a loaded machine (sanitizers, parallel tests) must not turn a slow answer
         // into a timed-out fetch. The down-server cases fail fast on a refused connection.
         options.defaultFetchTimeout = 30s;

@@ -45,7 +45,7 @@ private:
 
 class TestLog {
 public:
-    SdkLogSink Sink() {
+    SdkLogFunction Sink() {
         return [this](SdkLogLevel, std::string_view text) {
             std::lock_guard lock(mutex_);
             lines_.emplace_back(text);

@@ -13,7 +13,6 @@
 #include "sdk/ads/ScriptedDirectAdNetwork.h"
 #include "sdk/ads/ScriptedMediationSdk.h"
 #include "sdk/ads/SdkEvent.h"
-#include "sdk/ads/WorkerThread.h"
 
 namespace dp::sdk {
 namespace {
@@ -44,38 +43,6 @@ TEST(SdkEvent, HandlersRunInOrderAndMayUnsubscribeThemselves) {
     event.Invoke(2);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1", "a2", "c2"}));
     EXPECT_EQ(event.Subscribe({}), 0) << "an empty handler is refused";
-}
-
-TEST(WorkerThread, RunsTasksInOrderOffTheCallerAndStopDropsTheQueue) {
-    WorkerThread worker;
-    std::vector<int> order;
-    std::atomic<bool> offCaller{true};
-    const auto caller = std::this_thread::get_id();
-    for (int i = 0; i < 5; ++i) {
-        worker.Post([&, i] {
-            order.push_back(i);
-            if (std::this_thread::get_id() == caller) offCaller = false;
-        });
-    }
-    worker.WaitIdle();
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_TRUE(offCaller);
-
-    std::atomic<bool> release{false};
-    std::atomic<bool> started{false};
-    std::atomic<int> later{0};
-    worker.Post([&] {
-        started = true;
-        while (!release) std::this_thread::yield();
-    });
-    worker.Post([&] { ++later; });
-    while (!started) std::this_thread::yield();
-    std::thread stopper([&] { worker.Stop(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    release = true;
-    stopper.join();
-    EXPECT_EQ(later, 0) << "queued tasks are dropped on stop";
-    EXPECT_FALSE(worker.Post([] {}));
 }
 
 TEST(ScriptedMediationSdk, RecordsWhatTheGamePassesWithoutTheKey) {

@@ -26,10 +26,10 @@ namespace {
 struct CapturedLog {
     std::mutex mutex;
     std::vector<std::string> lines;
-    std::function<void(const std::string&)> Sink() {
-        return [this](const std::string& line) {
+    SdkLogFunction Sink() {
+        return [this](SdkLogLevel, std::string_view line) {
             std::lock_guard lock(mutex);
-            lines.push_back(line);
+            lines.emplace_back(line);
         };
     }
     std::vector<std::string> Lines() {

@@ -33,9 +33,10 @@ protected:
         options.source = source;
         options.http = std::move(http);
         options.dispatcher = queue.Dispatcher();
-        options.log = [this](const std::string& line) {
+        options.log = [this](SdkLogLevel level, std::string_view line) {
             std::lock_guard lock(logMutex);
-            logLines.push_back(line);
+            EXPECT_EQ(level, SdkLogLevel::Warning) << line;
+            logLines.emplace_back(line);
         };
         options.defaultFetchTimeout = 2s;
         auto created = LocalRemoteConfig::Create(options);

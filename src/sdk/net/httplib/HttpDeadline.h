@@ -1,8 +1,9 @@
 #pragma once
 // The HTTP client's time-outs bound each read and write, not the request: a server that
 // trickles a byte just inside the read time-out keeps a request open for ever. A deadline
-// watches one request from a side thread and shuts its sockets down once the time is up or
-// the owner is shutting down, so the blocked call returns at once with an error.
+// watches one request from the module's one watcher queue and shuts its sockets down once
+// the time is up or the owner is shutting down, so the blocked call returns at once with an
+// error.
 //
 // The client's own stop() cannot do this while it connects: it waits for a lock the client
 // holds through the whole connect and TLS handshake, so a server that accepts and never
@@ -15,77 +16,89 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include <httplib.h>
 
+#include "sdk/host/WorkQueue.h"
 #include "sdk/net/HttpClient.h"
 
 namespace dp::sdk {
 
 class HttpDeadline {
 public:
-    HttpDeadline(httplib::Client& client, std::chrono::steady_clock::time_point deadline,
-                 const std::atomic<bool>* abort = nullptr)
-        : deadline_(deadline), abort_(abort) {
-        client.set_socket_options([this](socket_t socket) { Adopt(socket); });
-        thread_ = std::thread([this] { Watch(); });
+    using Clock = std::chrono::steady_clock;
+
+    HttpDeadline(httplib::Client& client, Clock::time_point deadline, const std::atomic<bool>* abort = nullptr)
+        : watch_(std::make_shared<Watch>(deadline, abort)) {
+        client.set_socket_options([watch = watch_](socket_t socket) { watch->Adopt(socket); });
+        Check(watch_);
     }
     ~HttpDeadline() {
-        {
-            std::lock_guard lock(mutex_);
-            done_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
-        for (const int socket : sockets_) ::close(socket);
+        std::lock_guard lock(watch_->mutex);
+        watch_->done = true;  // the abort flag may go once we return: no check reads it again
+        for (const int socket : watch_->sockets) ::close(socket);
+        watch_->sockets.clear();
     }
     HttpDeadline(const HttpDeadline&) = delete;
     HttpDeadline& operator=(const HttpDeadline&) = delete;
 
     // True once the deadline (not an abort) ended the request.
-    bool Expired() const { return expired_.load(); }
+    bool Expired() const { return watch_->expired.load(); }
 
 private:
-    // On the requesting thread, as the client creates a socket (before it connects).
-    void Adopt(socket_t socket) {
-        const int copy = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
-        if (copy < 0) return;
-        std::lock_guard lock(mutex_);
-        sockets_.push_back(copy);
-        if (stopped_) ::shutdown(copy, SHUT_RDWR);
-    }
+    struct Watch {
+        Watch(Clock::time_point deadlineIn, const std::atomic<bool>* abortIn) : deadline(deadlineIn), abort(abortIn) {}
 
-    void Watch() {
-        std::unique_lock lock(mutex_);
-        while (!done_) {
-            const auto now = std::chrono::steady_clock::now();
-            const bool late = now >= deadline_;
-            if (late || (abort_ != nullptr && abort_->load())) {
-                if (late) expired_.store(true);
-                stopped_ = true;
-                for (const int socket : sockets_) ::shutdown(socket, SHUT_RDWR);
-                changed_.wait(lock, [this] { return done_; });
-                break;
-            }
-            changed_.wait_until(lock, std::min(deadline_, now + HttpClient::kAbortPoll));
+        // On the requesting thread, as the client creates a socket (before it connects).
+        void Adopt(socket_t socket) {
+            std::lock_guard lock(mutex);
+            if (done) return;
+            const int copy = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+            if (copy < 0) return;
+            sockets.push_back(copy);
+            if (stopped) ::shutdown(copy, SHUT_RDWR);
         }
+
+        const Clock::time_point deadline;
+        const std::atomic<bool>* const abort;
+        std::atomic<bool> expired{false};
+        std::mutex mutex;
+        bool done = false;
+        bool stopped = false;       // sockets adopted from now on are shut at once
+        std::vector<int> sockets;   // our duplicates, closed when the request is over
+    };
+
+    // Every request's watcher runs here: one thread for the module, not one per request.
+    static WorkQueue& Watcher() {
+        static WorkQueue queue;
+        return queue;
     }
 
-    const std::chrono::steady_clock::time_point deadline_;
-    const std::atomic<bool>* abort_;
-    std::atomic<bool> expired_{false};
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    bool done_ = false;
-    bool stopped_ = false;     // sockets adopted from now on are shut at once
-    std::vector<int> sockets_;  // our duplicates, closed when the request is over
-    std::thread thread_;
+    static void Check(const std::shared_ptr<Watch>& watch) {
+        std::lock_guard lock(watch->mutex);
+        if (watch->done) return;
+        const auto now = Clock::now();
+        const bool late = now >= watch->deadline;
+        if (late || (watch->abort != nullptr && watch->abort->load())) {
+            if (late) watch->expired.store(true);
+            watch->stopped = true;
+            for (const int socket : watch->sockets) ::shutdown(socket, SHUT_RDWR);
+            return;
+        }
+        const auto next = std::min<Clock::duration>(watch->deadline - now, HttpClient::kAbortPoll);
+        Watcher().PostAfter(std::chrono::ceil<std::chrono::milliseconds>(next),
+                            [weak = std::weak_ptr<Watch>(watch)] {
+                                if (auto alive = weak.lock()) Check(alive);
+                            });
+    }
+
+    std::shared_ptr<Watch> watch_;
 };
 
 }  // namespace dp::sdk
