@@ -29,6 +29,7 @@ struct HttpRequest {
     // Every reply is capped (0 reads as the default): a declared or received body over the
     // cap ends the request unread, so a server that sends without end costs no memory.
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+    std::size_t BodyCap() const { return maxBodyBytes > 0 ? maxBodyBytes : kDefaultMaxBodyBytes; }
     std::string caCertificateFile;  // https only; empty: the system's trusted roots
     bool followRedirects = false;
 };

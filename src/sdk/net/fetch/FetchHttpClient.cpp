@@ -73,8 +73,8 @@ void OnSuccess(emscripten_fetch_t* fetch) {
     Exchange& exchange = **Holder(fetch);
     HttpResponse response;
     response.status = fetch->status;
-    const std::size_t cap = exchange.request.maxBodyBytes;
-    if (cap != 0 && fetch->numBytes > cap) {
+    const std::size_t cap = exchange.request.BodyCap();
+    if (fetch->numBytes > cap) {
         response = Failure(HttpFailure::TooLarge, "the answer is larger than " + std::to_string(cap) + " bytes");
     } else if (fetch->status >= 200 && fetch->status < 300) {
         response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
@@ -111,8 +111,8 @@ void GiveUp(Shared* holder) {
 
 void OnProgress(emscripten_fetch_t* fetch) {
     Exchange& exchange = **Holder(fetch);
-    const std::size_t cap = exchange.request.maxBodyBytes;
-    if (cap == 0 || exchange.finished) return;
+    const std::size_t cap = exchange.request.BodyCap();
+    if (exchange.finished) return;
     if (fetch->totalBytes > cap || fetch->dataOffset + fetch->numBytes > cap) {
         Finish(exchange, Failure(HttpFailure::TooLarge, "the answer is larger than " + std::to_string(cap) + " bytes"));
         // Not closed from inside the browser's own progress event: on the next turn instead.

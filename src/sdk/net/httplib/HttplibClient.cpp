@@ -96,7 +96,7 @@ private:
         }
 
         const auto deadline = std::chrono::steady_clock::now() + request.timeout;
-        const std::size_t cap = request.maxBodyBytes > 0 ? request.maxBodyBytes : HttpRequest::kDefaultMaxBodyBytes;
+        const std::size_t cap = request.BodyCap();
         HttpResponse out;
         bool tooBig = false;
         bool late = false;
