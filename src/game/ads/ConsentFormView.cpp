@@ -79,7 +79,7 @@ void ConsentFormView::OnCreate() {
     sheet.AddComponent<RectTransform>().sizeDelta = {760.0f, 420.0f};
     sheet.AddComponent<Image>().color = {0.97f, 0.97f, 0.97f, 1.0f};
     title_ = AddText(world, sheet, "ConsentTitle_txt", {0.0f, 0.8f}, {1.0f, 0.95f}, 30.0f, TextAlignment::MiddleCenter);
-    body_ = AddText(world, sheet, "ConsentBody_txt", {0.0f, 0.3f}, {1.0f, 0.78f}, 20.0f, TextAlignment::UpperLeft);
+    body_ = AddText(world, sheet, "ConsentBody_txt", {0.0f, 0.3f}, {1.0f, 0.78f}, 26.0f, TextAlignment::UpperLeft);  // shrinks for a longer text
 
     Ref<ConsentFormView> self(this);
     SceneObject& accept = AddButton(world, sheet, "ConsentAccept_btn", 0.72f, {0.1f, 0.45f, 0.85f, 1.0f});
