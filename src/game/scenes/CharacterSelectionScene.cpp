@@ -21,6 +21,7 @@
 #include "game/menus/UnlockCharacterPanel.h"
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/PersistentManagers.h"
 
 namespace dp::game {
@@ -231,6 +232,8 @@ void BuildCharacterSelectionScene(World& world, const std::vector<DolphinRecord>
         // The top row stays below the strip of the menus' top banner, which the shop keeps.
         SceneObject& title = Widget(world, ui, "ShopTitle", {0.5f, 1.0f}, {0.0f, -kTopRowY}, {560.0f, 70.0f});
         AddSprite(title, kPanelBlue, "Panel", false);
+        // Upright the row is too narrow for it: it goes below BACK and the coins.
+        PlaceWhenUpright(title, {0.5f, 1.0f}, {0.0f, -kTopRowY - 95.0f}, {560.0f, 70.0f});
         AddLabel(world, title, "ShopTitle_txt", "CHOOSE YOUR DOLPHIN", 34.0f);
 
         SceneObject& coins = Widget(world, ui, "CoinsBox", {1.0f, 1.0f}, {-130.0f, -kTopRowY}, {220.0f, 70.0f});

@@ -19,6 +19,7 @@
 #include "game/ads/AdsPackage.h"
 #include "game/art/Palette.h"
 #include "game/gameplay/GameController.h"
+#include "game/gameplay/Toast.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/player/PlayerControls.h"
@@ -27,6 +28,7 @@
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/HideOnceLooked.h"
 #include "game/scenes/MenuLayout.h"
+#include "game/scenes/ScreenLayout.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/PersistentManagers.h"
 #include "game/scenes/LevelDressing.h"
@@ -257,6 +259,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         SceneObject& safe = SafeArea(hud);
         SceneObject& instructionBox = Widget(world, safe, "InstructionBox", {0.5f, 0.86f}, {0.0f, 0.0f}, {1200.0f, 150.0f});
         AddImage(instructionBox, kPanelBlue, false).sprite = "Panel";
+        PlaceWhenUpright(instructionBox, {0.5f, 0.8f}, {0.0f, 0.0f}, {680.0f, 220.0f});
         AddLabel(world, instructionBox, "InstructionText", "", 27.0f);
         gc.InstructionText = instructionBox.GetTransform().FindChild("InstructionText") != nullptr
                                  ? &instructionBox.GetTransform().FindChild("InstructionText")->GetObject()
@@ -280,6 +283,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         // Dragging on the right half of the screen looks around; its first use passes step 1.
         SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 60.0f}, {560.0f, 300.0f});
         AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
+        PlaceWhenUpright(freeLook, {0.5f, 0.62f}, {0.0f, 0.0f}, {680.0f, 440.0f});
         auto& freeLookButton = freeLook.AddComponent<Button>();
         // Low in the look area: clear of the tutorial prompt above and the buttons beside it.
         // That is the middle of the view, so it goes once the player has looked around.
@@ -298,9 +302,12 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-480.0f, 100.0f}, {120.0f, 120.0f}, kButtonBlue);
         KeyHint(world, down.GetObject(), "C", {0.0f, -78.0f});
+        // Upright, UP and DOWN stack over JUMP, clear of the stick on the left.
+        PlaceWhenUpright(down.GetObject(), {1.0f, 0.0f}, {-130.0f, 320.0f}, {120.0f, 120.0f});
         down.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(2); }, "OnTutorialEnd(2)");
         Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-480.0f, 260.0f}, {120.0f, 120.0f}, kButtonBlue);
         KeyHint(world, up.GetObject(), "R", {0.0f, -78.0f});
+        PlaceWhenUpright(up.GetObject(), {1.0f, 0.0f}, {-130.0f, 480.0f}, {120.0f, 120.0f});
         up.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(3); }, "OnTutorialEnd(3)");
         Button& jump = AddButton(world, panel, "Jump", "JUMP", {1.0f, 0.0f}, {-130.0f, 130.0f}, {170.0f, 170.0f}, kButtonGreen);
         KeyHint(world, jump.GetObject(), "Space", {0.0f, -103.0f});
@@ -351,6 +358,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& taskBase = Widget(world, panel, "Task_Base", {0.5f, 1.0f}, {0.0f, -60.0f}, {300.0f, 60.0f});
         AddImage(taskBase, kPanelBlue, false).sprite = "Panel";
+        PlaceWhenUpright(taskBase, {0.0f, 1.0f}, {190.0f, -135.0f}, {300.0f, 60.0f});  // under the health bar
         gc.Task_Base = &taskBase;
         gc.Task_txt = &AddLabel(world, taskBase, "Task_txt", "TASKS : ", 28.0f);
 
@@ -358,6 +366,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         // follow camera keeps near the middle.
         SceneObject& tutorialBox = Widget(world, safe, "TutorialBox", {0.5f, 1.0f}, {0.0f, -120.0f}, {780.0f, 90.0f});
         AddImage(tutorialBox, kPanelBlue, false).sprite = "Panel";
+        PlaceWhenUpright(tutorialBox, {0.5f, 1.0f}, {0.0f, -240.0f}, {680.0f, 110.0f});
         tutorialBox.SetActive(false);
         gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
         // Each hand rides on its control, its fingertip on the control's lower right, so it
@@ -375,7 +384,8 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         }
 
         // Below the task counter, whose count the cues explain.
-        menu::AddToast(world, safe, {0.5f, 1.0f}, {0.0f, -140.0f}, {360.0f, 80.0f});
+        PlaceWhenUpright(menu::AddToast(world, safe, {0.5f, 1.0f}, {0.0f, -140.0f}, {360.0f, 80.0f}).GetObject(),
+                         {0.5f, 1.0f}, {0.0f, -230.0f}, {360.0f, 80.0f});
 
         SceneObject& navigation = Canvas(world, "HUD_NavigationCanvas", 1);
         navigation.AddComponent<RectTransform>().Stretch();

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "game/menus/LevelSelection.h"
 #include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenLayout.h"
 
 namespace dp::game {
 
@@ -17,6 +18,7 @@ using namespace menu;
 namespace {
 
 constexpr int kColumns = 6;
+constexpr int kUprightColumns = 3;
 const glm::vec2 kButtonSize{150.0f, 140.0f};
 const glm::vec2 kButtonStep{166.0f, 160.0f};
 
@@ -50,6 +52,16 @@ void BuildLevelSelectionScene(World& world, const std::vector<LevelRecord>& leve
                                (0.5f * static_cast<float>(rows - 1) - static_cast<float>(row)) * kButtonStep.y - 40.0f};
             const std::string name = "SelectLevel_" + std::to_string(i);
             SceneObject& object = Widget(world, canvas, name, {0.5f, 0.5f}, at, kButtonSize);
+            {
+                // Upright, fewer columns and more rows.
+                const int uprightRows = (count + kUprightColumns - 1) / kUprightColumns;
+                const int r = i / kUprightColumns;
+                const int inUprightRow = r == uprightRows - 1 ? count - r * kUprightColumns : kUprightColumns;
+                const glm::vec2 upright{
+                    (static_cast<float>(i % kUprightColumns) - 0.5f * static_cast<float>(inUprightRow - 1)) * kButtonStep.x,
+                    (0.5f * static_cast<float>(uprightRows - 1) - static_cast<float>(r)) * kButtonStep.y - 40.0f};
+                PlaceWhenUpright(object, {0.5f, 0.5f}, upright, kButtonSize);
+            }
             AddImage(object, i == 0 ? kSunYellow : kFoam).sprite = "Panel";
             auto& button = object.AddComponent<Button>();
             // Child 0 is the lock: shown while the level is locked.

@@ -8,6 +8,7 @@
 #include "game/menus/Loading.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/PersistentManagers.h"
+#include "game/scenes/ScreenLayout.h"
 
 namespace dp::game {
 
@@ -29,9 +30,11 @@ void BuildLoadingScene(World& world) {
 
         AddTitle(world, canvas, "Title", "DOLPHIN PARK", 96.0f, {0.0f, -220.0f}, {1000.0f, 140.0f});
         SceneObject& tagline = Widget(world, canvas, "Tagline", {0.5f, 1.0f}, {0.0f, -310.0f}, {1000.0f, 50.0f});
+        PlaceWhenUpright(tagline, {0.5f, 1.0f}, {0.0f, -310.0f}, {kUprightContentWidth, 50.0f});
         AddLabel(world, tagline, "Tagline_label", "The trainer is waiting for you!", 30.0f, kInk);
 
         SceneObject& barObject = Widget(world, canvas, "LodingBar", {0.5f, 0.0f}, {0.0f, 130.0f}, {720.0f, 44.0f});
+        PlaceWhenUpright(barObject, {0.5f, 0.0f}, {0.0f, 130.0f}, {600.0f, 44.0f});
         AddImage(barObject, kDeepBlue, false).sprite = "Panel";
         SceneObject& fillArea = FullScreen(world, barObject, "FillArea");
         auto& area = *fillArea.GetComponent<RectTransform>();
@@ -43,6 +46,7 @@ void BuildLoadingScene(World& world) {
         bar.fillRect = fill.GetComponent<RectTransform>();
 
         SceneObject& label = Widget(world, canvas, "LoadingLabel", {0.5f, 0.0f}, {0.0f, 80.0f}, {720.0f, 40.0f});
+        PlaceWhenUpright(label, {0.5f, 0.0f}, {0.0f, 80.0f}, {600.0f, 40.0f});
         Text& progress = AddLabel(world, label, "LoadingText", "Loading... 0%", 28.0f, kWhite);
 
         SceneObject& controller = world.CreateObject("Loading");

@@ -1,5 +1,6 @@
 #include "game/scenes/MainMenuScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -13,6 +14,7 @@
 #include "game/menus/MainMenu.h"
 #include "game/scenes/BuiltInDailyRewards.h"
 #include "game/scenes/MenuWidgets.h"
+#include "game/scenes/ScreenLayout.h"
 
 namespace dp::game {
 
@@ -42,18 +44,25 @@ void BuildMainPanel(World& world, SceneObject& canvas, MainMenu& menu) {
     Ref<MainMenu> m(&menu);
     AddTitle(world, panel, "Title", "DOLPHIN PARK", 92.0f, {0.0f, -165.0f}, {1000.0f, 130.0f});
 
-    OnClick(AddButton(world, panel, "StartGame", "PLAY", {0.5f, 0.5f}, {0.0f, 20.0f}, {360.0f, 110.0f}, kLeafGreen),
-            "StartGame", [m] { if (m) m->StartGame(); });
+    Button& play = AddButton(world, panel, "StartGame", "PLAY", {0.5f, 0.5f}, {0.0f, 20.0f}, {360.0f, 110.0f}, kLeafGreen);
+    OnClick(play, "StartGame", [m] { if (m) m->StartGame(); });
+    // Upright, the row below PLAY becomes a column under it.
+    PlaceWhenUpright(play.GetObject(), {0.5f, 0.5f}, {0.0f, 80.0f}, {440.0f, 120.0f});
     // The row stays above the place of the ads' "no ads" notice, which never covers it.
-    OnClick(AddButton(world, panel, "OpenDailyReward", "DAILY REWARDS", {0.5f, 0.5f}, {-240.0f, -115.0f},
-                      {220.0f, 80.0f}, kSunYellow),
-            "OpenDailyReward", [m] { if (m) m->OpenDailyReward(); });
-    OnClick(AddButton(world, panel, "GetCoinsOnReward", "+50 COINS (AD)", {0.5f, 0.5f}, {0.0f, -115.0f},
-                      {220.0f, 80.0f}, kSunYellow),
-            "GetCoinsOnReward", [m] { if (m) m->GetCoinsOnReward(); });
-    OnClick(AddButton(world, panel, "OpenSettings", "SETTINGS", {0.5f, 0.5f}, {240.0f, -115.0f}, {220.0f, 80.0f},
-                      kFoam),
-            "OpenSettings", [m] { if (m) m->OpenSettings(); });
+    Button& daily = AddButton(world, panel, "OpenDailyReward", "DAILY REWARDS", {0.5f, 0.5f}, {-240.0f, -115.0f},
+                              {220.0f, 80.0f}, kSunYellow);
+    OnClick(daily, "OpenDailyReward", [m] { if (m) m->OpenDailyReward(); });
+    Button& coins = AddButton(world, panel, "GetCoinsOnReward", "+50 COINS (AD)", {0.5f, 0.5f}, {0.0f, -115.0f},
+                              {220.0f, 80.0f}, kSunYellow);
+    OnClick(coins, "GetCoinsOnReward", [m] { if (m) m->GetCoinsOnReward(); });
+    Button& settings = AddButton(world, panel, "OpenSettings", "SETTINGS", {0.5f, 0.5f}, {240.0f, -115.0f},
+                                 {220.0f, 80.0f}, kFoam);
+    OnClick(settings, "OpenSettings", [m] { if (m) m->OpenSettings(); });
+    float y = -50.0f;
+    for (Button* row : {&daily, &coins, &settings}) {
+        PlaceWhenUpright(row->GetObject(), {0.5f, 0.5f}, {0.0f, y}, {400.0f, 90.0f});
+        y -= 110.0f;
+    }
     OnClick(AddButton(world, panel, "QuitGame", "QUIT", {1.0f, 0.0f}, {-110.0f, 65.0f}, {170.0f, 80.0f}, kCoral),
             "QuitGame", [m] { if (m) m->QuitGame(); });
     // Bottom left, clear of every button at any screen shape.
@@ -95,6 +104,8 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
     AddImage(FullScreen(world, root, "Dim"), {0.0f, 0.05f, 0.12f, 0.6f});  // takes the presses meant for below
     SceneObject& canvas = SafeArea(root);
     SceneObject& panel = Widget(world, canvas, "DailyRewardsPanel", {0.5f, 0.5f}, {0.0f, -10.0f}, {1020.0f, 540.0f});
+    // Upright the panel is tall: two rows of cards, the title under the coins and the X.
+    PlaceWhenUpright(panel, {0.5f, 0.5f}, {0.0f, -10.0f}, {680.0f, 900.0f});
     AddImage(panel, palette::screen::kOverlayPanel).sprite = "Panel";
 
     auto& widget = panel.AddComponent<DailyRewards>();
@@ -102,6 +113,7 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
     widget.rewards = rewards;
 
     SceneObject& title = Widget(world, panel, "DailyRewardsTitle", {0.5f, 1.0f}, {0.0f, -55.0f}, {600.0f, 70.0f});
+    PlaceWhenUpright(title, {0.5f, 1.0f}, {0.0f, -140.0f}, {600.0f, 70.0f});
     AddLabel(world, title, "DailyRewardsTitle_label", "DAILY REWARDS", 46.0f);
     widget.coinsText = &AddCoinCounter(world, panel, "DailyRewardsCoins", {0.0f, 1.0f}, {140.0f, -55.0f});
     Ref<MainMenu> m(&menu);
@@ -115,6 +127,12 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
         const std::string day = std::to_string(i + 1);
         SceneObject& card = Widget(world, panel, "Day_" + day, {0.5f, 0.5f},
                                    {first + step * static_cast<float>(i), 45.0f}, {122.0f, 180.0f});
+        // Upright: four to a row, the rest centred on the row below.
+        constexpr std::size_t kPerRow = 4;
+        const std::size_t row = i / kPerRow;
+        const std::size_t inRow = std::min(kPerRow, rewards.size() - row * kPerRow);
+        const float column = static_cast<float>(i % kPerRow) - 0.5f * static_cast<float>(inRow - 1);
+        PlaceWhenUpright(card, {0.5f, 0.5f}, {column * 150.0f, 150.0f - 210.0f * static_cast<float>(row)}, {122.0f, 180.0f});
         Image& background = AddImage(card, kFoam, false);
         background.sprite = "Panel";
         SceneObject& caption = Widget(world, card, "Day_" + day + "_caption", {0.5f, 1.0f}, {0.0f, -24.0f}, {110.0f, 34.0f});
@@ -130,6 +148,7 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
     }
 
     SceneObject& status = Widget(world, panel, "DailyRewardsStatus", {0.5f, 0.5f}, {0.0f, -90.0f}, {900.0f, 50.0f});
+    PlaceWhenUpright(status, {0.5f, 0.5f}, {0.0f, -200.0f}, {640.0f, 50.0f});
     widget.statusText = &AddLabel(world, status, "DailyRewardsStatus_label", "", 30.0f);
 
     Ref<DailyRewards> w(&widget);
@@ -137,13 +156,16 @@ void BuildDailyRewardCanvas(World& world, MainMenu& menu, const std::vector<Dail
                               kLeafGreen);
     OnClick(claim, "ClaimPrize", [w] { if (w) w->ClaimPrize(); });
     widget.claimButton = &claim.GetObject();
+    PlaceWhenUpright(claim.GetObject(), {0.5f, 0.5f}, {-140.0f, -290.0f}, {220.0f, 80.0f});
     Button& twice = AddButton(world, panel, "ClaimDoublePrize", "CLAIM x2 (AD)", {0.5f, 0.5f}, {170.0f, -180.0f},
                               {300.0f, 80.0f}, kSunYellow);
     OnClick(twice, "ClaimDoublePrize", [w] { if (w) w->ClaimDoublePrize(); });
     widget.doubleButton = &twice.GetObject();
+    PlaceWhenUpright(twice.GetObject(), {0.5f, 0.5f}, {140.0f, -290.0f}, {280.0f, 80.0f});
     // Lower left of the panel, beside the claim buttons, never over them.
     menu.pubscaleDailyReward =
         &NativeAdPlacement(world, panel, "pubscaleDailyReward", {0.5f, 0.5f}, {-385.0f, -180.0f}, {190.0f, 100.0f});
+    PlaceWhenUpright(*menu.pubscaleDailyReward, {0.5f, 0.5f}, {0.0f, -385.0f}, {190.0f, 80.0f});
 
     // The claimed prize, over the day cards.
     SceneObject& shown = Widget(world, canvas, "RewardShow_Panel", {0.5f, 0.5f}, {0.0f, -10.0f}, {540.0f, 380.0f});

@@ -94,9 +94,14 @@ Text& AddCaption(World& world, SceneObject& button, const std::string& name, con
 
 Text& AddTitle(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec2 position, glm::vec2 size) {
-    SceneObject& shadow = Widget(world, parent, name + "_shadow", {0.5f, 1.0f}, position + glm::vec2(3.0f, -4.0f), size);
+    const glm::vec2 shadowOffset{3.0f, -4.0f};
+    SceneObject& shadow = Widget(world, parent, name + "_shadow", {0.5f, 1.0f}, position + shadowOffset, size);
     AddLabel(world, shadow, name + "_shadow_label", text, fontSize, {0.02f, 0.15f, 0.35f, 0.55f});
     SceneObject& title = Widget(world, parent, name, {0.5f, 1.0f}, position, size);
+    // Upright, as wide as the screen allows; the text shrinks to it.
+    const glm::vec2 uprightSize{std::min(size.x, kUprightContentWidth), size.y};
+    PlaceWhenUpright(shadow, {0.5f, 1.0f}, position + shadowOffset, uprightSize);
+    PlaceWhenUpright(title, {0.5f, 1.0f}, position, uprightSize);
     return AddLabel(world, title, name + "_label", text, fontSize, kWhite);
 }
 

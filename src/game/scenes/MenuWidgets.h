@@ -54,7 +54,10 @@ Image& AddSprite(SceneObject& object, glm::vec4 colour, const std::string& sprit
 inline constexpr float kSmallestFontSize = 14.0f;
 Text& AddLabel(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec4 colour = kWhite, TextAlignment alignment = TextAlignment::MiddleCenter);
-// A title with a soft drop shadow, centred on `position` from the top-centre of the parent.
+// The widest centred content of an upright screen, in reference units.
+inline constexpr float kUprightContentWidth = 680.0f;
+// A title with a soft drop shadow, centred on `position` from the top-centre of the parent
+// (upright, no wider than kUprightContentWidth).
 Text& AddTitle(World& world, SceneObject& parent, const std::string& name, const std::string& text, float fontSize,
                glm::vec2 position, glm::vec2 size);
 // A button's caption: inside the button with a margin, as large as `maxFontSize` (0: 40 % of

@@ -10,7 +10,11 @@ namespace dp::game {
 
 namespace layout {
 
-float UiScale(glm::vec2 screenPixels) { return Canvas::FitScaleFor(screenPixels, kReference); }
+bool IsUpright(glm::vec2 screenPixels) { return screenPixels.y > screenPixels.x; }
+
+glm::vec2 ReferenceFor(glm::vec2 screenPixels) { return IsUpright(screenPixels) ? kUprightReference : kReference; }
+
+float UiScale(glm::vec2 screenPixels) { return Canvas::FitScaleFor(screenPixels, ReferenceFor(screenPixels)); }
 
 float MinTouchPixels(float dpi) { return kTouchTargetMillimetres / 25.4f * dpi; }
 
@@ -36,7 +40,7 @@ void ScreenLayout::Apply() {
     Canvas* canvas = GetObject().GetComponent<Canvas>();
     if (canvas == nullptr) return;
     canvas->scaleMode = Canvas::ScaleMode::FitReference;
-    canvas->referenceResolution = layout::kReference;
+    canvas->referenceResolution = layout::ReferenceFor(canvas->ScreenSize());
     if (!safeArea_) return;
     auto* rect = safeArea_->GetComponent<RectTransform>();
     if (rect == nullptr) return;
@@ -46,6 +50,25 @@ void ScreenLayout::Apply() {
     rect->Stretch();
     rect->sizeDelta = {0.0f, -units};
     rect->anchoredPosition = {0.0f, -units * 0.5f};
+}
+
+void UprightPlacement::Apply() {
+    auto* rect = GetObject().GetComponent<RectTransform>();
+    const Canvas* canvas = RootCanvasOf(GetObject());
+    if (rect == nullptr || canvas == nullptr) return;
+    const Place& place = layout::IsUpright(canvas->ScreenSize()) ? upright : lying;
+    rect->anchorMin = rect->anchorMax = place.anchor;
+    rect->anchoredPosition = place.position;
+    rect->sizeDelta = place.size;
+}
+
+UprightPlacement& PlaceWhenUpright(SceneObject& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    auto* rect = widget.GetComponent<RectTransform>();
+    auto& placement = widget.AddComponent<UprightPlacement>();
+    if (rect != nullptr) placement.lying = {rect->anchorMin, rect->anchoredPosition, rect->sizeDelta};
+    placement.upright = {anchor, position, size};
+    placement.Apply();
+    return placement;
 }
 
 }  // namespace dp::game

@@ -4,8 +4,10 @@
 //   - screens are made for a 1280x720 reference area that is scaled to fit the screen whole
 //     (FitReference), so a screen is always at least 1280x720 units in both directions and
 //     what is pinned to its edges moves apart, never together, on other shapes;
-//   - upright, the same layout fits the screen's width and the park fills the whole screen;
-//     the controls are at the screen's corners under the thumbs;
+//   - upright, screens are made for a 720x1280 reference fitted the same way, the park fills
+//     the whole screen, and the widgets that would not fit across take their upright place
+//     (UprightPlacement): rows become columns, grids get fewer columns, the play screen's
+//     buttons stack at the lower corners under the thumbs;
 //   - the strip along the top edge where the banner goes is kept free: a screen puts its
 //     controls in its safe area, the screen less that strip;
 //   - in the play screen's menus the medium rectangle's corner is kept free too (MenuLayout);
@@ -24,9 +26,14 @@ namespace dp::game {
 namespace layout {
 
 inline constexpr glm::vec2 kReference{1280.0f, 720.0f};
+inline constexpr glm::vec2 kUprightReference{720.0f, 1280.0f};
 inline constexpr float kDesktopDpi = 160.0f;
 inline constexpr float kTouchTargetMillimetres = 7.0f;
 
+// Taller than wide: a phone held upright.
+bool IsUpright(glm::vec2 screenPixels);
+// The reference a screen of this shape is laid out for.
+glm::vec2 ReferenceFor(glm::vec2 screenPixels);
 // Pixels per reference unit on a screen of this size.
 float UiScale(glm::vec2 screenPixels);
 // The smallest side a touch target may have, in pixels, at a density.
@@ -58,5 +65,29 @@ protected:
 private:
     Ref<SceneObject> safeArea_;
 };
+
+// On a widget whose place differs on an upright screen: it keeps both places and takes the
+// one the screen's shape calls for (the lying-down place is the one it was built with).
+class UprightPlacement : public Component {
+public:
+    struct Place {
+        glm::vec2 anchor{0.5f};
+        glm::vec2 position{0.0f};
+        glm::vec2 size{100.0f};
+    };
+    Place lying;
+    Place upright;
+
+    void Apply();
+    std::string ComponentName() const override { return "UprightPlacement"; }
+
+protected:
+    void OnEnable() override { Apply(); }
+    void LateUpdate(float /*dt*/) override { Apply(); }
+};
+
+// Gives `widget` (with a RectTransform) its upright place; its current place is kept for
+// screens lying down.
+UprightPlacement& PlaceWhenUpright(SceneObject& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size);
 
 }  // namespace dp::game
