@@ -42,6 +42,7 @@ void BM_Frame(benchmark::State& state) {
         static_cast<double>(state.iterations() * objects), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["routines"] = static_cast<double>(world.RoutineCount());
 }
-BENCHMARK(BM_Frame)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// ns_per_object at each size: a cost that grows faster than the object count shows here.
+BENCHMARK(BM_Frame)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -97,13 +97,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dp_process_bench [--runs N] -- PROGRAM ARGS...\n");
         return 2;
     }
-    std::vector<double> first, fps, p99, scale, rss;
+    std::vector<double> first, fps, p99, worst, scale, rss;
     for (int r = 0; r < runs; ++r) {
         Run run;
         if (!RunOnce(argv + i, &run)) return 1;
         first.push_back(run.firstFrameMs);
         fps.push_back(run.stats.value("fps", 0.0));
         p99.push_back(run.stats.value("frame_ms_p99", 0.0));
+        worst.push_back(run.stats.value("frame_ms_max", 0.0));
         scale.push_back(run.stats.value("render_scale", 1.0));
         rss.push_back(run.peakRssMb);
     }
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     j["first_frame_ms"] = round2(Median(first));
     j["fps"] = round2(Median(fps));
     j["frame_ms_p99"] = round2(Median(p99));
+    j["frame_ms_max"] = round2(Median(worst));
     j["render_scale"] = round2(Median(scale));
     j["peak_rss_mb"] = round2(Median(rss));
     std::printf("%s\n", j.dump().c_str());

@@ -53,7 +53,10 @@ void RunStats::FrameDone(Clock::time_point frameBegin, Clock::time_point frameEn
         firstFrameMs_ = Ms(frameEnd - start_).count();
         firstFrameAtNs_ = std::chrono::duration_cast<std::chrono::nanoseconds>(frameEnd.time_since_epoch()).count();
     }
-    frames_.Add(Ms(frameEnd - frameBegin).count());
+    const double ms = Ms(frameEnd - frameBegin).count();
+    frames_.Add(ms);
+    // The first frame carries the start-up; a hitch a player sees comes later.
+    if (frames_.Count() > 1) slowestAfterFirstMs_ = std::max(slowestAfterFirstMs_, ms);
 }
 
 double RunStats::Percentile(std::vector<double> samples, double q) {
@@ -81,6 +84,7 @@ std::string RunStats::Json() const {
     j["fps"] = round2(total > 0.0 ? 1000.0 * static_cast<double>(count) / total : 0.0);
     j["frame_ms_mean"] = round2(mean);
     j["frame_ms_p99"] = round2(frames_.Percentile(0.99));
+    j["frame_ms_max"] = round2(slowestAfterFirstMs_);
     j["peak_rss_kb"] = PeakResidentKilobytes();
     j["render_scale"] = round2(renderScale_);
     j["first_frame_at_ns"] = firstFrameAtNs_;

@@ -235,6 +235,29 @@ TEST(RunStats, NearestRankPercentile) {
     EXPECT_DOUBLE_EQ(RunStats::Percentile({}, 0.99), 0.0);
 }
 
+// The worst frame is a hitch in play: the first frame (which carries the start-up) is
+// reported as first_frame_ms and left out of it, a later stall is caught.
+TEST(RunStats, SlowestFrameLeavesOutTheFirst) {
+    using std::chrono::milliseconds;
+    const RunStats::Clock::time_point start{};
+    RunStats stats(start);
+    RunStats::Clock::time_point t = start + milliseconds(300);
+    auto frame = [&](int ms) {
+        const auto begin = t;
+        t += milliseconds(ms);
+        stats.FrameDone(begin, t);
+    };
+    frame(250);
+    for (int i = 0; i < 50; ++i) frame(i == 20 ? 41 : 10);
+    const nlohmann::json j = nlohmann::json::parse(stats.Json());
+    EXPECT_DOUBLE_EQ(j["frame_ms_max"].get<double>(), 41.0);
+    EXPECT_DOUBLE_EQ(j["first_frame_ms"].get<double>(), 550.0);
+
+    RunStats single(start);
+    single.FrameDone(start, start + milliseconds(400));
+    EXPECT_DOUBLE_EQ(nlohmann::json::parse(single.Json())["frame_ms_max"].get<double>(), 0.0) << "no frame after the first";
+}
+
 TEST(StateDump, PositionsAreWorldPositionsOfActiveObjectsInMillimetres) {
     World world;
     SceneObject& pool = world.CreateObject("Pool");
