@@ -17,6 +17,9 @@
 namespace dp {
 
 struct RenderFrame {
+    // Whether a camera looks at the 3D world. Without one (the menus, the loading screen)
+    // only the 2D layer is drawn, over black: no sky behind it, no scene picture to scale.
+    bool hasCamera = true;
     CameraView camera;
     Sky sky;
     DirectionalLight sun;

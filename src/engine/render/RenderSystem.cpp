@@ -121,6 +121,7 @@ void RenderSystem::Gather(World& world, RenderFrame& frame) {
     CollectComponents(world);
 
     const Camera* camera = Camera::Main(world);
+    frame.hasCamera = camera != nullptr;
     if (camera != nullptr) {
         frame.camera = camera->View();
         frame.sky = camera->sky;

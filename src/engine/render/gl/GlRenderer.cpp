@@ -515,24 +515,9 @@ void GlRenderer::BeginFrame(int width, int height) {
         sceneHeight_ != targetSceneHeight_) {
         ResizeTargets(width_, height_, sceneWidth_, sceneHeight_);
     }
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    if (scene_.framebuffer != 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-        glViewport(0, 0, sceneWidth_, sceneHeight_);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    // With a scene target, the scene's picture drawn in Draw covers the whole window's:
-    // clearing it too would be a full-size pass for nothing, and on a software rasteriser a
-    // target switch more in the frame (measured: 70 -> 87 fps and 9 MB less in the showroom).
+    // The targets are cleared by Draw, which knows whether the frame has a 3D scene; a frame
+    // without a Draw is cleared at EndFrame.
     finalCovered_ = false;
-    if (scene_.framebuffer == 0) {
-        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
-        glViewport(0, 0, width_, height_);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        finalCovered_ = true;
-    }
     itemsDrawn_ = 0;
     inFrame_ = true;
 }
@@ -542,11 +527,46 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         Log::Error("Renderer: Draw called outside BeginFrame/EndFrame");
         return;
     }
+    const bool firstDraw = !finalCovered_;
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    if (!frame.hasCamera) {
+        // The 2D layer alone, straight onto the full-size target: a screen of panels pays
+        // for no sky under them and no scene picture scaled up, and its first frame links
+        // neither program (measured on the software rasteriser with an empty shader cache:
+        // the loading screen's first frame took 1.97 billion instructions, of which the sky
+        // and the picture pass 0.46).
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+        glViewport(0, 0, width_, height_);
+        if (firstDraw) glClear(GL_COLOR_BUFFER_BIT);
+        finalCovered_ = true;
+        DrawUi(frame);
+        glBindVertexArray(0);
+        return;
+    }
+    if (firstDraw) {
+        glDepthMask(GL_TRUE);
+        // With a scene target, the scene's picture covers the whole window's: clearing that
+        // too would be a full-size pass for nothing, and on a software rasteriser a target
+        // switch more in the frame (measured: 70 -> 87 fps and 9 MB less in the showroom).
+        if (scene_.framebuffer != 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+            glViewport(0, 0, sceneWidth_, sceneHeight_);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+            glViewport(0, 0, width_, height_);
+        }
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    finalCovered_ = true;
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     viewProjection_ = frame.camera.ViewProjection(aspect);
     if (scene_.framebuffer != 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
         glViewport(0, 0, sceneWidth_, sceneHeight_);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+        glViewport(0, 0, width_, height_);
     }
     glFrontFace(GL_CW);   // left-handed axes: front faces wind clockwise on screen
     DrawItems(frame, false);
@@ -574,7 +594,6 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
         glViewport(0, 0, width_, height_);
         if (picture != 0) DrawPicture(picture);
-        finalCovered_ = true;
     }
     DrawUi(frame);
     glBindVertexArray(0);

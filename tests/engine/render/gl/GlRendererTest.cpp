@@ -163,7 +163,8 @@ TEST_P(GlRendererTest, RenderScaleShrinksTheSceneButNotTheUiLayer) {
 }
 
 // The window's picture is cleared only where the scene's picture will not cover it: a frame
-// that draws nothing must still come out black, not as the last frame, on every path.
+// that draws nothing, or one without a camera, must still come out black, not as the last
+// frame, on every path.
 TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
     Material red;
     red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
@@ -193,6 +194,28 @@ TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
             }
         }
         EXPECT_EQ(lit, 0);
+
+        // Without a camera only the 2D layer shows, over black: no sky, no scene, and not
+        // what the last frame left in the scene's picture.
+        RenderFrame panels = frame;
+        panels.hasCamera = false;
+        UiLayerRect green;
+        green.position = {0.0f, 0.0f};
+        green.size = {40.0f, 40.0f};
+        green.colour = {0.0f, 0.9f, 0.0f, 1.0f};
+        panels.ui.AddRect(green);
+        renderer.BeginFrame(kWidth, kHeight);
+        renderer.Draw(frame);
+        renderer.EndFrame();
+        renderer.BeginFrame(kWidth, kHeight);
+        renderer.Draw(panels);
+        renderer.EndFrame();
+        const ImageData flat = renderer.ReadPixels();
+        EXPECT_TRUE(IsGreen(flat.At(20, 20)));
+        const glm::u8vec4 centre = flat.At(kWidth / 2, kHeight / 2);
+        const glm::u8vec4 corner = flat.At(kWidth - 5, kHeight - 5);
+        EXPECT_EQ(centre.r + centre.g + centre.b, 0) << "the cube is not drawn without a camera";
+        EXPECT_EQ(corner.r + corner.g + corner.b, 0) << "nor the sky";
     }
 }
 
