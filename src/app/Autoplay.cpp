@@ -16,6 +16,7 @@ namespace {
 
 // What the run remembers for its summary beyond the bot's own results.
 struct AutoplayRecord {
+    std::optional<ProcessMemory> firstLevel;
     std::optional<ProcessMemory> firstRound;
 };
 
@@ -51,6 +52,7 @@ void InstallAutoplay(World& world, const Options& options) {
                     result.won ? "won" : "lost", result.attempt, result.gameSeconds,
                     static_cast<long long>(result.frames));
         std::fflush(stdout);
+        if (!record->firstLevel) record->firstLevel = ReadProcessMemory();
         if (result.lastLevel && !record->firstRound) record->firstRound = ReadProcessMemory();
     };
     world.AddSystem<game::AutoplayBot>(std::move(bot));
@@ -74,6 +76,7 @@ void ReportAutoplay(const World& world) {
         {"won_first_try", firstTry},
         {"mean_level_seconds", ended > 0 ? seconds / static_cast<double>(ended) : 0.0},
         {"frames", bot->Frames()},
+        {"first_level", MemoryJson(record != nullptr ? record->firstLevel : std::nullopt)},
         {"first_round", MemoryJson(record != nullptr ? record->firstRound : std::nullopt)},
         {"end", MemoryJson(ReadProcessMemory())},
     };

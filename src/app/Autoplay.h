@@ -7,9 +7,10 @@
 //   (game seconds and frames from the level's loading to its completion or failure menu)
 //   and at exit one JSON line:
 //     {"autoplay":{"levels_won":12,"levels_lost":0,"won_first_try":12,"mean_level_seconds":25.1,
-//      "frames":15000,"first_round":{"vm_rss_kb":..,"vm_hwm_kb":..},"end":{"vm_rss_kb":..,"vm_hwm_kb":..}}}
-//   where first_round is the process's resident memory when the last level was first won
-//   (null when no round was finished) and end is at exit.
+//      "frames":15000,"first_level":{"vm_rss_kb":..,"vm_hwm_kb":..},"first_round":{...},"end":{...}}}
+//   where first_level is the process's resident memory when the first level ended (what a
+//   level costs once its scene, sounds and programs are in), first_round when the last
+//   level was first won (null when no round was finished) and end is at exit.
 
 #include <optional>
 

@@ -73,6 +73,10 @@ TEST(AutoplayRun, WinsEveryLevelInOrderFromAFreshDataFolderAndIsPaidForEachWin) 
     EXPECT_GT(summary["mean_level_seconds"].get<double>(), 5.0) << "each level has a five-second intro";
     EXPECT_TRUE(summary["first_round"].is_object()) << "the last level won ends the round";
     EXPECT_GT(summary["end"]["vm_rss_kb"].get<long>(), 0);
+    // Taken when level 1 ended: its peak is at most the end's.
+    ASSERT_TRUE(summary["first_level"].is_object()) << run.out;
+    EXPECT_GT(summary["first_level"]["vm_rss_kb"].get<long>(), 0);
+    EXPECT_LE(summary["first_level"]["vm_hwm_kb"].get<long>(), summary["end"]["vm_hwm_kb"].get<long>());
 
     std::string error;
     auto store = dp::KeyValueStore::Open(data, &error);
@@ -121,6 +125,7 @@ TEST(AutoplayRun, ALevelItCannotWinIsRetriedAndEveryOutcomeCounts) {
     EXPECT_EQ(summary["levels_won"], 1);
     EXPECT_EQ(summary["levels_lost"], 2);
     EXPECT_TRUE(summary["first_round"].is_null());
+    EXPECT_TRUE(summary["first_level"].is_object()) << "a lost level ends too";
 
     std::string error;
     auto store = dp::KeyValueStore::Open(data, &error);
