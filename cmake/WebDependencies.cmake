@@ -48,3 +48,15 @@ dp_web_target(PkgConfig::BULLET INCLUDES "${DP_WEB_DEPS}/include/bullet"
 # Named explicitly: emcc's own, much older SDL headers are on its default include path.
 dp_web_target(SDL2::SDL2 INCLUDES "${DP_WEB_DEPS}/include/SDL2" LIBS "${DP_WEB_DEPS}/lib/libSDL2.a")
 dp_web_target(PkgConfig::EPOXY INCLUDES "${PROJECT_SOURCE_DIR}/web/compat" OPTIONS "-sMIN_WEBGL_VERSION=2;-sMAX_WEBGL_VERSION=2")
+
+# The unit tests that need no window run as WebAssembly under node: GoogleTest is built
+# from Debian's googletest sources like the game's own code.
+if(DP_BUILD_TESTS)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+  foreach(lib gtest gtest_main gmock gmock_main)
+    # The tests read the source tree's data and write temporary folders: node's own files.
+    target_link_options(${lib} INTERFACE -sNODERAWFS=1 -sENVIRONMENT=node -sALLOW_MEMORY_GROWTH=1 -sPTHREAD_POOL_SIZE=4 -sEXIT_RUNTIME=1)
+  endforeach()
+endif()
