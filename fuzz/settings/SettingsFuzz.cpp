@@ -10,14 +10,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using dp::fuzz::Check;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    const dp::app::SettingsResult result = dp::app::ParseSettings(text, "fuzz.toml");
-    Check(result.settings.has_value() == result.error.empty());
-    if (!result.settings) {
-        Check(dp::fuzz::OneLine(result.error));
-        Check(result.error.rfind("fuzz.toml", 0) == 0);
+    const dp::Result<dp::app::Settings> result = dp::app::ParseSettings(text, "fuzz.toml");
+    Check(result.ok() == result.error().empty());
+    if (!result) {
+        Check(dp::fuzz::OneLine(result.error()));
+        Check(result.error().rfind("fuzz.toml", 0) == 0);
         return 0;
     }
-    const dp::app::Settings& s = *result.settings;
+    const dp::app::Settings& s = *result;
     Check(s.windowWidth >= 320 && s.windowHeight >= 240 && s.windowWidth <= 100000 && s.windowHeight <= 100000);
     Check(s.frameCap >= 0 && s.msaaSamples >= -1);   // -1: chosen by the renderer
     Check(s.minRenderScale >= 0.5f && s.minRenderScale <= 1.0f);

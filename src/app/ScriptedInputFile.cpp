@@ -182,7 +182,7 @@ std::string ParseAction(const std::vector<std::string>& w, ScriptAction& out) {
 
 }  // namespace
 
-ScriptParseResult ParseInputScript(const std::string& text, const std::string& sourceName) {
+Result<std::vector<ScriptAction>> ParseInputScript(const std::string& text, const std::string& sourceName) {
     std::vector<ScriptAction> actions;
     std::istringstream in(text);
     int lineNumber = 0;
@@ -192,7 +192,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& s
         const auto w = Words(line);
         if (w.empty()) continue;
         auto fail = [&](const std::string& why) {
-            return ScriptParseResult{std::nullopt, OneLine(sourceName, kEchoedValueBytes) + ":" + std::to_string(lineNumber) + ": " + why};
+            return Failure{OneLine(sourceName, kEchoedValueBytes) + ":" + std::to_string(lineNumber) + ": " + why};
         };
         const auto t = Number(w[0]);
         if (!t || *t < 0.0) return fail("a line starts with the time in seconds (0 or more), got " + Quoted(w[0]));
@@ -217,7 +217,7 @@ ScriptParseResult ParseInputScript(const std::string& text, const std::string& s
     }
     std::stable_sort(actions.begin(), actions.end(),
                      [](const ScriptAction& a, const ScriptAction& b) { return a.timeSeconds < b.timeSeconds; });
-    return {std::move(actions), ""};
+    return actions;
 }
 
 namespace {
@@ -352,9 +352,9 @@ std::optional<std::string> FormatScriptLine(const ScriptAction& action) {
     return FormatScriptTime(action.timeSeconds) + " " + *text;
 }
 
-ScriptParseResult LoadInputScript(const std::filesystem::path& file) {
+Result<std::vector<ScriptAction>> LoadInputScript(const std::filesystem::path& file) {
     Result<std::string> read = ReadFileBounded(file.string(), kMaxInputScriptBytes);
-    if (!read) return {std::nullopt, "cannot read input file: " + read.error()};
+    if (!read) return Failure{"cannot read input file: " + read.error()};
     return ParseInputScript(*read, file.string());
 }
 

@@ -43,6 +43,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/Result.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/WindowSignal.h"
 
@@ -64,13 +65,9 @@ struct ScriptAction {
     int line = 0;
 };
 
-struct ScriptParseResult {
-    std::optional<std::vector<ScriptAction>> actions;  // sorted by time, ties in file order
-    std::string error;                                 // "<source>:<line>: ..." on failure
-};
-
-ScriptParseResult ParseInputScript(const std::string& text, const std::string& sourceName);
-ScriptParseResult LoadInputScript(const std::filesystem::path& file);
+// The actions sorted by time, ties in file order; a failure says "<source>:<line>: ...".
+Result<std::vector<ScriptAction>> ParseInputScript(const std::string& text, const std::string& sourceName);
+Result<std::vector<ScriptAction>> LoadInputScript(const std::filesystem::path& file);
 
 // True for the lines that apply before the frame (see "When they apply").
 bool AppliesBeforeFrame(const ScriptAction& action);

@@ -72,14 +72,14 @@ private:
     std::string error_;
 };
 
-SettingsResult ParseSettingsText(const std::string& text, const std::string& sourceName) {
+Result<Settings> ParseSettingsText(const std::string& text, const std::string& sourceName) {
     toml::table root;
     try {
         root = toml::parse(text, sourceName);
     } catch (const toml::parse_error& e) {
         std::ostringstream line;
         line << sourceName << ":" << e.source().begin.line << ": " << e.description();
-        return {std::nullopt, line.str()};
+        return Failure{line.str()};
     }
     Settings s;
     std::string api = s.gles ? "gles" : "gl";
@@ -105,31 +105,31 @@ SettingsResult ParseSettingsText(const std::string& text, const std::string& sou
     r.Read("paths", "data_root", s.dataRoot);
     r.Read("consent", "region", s.consentRegion);
     r.CheckUnknown();
-    if (!r.Error().empty()) return {std::nullopt, r.Error()};
-    if (api != "gl" && api != "gles") return {std::nullopt, sourceName + ": graphics.api must be \"gl\" or \"gles\""};
+    if (!r.Error().empty()) return Failure{r.Error()};
+    if (api != "gl" && api != "gles") return Failure{sourceName + ": graphics.api must be \"gl\" or \"gles\""};
     s.gles = api == "gles";
     if (!s.textureFilter.empty() && s.textureFilter != "trilinear" && s.textureFilter != "bilinear")
-        return {std::nullopt, sourceName + ": graphics.texture_filter must be \"trilinear\" or \"bilinear\""};
+        return Failure{sourceName + ": graphics.texture_filter must be \"trilinear\" or \"bilinear\""};
     if (s.minRenderScale < 0.5f)
-        return {std::nullopt, sourceName + ": graphics.min_render_scale must be a number from 0.5 to 1"};
+        return Failure{sourceName + ": graphics.min_render_scale must be a number from 0.5 to 1"};
     if (s.consentRegion != "eea" && s.consentRegion != "other")
-        return {std::nullopt, sourceName + ": consent.region must be \"eea\" or \"other\""};
+        return Failure{sourceName + ": consent.region must be \"eea\" or \"other\""};
     if (s.windowWidth < 320 || s.windowHeight < 240)
-        return {std::nullopt, sourceName + ": window.width and window.height must be at least 320 x 240"};
-    return {s, ""};
+        return Failure{sourceName + ": window.width and window.height must be at least 320 x 240"};
+    return s;
 }
 
 }  // namespace
 
-SettingsResult ParseSettings(const std::string& text, const std::string& sourceName) {
-    SettingsResult result = ParseSettingsText(text, sourceName);
-    result.error = OneLine(result.error);
+Result<Settings> ParseSettings(const std::string& text, const std::string& sourceName) {
+    Result<Settings> result = ParseSettingsText(text, sourceName);
+    if (!result) return Failure{OneLine(result.error())};
     return result;
 }
 
-SettingsResult LoadSettings(const std::filesystem::path& file) {
+Result<Settings> LoadSettings(const std::filesystem::path& file) {
     Result<std::string> read = ReadFileBounded(file.string(), kMaxSettingsFileBytes);
-    if (!read) return {std::nullopt, "cannot read settings file: " + read.error()};
+    if (!read) return Failure{"cannot read settings file: " + read.error()};
     return ParseSettings(*read, file.string());
 }
 

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "base/Result.h"
 #include "engine/render/gl/FontAtlas.h"
 
 namespace dp::app {
@@ -44,19 +45,15 @@ struct Settings {
     std::string consentRegion = "other";  // "eea" or "other"
 };
 
-struct SettingsResult {
-    std::optional<Settings> settings;  // empty on error
-    std::string error;                 // one line naming the file and the key
-};
-
 // Reads a settings file over the defaults. A missing file is an error (it was asked for);
-// unknown keys and wrong types are errors so a typo is not silently ignored.
-SettingsResult LoadSettings(const std::filesystem::path& file);
+// unknown keys and wrong types are errors so a typo is not silently ignored. The error is one
+// line naming the file and the key.
+Result<Settings> LoadSettings(const std::filesystem::path& file);
 
 // Where the settings live when no --settings is given: $XDG_CONFIG_HOME/dolphin-park/settings.toml
 // (an absolute XDG_CONFIG_HOME only, as the XDG rules say), else ~/.config/dolphin-park/settings.toml;
 // empty without either. The file need not exist.
 std::filesystem::path DefaultSettingsFile();
-SettingsResult ParseSettings(const std::string& text, const std::string& sourceName);
+Result<Settings> ParseSettings(const std::string& text, const std::string& sourceName);
 
 }  // namespace dp::app

@@ -40,11 +40,11 @@ int main(int argc, char** argv) {
     dp::app::Settings settings;
     if (!options.settingsFile.empty()) {
         auto loaded = dp::app::LoadSettings(options.settingsFile);
-        if (!loaded.settings) {
-            dp::app::PrintErrorLine(loaded.error);
+        if (!loaded) {
+            dp::app::PrintErrorLine(loaded.error());
             return 2;
         }
-        settings = *loaded.settings;
+        settings = *loaded;
     }
     // The player's own file in the usual place: a damaged one must not keep the game from
     // starting, so it is reported on one line and the defaults are played with.
@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
         std::error_code ec;
         if (!file.empty() && std::filesystem::exists(file, ec)) {
             auto loaded = dp::app::LoadSettings(file);
-            if (loaded.settings) {
-                settings = *loaded.settings;
+            if (loaded) {
+                settings = *loaded;
             } else {
-                settingsWarning = loaded.error + "; playing with the default settings";  // logged below
+                settingsWarning = loaded.error() + "; playing with the default settings";  // logged below
             }
         }
     }
@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
     std::vector<dp::app::ScriptAction> script;
     if (!options.inputFile.empty()) {
         auto loaded = dp::app::LoadInputScript(options.inputFile);
-        if (!loaded.actions) {
-            dp::app::PrintErrorLine(loaded.error);
+        if (!loaded) {
+            dp::app::PrintErrorLine(loaded.error());
             return 2;
         }
-        script = std::move(*loaded.actions);
+        script = std::move(*loaded);
     }
 
     if (!dp::Log::SetFile((options.dataDir / "dolphin-park.log").string())) {

@@ -36,9 +36,9 @@ TEST(InputScript, ParsesEveryActionKindAndKeepsTiesInFileOrder) {
         "4 foreground\n"
         "\n"
         "5 quit\n";
-    const ScriptParseResult r = ParseInputScript(text, "run.txt");
-    ASSERT_TRUE(r.actions) << r.error;
-    const auto& a = *r.actions;
+    const Result<std::vector<ScriptAction>> r = ParseInputScript(text, "run.txt");
+    ASSERT_TRUE(r) << r.error();
+    const auto& a = *r;
     ASSERT_EQ(a.size(), 12u);  // the stick line gives two axis events
     EXPECT_EQ(std::get<PressWidgetAction>(a[0].what).objectName, "Play_btn");
     EXPECT_EQ(std::get<HoldWidgetAction>(a[1].what).objectName, "OnUpPressed");
@@ -73,10 +73,10 @@ TEST(InputScript, ErrorsNameTheFileLineAndProblem) {
         {"nan quit", "run.txt:2: a line starts with the time"},
     };
     for (const Case& c : cases) {
-        const ScriptParseResult r = ParseInputScript("0 quit\n" + c.line + "\n", "run.txt");
-        EXPECT_FALSE(r.actions) << c.line;
-        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.line << " -> " << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+        const Result<std::vector<ScriptAction>> r = ParseInputScript("0 quit\n" + c.line + "\n", "run.txt");
+        EXPECT_FALSE(r) << c.line;
+        EXPECT_EQ(r.error().rfind(c.expected, 0), 0u) << c.line << " -> " << r.error();
+        EXPECT_EQ(r.error().find('\n'), std::string::npos);
     }
 }
 
@@ -87,9 +87,9 @@ struct PauseRecorder : Component {
 
 TEST(ScriptRunner, BackgroundAndForegroundAreThePauseChangeAtTheirRealTimes) {
     auto parsed = ParseInputScript("0.05 background\n0.15 foreground\n0.25 quit\n", "s");
-    ASSERT_TRUE(parsed.actions);
+    ASSERT_TRUE(parsed);
     World world;
-    world.AddSystem<ScriptRunner>(std::move(*parsed.actions));
+    world.AddSystem<ScriptRunner>(std::move(*parsed));
     world.AddSystem<Input>();
     auto& recorder = world.CreateObject("R").AddComponent<PauseRecorder>();
     world.GetTime().SetTimeScale(0.0f);  // a paused game still gets its script
@@ -105,9 +105,9 @@ TEST(ScriptRunner, BackgroundAndForegroundAreThePauseChangeAtTheirRealTimes) {
 
 TEST(ScriptRunner, KeysReachTheInputInTheFrameTheyAreDue) {
     auto parsed = ParseInputScript("0.1 key down space\n0.1 key up space\n", "s");
-    ASSERT_TRUE(parsed.actions);
+    ASSERT_TRUE(parsed);
     World world;
-    world.AddSystem<ScriptRunner>(std::move(*parsed.actions));
+    world.AddSystem<ScriptRunner>(std::move(*parsed));
     Input& input = world.AddSystem<Input>();
     world.RunFrame(0.05f);
     EXPECT_FALSE(input.GetKeyDown(Key::Space));
@@ -119,12 +119,12 @@ TEST(ScriptRunner, KeysReachTheInputInTheFrameTheyAreDue) {
 
 TEST(Settings, DefaultsOverridesAndErrors) {
     auto empty = ParseSettings("", "s.toml");
-    ASSERT_TRUE(empty.settings);
-    EXPECT_EQ(empty.settings->windowWidth, 1280);
-    EXPECT_TRUE(empty.settings->vsync);
-    EXPECT_FALSE(empty.settings->gles);
-    EXPECT_EQ(empty.settings->msaaSamples, -1) << "unset: the renderer picks by the kind of GPU";
-    EXPECT_FLOAT_EQ(empty.settings->minRenderScale, 0.5f);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->windowWidth, 1280);
+    EXPECT_TRUE(empty->vsync);
+    EXPECT_FALSE(empty->gles);
+    EXPECT_EQ(empty->msaaSamples, -1) << "unset: the renderer picks by the kind of GPU";
+    EXPECT_FLOAT_EQ(empty->minRenderScale, 0.5f);
 
     auto set = ParseSettings(
         "[window]\nwidth = 800\nheight = 600\nfullscreen = true\nframe_cap = 30\npause_on_focus_loss = false\n"
@@ -133,23 +133,23 @@ TEST(Settings, DefaultsOverridesAndErrors) {
         "[ads]\nprofile = \"nofill\"\n[services]\nremote_config = \"remote.json\"\n"
         "[consent]\nregion = \"eea\"\n",
         "s.toml");
-    ASSERT_TRUE(set.settings) << set.error;
-    EXPECT_EQ(set.settings->windowWidth, 800);
-    EXPECT_TRUE(set.settings->fullscreen);
-    EXPECT_EQ(set.settings->frameCap, 30);
-    EXPECT_FALSE(set.settings->pauseOnFocusLoss);
-    EXPECT_TRUE(empty.settings->pauseOnFocusLoss);
-    EXPECT_TRUE(set.settings->gles);
-    EXPECT_EQ(set.settings->msaaSamples, 0);
-    EXPECT_EQ(set.settings->textureFilter, "bilinear");
-    EXPECT_EQ(empty.settings->textureFilter, "") << "unset: the renderer picks by the kind of GPU";
-    EXPECT_FLOAT_EQ(set.settings->minRenderScale, 0.75f);
-    EXPECT_FALSE(set.settings->audioEnabled);
-    EXPECT_FLOAT_EQ(set.settings->musicVolume, 0.5f);
-    EXPECT_EQ(set.settings->adsProfile, "nofill");
-    EXPECT_EQ(set.settings->remoteConfigSource, "remote.json");
-    EXPECT_EQ(set.settings->consentRegion, "eea");
-    EXPECT_EQ(empty.settings->consentRegion, "other");
+    ASSERT_TRUE(set) << set.error();
+    EXPECT_EQ(set->windowWidth, 800);
+    EXPECT_TRUE(set->fullscreen);
+    EXPECT_EQ(set->frameCap, 30);
+    EXPECT_FALSE(set->pauseOnFocusLoss);
+    EXPECT_TRUE(empty->pauseOnFocusLoss);
+    EXPECT_TRUE(set->gles);
+    EXPECT_EQ(set->msaaSamples, 0);
+    EXPECT_EQ(set->textureFilter, "bilinear");
+    EXPECT_EQ(empty->textureFilter, "") << "unset: the renderer picks by the kind of GPU";
+    EXPECT_FLOAT_EQ(set->minRenderScale, 0.75f);
+    EXPECT_FALSE(set->audioEnabled);
+    EXPECT_FLOAT_EQ(set->musicVolume, 0.5f);
+    EXPECT_EQ(set->adsProfile, "nofill");
+    EXPECT_EQ(set->remoteConfigSource, "remote.json");
+    EXPECT_EQ(set->consentRegion, "eea");
+    EXPECT_EQ(empty->consentRegion, "other");
 
     struct Case { std::string text; std::string expected; };
     const std::vector<Case> bad = {
@@ -170,9 +170,9 @@ TEST(Settings, DefaultsOverridesAndErrors) {
     };
     for (const Case& c : bad) {
         auto r = ParseSettings(c.text, "s.toml");
-        EXPECT_FALSE(r.settings) << c.text;
-        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.text << " -> " << r.error;
-        EXPECT_EQ(r.error.find('\n'), std::string::npos) << "one line: " << r.error;
+        EXPECT_FALSE(r) << c.text;
+        EXPECT_EQ(r.error().rfind(c.expected, 0), 0u) << c.text << " -> " << r.error();
+        EXPECT_EQ(r.error().find('\n'), std::string::npos) << "one line: " << r.error();
     }
 }
 

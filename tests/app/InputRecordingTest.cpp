@@ -72,10 +72,10 @@ ScriptAction At(double t, decltype(ScriptAction::what) what) {
 void ExpectRoundTrip(const ScriptAction& action) {
     const auto line = FormatScriptLine(action);
     ASSERT_TRUE(line) << "no line for an action of kind " << action.what.index();
-    const ScriptParseResult back = ParseInputScript(*line + "\n", "rec.txt");
-    ASSERT_TRUE(back.actions) << *line << ": " << back.error;
-    ASSERT_EQ(back.actions->size(), 1u) << *line;
-    EXPECT_TRUE(SameAction(action, back.actions->front())) << *line;
+    const Result<std::vector<ScriptAction>> back = ParseInputScript(*line + "\n", "rec.txt");
+    ASSERT_TRUE(back) << *line << ": " << back.error();
+    ASSERT_EQ(back->size(), 1u) << *line;
+    EXPECT_TRUE(SameAction(action, back->front())) << *line;
 }
 
 TEST(InputRecording, EveryKindOfLineReadsBackAsWritten) {
@@ -170,9 +170,9 @@ TEST(InputRecording, NewLinesRefuseBadArguments) {
         {"1 touch lift 0 1 1", "rec.txt:1: touch wants down, move, up or cancel"},
     };
     for (const Case& c : cases) {
-        const ScriptParseResult r = ParseInputScript(c.line + "\n", "rec.txt");
-        EXPECT_FALSE(r.actions) << c.line;
-        EXPECT_EQ(r.error.rfind(c.expected, 0), 0u) << c.line << " -> " << r.error;
+        const Result<std::vector<ScriptAction>> r = ParseInputScript(c.line + "\n", "rec.txt");
+        EXPECT_FALSE(r) << c.line;
+        EXPECT_EQ(r.error().rfind(c.expected, 0), 0u) << c.line << " -> " << r.error();
     }
 }
 
@@ -187,8 +187,8 @@ TEST(InputRecording, RecordedTimesApplyInTheirOwnFrame) {
         for (int k = 1; k <= 20000; ++k) {
             now += dt;
             const auto parsed = ParseInputScript(FormatScriptTime(now) + " quit\n", "t");
-            ASSERT_TRUE(parsed.actions);
-            const double back = parsed.actions->front().timeSeconds;
+            ASSERT_TRUE(parsed);
+            const double back = parsed->front().timeSeconds;
             ASSERT_EQ(back, now) << "frame " << k << " dt " << dt;
             ASSERT_TRUE(back <= now + 1e-9 && back > previous + 1e-9);
             lateWithMilliseconds += std::round(now * 1000.0) / 1000.0 > now + 1e-9 ? 1 : 0;
@@ -201,9 +201,9 @@ TEST(InputRecording, RecordedTimesApplyInTheirOwnFrame) {
 // Scaled time stands still in a paused frame: the clock tells which frames ran paused.
 std::vector<bool> PausedFrames(const std::string& script, int frames, bool pauseOnFocusLoss = true) {
     auto parsed = ParseInputScript(script, "s");
-    EXPECT_TRUE(parsed.actions) << parsed.error;
+    EXPECT_TRUE(parsed) << parsed.error();
     World world;
-    world.AddSystem<ScriptRunner>(std::move(*parsed.actions), pauseOnFocusLoss);
+    world.AddSystem<ScriptRunner>(std::move(*parsed), pauseOnFocusLoss);
     world.AddSystem<Input>();
     std::vector<bool> paused;
     for (int i = 0; i < frames; ++i) {
@@ -231,9 +231,9 @@ TEST(InputRecording, WindowPausesHoldInTheFrameOfTheirTimeAsTheWindowsOwnDo) {
 
 TEST(InputRecording, FocusLostLetsGoOfHeldKeysInItsFrame) {
     auto parsed = ParseInputScript("0.1 key down w\n0.3 key down a\n0.3 focus lost\n", "s");
-    ASSERT_TRUE(parsed.actions);
+    ASSERT_TRUE(parsed);
     World world;
-    world.AddSystem<ScriptRunner>(std::move(*parsed.actions), false);
+    world.AddSystem<ScriptRunner>(std::move(*parsed), false);
     Input& input = world.AddSystem<Input>();
     world.RunFrame(0.1f);
     world.RunFrame(0.1f);
@@ -248,9 +248,9 @@ TEST(InputRecording, FocusLostLetsGoOfHeldKeysInItsFrame) {
 
 TEST(InputRecorder, StampsEachLineWithTheFrameItWasAppliedInAndFlushesEveryFrame) {
     auto parsed = ParseInputScript("0.2 press Nothing\n0.2 key down w\n0.3 background\n", "s");
-    ASSERT_TRUE(parsed.actions);
+    ASSERT_TRUE(parsed);
     World world;
-    auto& runner = world.AddSystem<ScriptRunner>(std::move(*parsed.actions));
+    auto& runner = world.AddSystem<ScriptRunner>(std::move(*parsed));
     world.AddSystem<Input>();
     auto stream = std::make_unique<std::ostringstream>();
     std::ostringstream& text = *stream;
@@ -287,9 +287,9 @@ TEST(InputRecorder, StampsEachLineWithTheFrameItWasAppliedInAndFlushesEveryFrame
     EXPECT_EQ(recorder.Unwritable(), 0);
 
     // The whole file reads back as the run's input, in its order.
-    const ScriptParseResult back = ParseInputScript(text.str(), "rec.txt");
-    ASSERT_TRUE(back.actions) << back.error;
-    EXPECT_EQ(back.actions->size(), 6u);
+    const Result<std::vector<ScriptAction>> back = ParseInputScript(text.str(), "rec.txt");
+    ASSERT_TRUE(back) << back.error();
+    EXPECT_EQ(back->size(), 6u);
 }
 
 TEST(InputRecorder, WhatCameAfterTheLastFrameIsNotWritten) {
@@ -313,9 +313,9 @@ TEST(InputRecorder, ARunWithNoFrameStillLeavesAHeader) {
         world.AddSystem<InputRecorder>(std::make_unique<std::ostream>(&file), std::vector<std::string>{"--frames 0"});
     }
     EXPECT_NE(file.str().find("# --frames 0\n"), std::string::npos);
-    const ScriptParseResult back = ParseInputScript(file.str(), "rec.txt");
-    ASSERT_TRUE(back.actions);
-    EXPECT_TRUE(back.actions->empty());
+    const Result<std::vector<ScriptAction>> back = ParseInputScript(file.str(), "rec.txt");
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->empty());
 }
 
 }  // namespace
