@@ -4,8 +4,9 @@
 // core (or ES 3.0 with --gles) at the settings' size, resizable, the renderer, the world and
 // its start scene. Step runs exactly one frame: the window's events in (SdlInputAdapter.h
 // translates them), one world frame with the measured frame time clamped at 0.1 s (or
-// --fixed-dt), the draw, the screenshots due, the swap. It never waits or sleeps: vsync,
-// the frame cap and the idle wait while minimised are the driver's. Losing focus and being
+// --fixed-dt), the draw, the screenshots due, the swap. It never sleeps: the frame cap and
+// the idle wait while minimised are the driver's (only the swap waits, for vsync where the
+// window has it; a browser presents the frame itself). Losing focus and being
 // minimised are two reasons to pause (WindowPause.h); nothing is drawn while minimised.
 // F11 or Alt+Enter toggles fullscreen, F1 the help overlay.
 
