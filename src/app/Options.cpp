@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "app/ErrorLine.h"
 #include "app/OutputFile.h"
 #include "app/SceneNames.h"
 #include "base/Text.h"
@@ -287,8 +288,12 @@ ParseResult ParseOptions(int argc, char** argv) {
     if (recordOpt->count() > 0) o.recordFile = recordFile;
     if (std::string why = CheckOutputs(o); !why.empty()) return {std::nullopt, Fail(why)};
 
+    // Not a misuse of the flags (the disk may be full): no pointer to --help.
     std::string error;
-    if (!PrepareDataDir(o.dataDir, &error)) return {std::nullopt, Fail(error)};
+    if (!PrepareDataDir(o.dataDir, &error)) {
+        PrintErrorLine(error);
+        return {std::nullopt, 2};
+    }
     return {o, 0};
 }
 
