@@ -22,9 +22,16 @@ float Canvas::ScaleFactor() const {
     return ScaleFor(ScreenSize(), referenceResolution, matchWidthOrHeight);
 }
 
+glm::vec2 Canvas::TurnedToFit(glm::vec2 screen, glm::vec2 reference) {
+    const bool screenUpright = screen.y > screen.x;
+    const bool referenceUpright = reference.y > reference.x;
+    return screenUpright == referenceUpright ? reference : glm::vec2(reference.y, reference.x);
+}
+
 float Canvas::FitScaleFor(glm::vec2 screen, glm::vec2 reference) {
     if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
-    return std::min(screen.x / reference.x, screen.y / reference.y);
+    const glm::vec2 turned = TurnedToFit(screen, reference);
+    return std::min(screen.x / turned.x, screen.y / turned.y);
 }
 
 float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {

@@ -8,7 +8,9 @@
 //                       doubling the other cancel out)
 //   FitReference        the whole reference area fits on the screen at the largest scale
 //                       that allows (the smaller of the two ratios): on any shape the
-//                       screen is at least the reference in both directions, in units
+//                       screen is at least the reference in both directions, in units.
+//                       A screen turned the other way from the reference (upright for a
+//                       landscape reference) fits the reference turned too.
 // The screen size comes from the Input system (1280x720 without one).
 // Canvases with a higher sortOrder draw on top and take presses first; equal orders go
 // by creation. A canvas inside another canvas is part of the outer tree.
@@ -41,6 +43,8 @@ public:
     // What ScaleWithScreenSize gives on a screen of this size, for layouts made ahead.
     static float ScaleFor(glm::vec2 screen, glm::vec2 reference, float match);
     static float FitScaleFor(glm::vec2 screen, glm::vec2 reference);
+    // The reference turned the way the screen is (upright or lying down).
+    static glm::vec2 TurnedToFit(glm::vec2 screen, glm::vec2 reference);
     UiRect ScreenRect() const { return UiRect{{0.0f, 0.0f}, ScreenSize()}; }
 
     std::string ComponentName() const override { return "Canvas"; }

@@ -76,7 +76,8 @@ void ConsentFormView::OnCreate() {
     dim.AddComponent<Image>().color = {0.0f, 0.0f, 0.0f, 0.6f};
 
     SceneObject& sheet = world.CreateObject("ConsentSheet", &dim);
-    sheet.AddComponent<RectTransform>().sizeDelta = {760.0f, 420.0f};
+    sheet.AddComponent<RectTransform>().sizeDelta = {kSheetSize.x, kSheetSize.y};
+    sheet_ = sheet;
     sheet.AddComponent<Image>().color = {0.97f, 0.97f, 0.97f, 1.0f};
     title_ = AddText(world, sheet, "ConsentTitle_txt", {0.0f, 0.8f}, {1.0f, 0.95f}, 30.0f, TextAlignment::MiddleCenter);
     body_ = AddText(world, sheet, "ConsentBody_txt", {0.0f, 0.3f}, {1.0f, 0.78f}, 26.0f, TextAlignment::UpperLeft);  // shrinks for a longer text
@@ -122,10 +123,21 @@ void ConsentFormView::LateUpdate(float /*dt*/) {
         return;
     }
     if (!panel_->ActiveSelf()) panel_->SetActive(true);
+    FitSheet();
     if (Text* title = title_ ? title_->GetComponent<Text>() : nullptr) title->text = form->title;
     if (Text* body = body_ ? body_->GetComponent<Text>() : nullptr) body->text = form->body;
     SetLabel(accept_.Get(), form->acceptLabel);
     SetLabel(decline_.Get(), form->declineLabel);
+}
+
+void ConsentFormView::FitSheet() {
+    const Canvas* canvas = GetObject().GetComponent<Canvas>();
+    auto* rect = sheet_ ? sheet_->GetComponent<RectTransform>() : nullptr;
+    if (canvas == nullptr || rect == nullptr) return;
+    // An upright screen is narrower than the sheet: it takes the width and grows taller.
+    const float widthUnits = canvas->ScreenSize().x / canvas->ScaleFactor() - 2.0f * kSheetMargin;
+    const float width = std::min(kSheetSize.x, widthUnits);
+    rect->sizeDelta = {width, kSheetSize.y * std::max(1.0f, kSheetSize.x / width)};
 }
 
 void ConsentFormView::OnDisable() {

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <glm/vec2.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -14,6 +16,8 @@ namespace dp::game {
 class ConsentFormView : public Component {
 public:
     static constexpr int kCanvasOrder = 1100;
+    static constexpr glm::vec2 kSheetSize{760.0f, 420.0f};  // reference units, lying down
+    static constexpr float kSheetMargin = 20.0f;           // kept free at the screen's sides
 
     bool Accept();
     bool Decline();
@@ -26,7 +30,9 @@ protected:
     void OnDisable() override;
 
 private:
+    void FitSheet();
     Ref<SceneObject> panel_;
+    Ref<SceneObject> sheet_;
     Ref<SceneObject> title_;
     Ref<SceneObject> body_;
     Ref<SceneObject> accept_;

@@ -41,6 +41,7 @@ public:
                            float marginPixels, float topPixels);
 
     std::string ComponentName() const override { return "MenuLayout"; }
+    bool RunsWhileApplicationPaused() const override { return true; }  // resized under an ad
 
 protected:
     void OnEnable() override { Apply(); }

@@ -12,9 +12,7 @@ namespace layout {
 
 bool IsUpright(glm::vec2 screenPixels) { return screenPixels.y > screenPixels.x; }
 
-glm::vec2 ReferenceFor(glm::vec2 screenPixels) { return IsUpright(screenPixels) ? kUprightReference : kReference; }
-
-float UiScale(glm::vec2 screenPixels) { return Canvas::FitScaleFor(screenPixels, ReferenceFor(screenPixels)); }
+float UiScale(glm::vec2 screenPixels) { return Canvas::FitScaleFor(screenPixels, kReference); }
 
 float MinTouchPixels(float dpi) { return kTouchTargetMillimetres / 25.4f * dpi; }
 
@@ -40,7 +38,7 @@ void ScreenLayout::Apply() {
     Canvas* canvas = GetObject().GetComponent<Canvas>();
     if (canvas == nullptr) return;
     canvas->scaleMode = Canvas::ScaleMode::FitReference;
-    canvas->referenceResolution = layout::ReferenceFor(canvas->ScreenSize());
+    canvas->referenceResolution = layout::kReference;
     if (!safeArea_) return;
     auto* rect = safeArea_->GetComponent<RectTransform>();
     if (rect == nullptr) return;

@@ -4,7 +4,8 @@
 //   - screens are made for a 1280x720 reference area that is scaled to fit the screen whole
 //     (FitReference), so a screen is always at least 1280x720 units in both directions and
 //     what is pinned to its edges moves apart, never together, on other shapes;
-//   - upright, screens are made for a 720x1280 reference fitted the same way, the park fills
+//   - upright, screens are made for the reference turned (720x1280) fitted the same way (the
+//     canvases' FitReference mode turns it, so the platform's sheets follow too), the park fills
 //     the whole screen, and the widgets that would not fit across take their upright place
 //     (UprightPlacement): rows become columns, grids get fewer columns, the play screen's
 //     buttons stack at the lower corners under the thumbs;
@@ -25,15 +26,12 @@ namespace dp::game {
 
 namespace layout {
 
-inline constexpr glm::vec2 kReference{1280.0f, 720.0f};
-inline constexpr glm::vec2 kUprightReference{720.0f, 1280.0f};
+inline constexpr glm::vec2 kReference{1280.0f, 720.0f};  // turned to 720x1280 on upright screens
 inline constexpr float kDesktopDpi = 160.0f;
 inline constexpr float kTouchTargetMillimetres = 7.0f;
 
 // Taller than wide: a phone held upright.
 bool IsUpright(glm::vec2 screenPixels);
-// The reference a screen of this shape is laid out for.
-glm::vec2 ReferenceFor(glm::vec2 screenPixels);
 // Pixels per reference unit on a screen of this size.
 float UiScale(glm::vec2 screenPixels);
 // The smallest side a touch target may have, in pixels, at a density.
@@ -57,6 +55,8 @@ public:
     void Apply();
 
     std::string ComponentName() const override { return "ScreenLayout"; }
+    // A window resized under a platform sheet or an ad is laid out at once.
+    bool RunsWhileApplicationPaused() const override { return true; }
 
 protected:
     void OnEnable() override { Apply(); }
@@ -80,6 +80,7 @@ public:
 
     void Apply();
     std::string ComponentName() const override { return "UprightPlacement"; }
+    bool RunsWhileApplicationPaused() const override { return true; }
 
 protected:
     void OnEnable() override { Apply(); }

@@ -235,15 +235,17 @@ TEST(Canvas, FitReferenceKeepsTheWholeReferenceOnEveryShape) {
         int width, height;
         float scale;
     };
-    // Wider than the reference follows the height, taller follows the width, upright too.
-    const Case cases[] = {{1280, 720, 1.0f}, {2560, 1080, 1.5f}, {800, 600, 0.625f}, {720, 1280, 0.5625f},
-                          {1920, 1080, 1.5f}};
+    // Wider than the reference follows the height, taller follows the width; an upright
+    // screen fits the reference turned upright.
+    const Case cases[] = {{1280, 720, 1.0f},  {2560, 1080, 1.5f}, {800, 600, 0.625f},
+                          {720, 1280, 1.0f},  {1080, 2340, 1.5f}, {1920, 1080, 1.5f}};
     for (const Case& c : cases) {
         s.input.SetScreenSize(c.width, c.height);
         EXPECT_FLOAT_EQ(canvas.ScaleFactor(), c.scale) << c.width << "x" << c.height;
         const glm::vec2 units = canvas.ScreenSize() / canvas.ScaleFactor();
-        EXPECT_GE(units.x, 1280.0f - 0.01f);
-        EXPECT_GE(units.y, 720.0f - 0.01f);
+        const bool upright = c.height > c.width;
+        EXPECT_GE(units.x, (upright ? 720.0f : 1280.0f) - 0.01f);
+        EXPECT_GE(units.y, (upright ? 1280.0f : 720.0f) - 0.01f);
     }
 }
 
