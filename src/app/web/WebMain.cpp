@@ -130,6 +130,15 @@ int main(int argc, char** argv) {
     run->options = *parsed.options;
     // The canvas fills the page: the window starts at the page's size, and SDL follows the
     // page's size from then on.
+    if (!run->options.settingsFile.empty()) {
+        auto loaded = dp::app::LoadSettings(run->options.settingsFile);
+        if (!loaded.settings) {
+            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error.c_str());
+            dp_page_error(loaded.error.c_str());
+            return 2;
+        }
+        run->settings = *loaded.settings;
+    }
     run->settings.windowWidth = dp_page_width();
     run->settings.windowHeight = dp_page_height();
     if (!run->options.adsProfile.empty()) run->settings.adsProfile = run->options.adsProfile;
