@@ -1,7 +1,8 @@
 // A new player goes from the loading bar to the end of the tutorial by touch alone: every
-// press is a finger on the page, through the browser's own touch events. What the win
-// brought (its coins, the next level) is still there after a reload and after the browser
-// is closed and opened again on the same profile; a second tab of the game is refused.
+// press is a finger on the page, through the browser's own touch events, two at once where
+// the stick and a button are held together. What the win brought (its coins, the next
+// level) is still there after a reload and after the browser is closed and opened again on
+// the same profile; a second tab of the game is refused; a failed level is revived.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -79,7 +80,22 @@ test('a new player plays the tutorial to its end by touch alone', async (t) => {
   assert.ok(look, 'the look area is shown');
   await drag(page, { x: look.x + look.w * 0.3, y: look.y + look.h * 0.3, w: 0, h: 0 }, look.w * 0.25, 0, 400, 3);
   await prompt(page, 'dive');
-  await hold(page, 'OnDownPressed', 900);
+  // Two fingers at once: one on the stick, one holding DOWN. Both act.
+  const down = await s.controlRect(page, 'OnDownPressed');
+  assert.ok(down, 'DOWN is shown');
+  const sx = stick.x + stick.w / 2, sy = stick.y + stick.h / 2;
+  const dx = down.x + down.w / 2, dy = down.y + down.h / 2;
+  const atDive = dolphinAt(await s.state(page));
+  await s.touch(page, 'touchStart', [{ x: sx, y: sy, id: 1 }, { x: dx, y: dy, id: 2 }]);
+  for (let i = 1; i <= 6; i++) {
+    await s.sleep(40);
+    await s.touch(page, 'touchMove', [{ x: sx, y: sy - (stick.h * 0.4 * i) / 6, id: 1 }, { x: dx, y: dy, id: 2 }]);
+  }
+  await s.sleep(900);
+  const diving = dolphinAt(await s.state(page));
+  await s.touch(page, 'touchEnd', []);
+  assert.ok(diving[1] < atDive[1] - 0.2, `DOWN took the dolphin under: ${atDive} -> ${diving}`);
+  assert.ok(Math.hypot(diving[0] - atDive[0], diving[2] - atDive[2]) > 0.5, `the stick swam it on meanwhile: ${atDive} -> ${diving}`);
   await prompt(page, 'surface');
   await hold(page, 'OnUpPressed', 2500);
   await prompt(page, 'jump');
