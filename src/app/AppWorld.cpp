@@ -56,7 +56,8 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     else if (options.headless) world.GetTime().StartUtcClockAt(DefaultHeadlessClockStart());
 
     ScriptRunner* runner = script.empty() ? nullptr : &world.AddSystem<ScriptRunner>(std::move(script), settings.pauseOnFocusLoss);
-    if (!AddInputRecorder(world, options, settings, runner, &error)) return {std::nullopt, error};
+    if (Result<> recording = AddInputRecorder(world, options, settings, runner); !recording)
+        return {std::nullopt, recording.error()};
     if (options.autoplay) InstallAutoplay(world, options);
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();

@@ -85,22 +85,22 @@ void InputRecorder::Flush() {
     }
 }
 
-std::unique_ptr<std::ostream> OpenRecordingFile(const std::filesystem::path& file, std::string* error) {
+Result<std::unique_ptr<std::ostream>> OpenRecordingFile(const std::filesystem::path& file) {
     errno = 0;
     auto out = std::make_unique<std::ofstream>(file, std::ios::binary | std::ios::trunc);
     if (!*out) {
         const int why = errno;
-        *error = "cannot write the --record file " + file.string() + (why != 0 ? std::string(": ") + std::strerror(why) : "");
-        return nullptr;
+        return Failure{"cannot write the --record file " + file.string() +
+                       (why != 0 ? std::string(": ") + std::strerror(why) : "")};
     }
-    return out;
+    return std::unique_ptr<std::ostream>(std::move(out));
 }
 
-bool AddInputRecorder(World& world, const Options& options, const Settings& settings, ScriptRunner* runner,
-                      std::string* error) {
-    if (options.recordFile.empty()) return true;
-    std::unique_ptr<std::ostream> out = OpenRecordingFile(options.recordFile, error);
-    if (!out) return false;
+Result<> AddInputRecorder(World& world, const Options& options, const Settings& settings, ScriptRunner* runner) {
+    if (options.recordFile.empty()) return {};
+    Result<std::unique_ptr<std::ostream>> opened = OpenRecordingFile(options.recordFile);
+    if (!opened) return Failure{opened.error()};
+    std::unique_ptr<std::ostream> out = std::move(*opened);
     // What a replay must repeat to reach the same frames; the rest of the settings file only
     // changes how the run looks and sounds.
     std::vector<std::string> header;
@@ -126,7 +126,7 @@ bool AddInputRecorder(World& world, const Options& options, const Settings& sett
     header.push_back("ads profile " + (options.adsProfile.empty() ? settings.adsProfile : options.adsProfile));
     auto& recorder = world.AddSystem<InputRecorder>(std::move(out), std::move(header));
     if (runner != nullptr) runner->SetListener([&recorder](const ScriptAction& action) { recorder.Note(action); });
-    return true;
+    return {};
 }
 
 }  // namespace dp::app

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
 #include "app/ScriptedInputFile.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/input/WindowSignal.h"
@@ -60,11 +61,10 @@ struct Settings;
 class ScriptRunner;
 
 // With --record: opens the file and adds a recorder to the world that hears `runner` (may be
-// null). False, with the reason, when the file cannot be written.
-bool AddInputRecorder(World& world, const Options& options, const Settings& settings, ScriptRunner* runner,
-                      std::string* error);
+// null). Fails, with the reason, when the file cannot be written.
+Result<> AddInputRecorder(World& world, const Options& options, const Settings& settings, ScriptRunner* runner);
 
-// Opens (truncating) the recording file; nothing, with the reason, when it cannot be written.
-std::unique_ptr<std::ostream> OpenRecordingFile(const std::filesystem::path& file, std::string* error);
+// Opens (truncating) the recording file; fails, with the reason, when it cannot be written.
+Result<std::unique_ptr<std::ostream>> OpenRecordingFile(const std::filesystem::path& file);
 
 }  // namespace dp::app

@@ -33,13 +33,12 @@ std::filesystem::path DefaultDataDir() {
     return here / "dolphin-park-data";
 }
 
-bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
+Result<> PrepareDataDir(const std::filesystem::path& dir) {
     const std::string name = OneLine(dir.string(), kEchoedValueBytes);
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
-        *error = "cannot create data directory " + name + ": " + ec.message();
-        return false;
+        return Failure{"cannot create data directory " + name + ": " + ec.message()};
     }
     // A real write, synced: a full disk may only say so when the data goes out. The reason is
     // the system's own ("No space left on device", "Read-only file system", ...).
@@ -57,10 +56,9 @@ bool PrepareDataDir(const std::filesystem::path& dir, std::string* error) {
         std::filesystem::remove(probe, ec);  // also after a failed write: nothing of ours stays
     }
     if (why != 0) {
-        *error = "cannot write in data directory " + name + ": " + std::strerror(why);
-        return false;
+        return Failure{"cannot write in data directory " + name + ": " + std::strerror(why)};
     }
-    return true;
+    return {};
 }
 
 namespace {
@@ -73,7 +71,7 @@ int Fail(const std::string& message) {
 
 // Every file a flag names for the run to write, checked by one rule before anything starts.
 // None may name a file the run reads: it would be emptied or replaced.
-std::string CheckOutputs(const Options& o) {
+Result<> CheckOutputs(const Options& o) {
     std::vector<std::pair<std::filesystem::path, const char*>> outputs;
     if (!o.dumpStateFile.empty()) outputs.emplace_back(o.dumpStateFile, "--dump-state");
     if (!o.recordFile.empty()) outputs.emplace_back(o.recordFile, "--record");
@@ -82,9 +80,9 @@ std::string CheckOutputs(const Options& o) {
         std::error_code ec;
         for (const auto& [read, readFlag] : {std::pair{o.inputFile, "--input"}, std::pair{o.settingsFile, "--settings"}}) {
             if (!read.empty() && std::filesystem::equivalent(file, read, ec))
-                return std::string(flag) + " must not name the " + readFlag + " file";
+                return Failure{std::string(flag) + " must not name the " + readFlag + " file"};
         }
-        if (std::string why = CheckOutputFile(file, flag); !why.empty()) return why;
+        if (Result<> usable = CheckOutputFile(file, flag); !usable) return usable;
     }
     return {};
 }
@@ -115,20 +113,18 @@ CountRead ReadCount(const std::string& text, long least) {
     return read;
 }
 
-// The count, or nothing with *error saying what is wrong with it.
-std::optional<long> ParseCount(const std::string& text, const std::string& flag, long least, std::string* error) {
+// The count, or what is wrong with it.
+Result<long> ParseCount(const std::string& text, const std::string& flag, long least) {
     const CountRead read = ReadCount(text, least);
     switch (read.problem) {
     case CountProblem::None: return read.value;
-    case CountProblem::NotANumber: *error = flag + " wants a whole number, got " + Quoted(text); break;
+    case CountProblem::NotANumber: return Failure{flag + " wants a whole number, got " + Quoted(text)};
     case CountProblem::TooSmall:
-        *error = least == 0 ? flag + " must not be negative" : flag + " must be at least " + std::to_string(least);
-        break;
+        return Failure{least == 0 ? flag + " must not be negative" : flag + " must be at least " + std::to_string(least)};
     case CountProblem::TooLarge:
-        *error = flag + " must be a whole number from " + std::to_string(least) + " to " + std::to_string(kMaxFrames);
-        break;
+        return Failure{flag + " must be a whole number from " + std::to_string(least) + " to " + std::to_string(kMaxFrames)};
     }
-    return std::nullopt;
+    return Failure{flag + " wants a whole number, got " + Quoted(text)};
 }
 
 }  // namespace
@@ -244,10 +240,10 @@ ParseResult ParseOptions(int argc, char** argv) {
         if (!(fixedDt > 0.0f && fixedDt <= 1.0f)) return {std::nullopt, Fail("--fixed-dt must be in (0, 1] seconds")};
         o.fixedDtSeconds = fixedDt;
     }
-    std::string countError;
     if (framesOpt->count() > 0) {
-        o.frames = ParseCount(frames, "--frames", 0, &countError);
-        if (!o.frames) return {std::nullopt, Fail(countError)};
+        Result<long> count = ParseCount(frames, "--frames", 0);
+        if (!count) return {std::nullopt, Fail(count.error())};
+        o.frames = *count;
     }
     if (secondsOpt->count() > 0) {
         if (!(seconds >= 0.0 && seconds <= kMaxRunSeconds))
@@ -278,20 +274,20 @@ ParseResult ParseOptions(int argc, char** argv) {
 
     if (autoplayLevelsOpt->count() > 0) {
         if (!o.autoplay) return {std::nullopt, Fail("--autoplay-levels needs --autoplay")};
-        o.autoplayLevels = ParseCount(autoplayLevels, "--autoplay-levels", 1, &countError);
-        if (!o.autoplayLevels) return {std::nullopt, Fail(countError)};
+        Result<long> count = ParseCount(autoplayLevels, "--autoplay-levels", 1);
+        if (!count) return {std::nullopt, Fail(count.error())};
+        o.autoplayLevels = *count;
     }
 
     if (o.headless && !o.screenshots.empty())
         return {std::nullopt, Fail("--screenshot needs the window: screenshots are read back from the GPU, run without --headless")};
 
     if (recordOpt->count() > 0) o.recordFile = recordFile;
-    if (std::string why = CheckOutputs(o); !why.empty()) return {std::nullopt, Fail(why)};
+    if (Result<> usable = CheckOutputs(o); !usable) return {std::nullopt, Fail(usable.error())};
 
     // Not a misuse of the flags (the disk may be full): no pointer to --help.
-    std::string error;
-    if (!PrepareDataDir(o.dataDir, &error)) {
-        PrintErrorLine(error);
+    if (Result<> prepared = PrepareDataDir(o.dataDir); !prepared) {
+        PrintErrorLine(prepared.error());
         return {std::nullopt, 2};
     }
     return {o, 0};

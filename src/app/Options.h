@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/Result.h"
+
 namespace dp::app {
 
 struct ScreenshotRequest {
@@ -51,7 +53,7 @@ ParseResult ParseOptions(int argc, char** argv);
 std::filesystem::path DefaultDataDir();
 
 // Creates the directory if needed and checks a file can be written there.
-bool PrepareDataDir(const std::filesystem::path& dir, std::string* error);
+Result<> PrepareDataDir(const std::filesystem::path& dir);
 
 // "2024-05-01T12:00:00Z" (also with "+hh:mm"/"-hh:mm" offsets or fractional seconds).
 // Nothing for a malformed instant or one outside 1970..2199 (then *outOfRange is set).

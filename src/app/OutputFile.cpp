@@ -32,31 +32,30 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 
 }  // namespace
 
-std::string CheckOutputFile(const std::filesystem::path& file, std::string_view flag) {
+Result<> CheckOutputFile(const std::filesystem::path& file, std::string_view flag) {
     const std::string rule = std::string(flag) + " wants a regular file or a new name in a writable folder: ";
     struct stat info {};
     if (::lstat(file.c_str(), &info) == 0) {
-        if (!S_ISREG(info.st_mode)) return rule + Name(file) + " is " + KindOf(info.st_mode);
-        if (::access(file.c_str(), W_OK) != 0) return rule + Name(file) + " is not writable: " + std::strerror(errno);
+        if (!S_ISREG(info.st_mode)) return Failure{rule + Name(file) + " is " + KindOf(info.st_mode)};
+        if (::access(file.c_str(), W_OK) != 0) return Failure{rule + Name(file) + " is not writable: " + std::strerror(errno)};
     } else if (errno != ENOENT) {
-        return rule + "cannot use " + Name(file) + ": " + std::strerror(errno);
+        return Failure{rule + "cannot use " + Name(file) + ": " + std::strerror(errno)};
     }
     // The file is written beside itself and renamed into place, so its folder must take a new file.
     const std::filesystem::path folder = FolderOf(file);
-    if (::stat(folder.c_str(), &info) != 0) return rule + "no folder " + Name(folder) + ": " + std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return rule + Name(folder) + " is not a folder";
+    if (::stat(folder.c_str(), &info) != 0) return Failure{rule + "no folder " + Name(folder) + ": " + std::strerror(errno)};
+    if (!S_ISDIR(info.st_mode)) return Failure{rule + Name(folder) + " is not a folder"};
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return rule + "folder " + Name(folder) + " is not writable: " + std::strerror(errno);
+        return Failure{rule + "folder " + Name(folder) + " is not writable: " + std::strerror(errno)};
     return {};
 }
 
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string* error) {
+Result<> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes) {
     const std::string name = Name(file);
     struct stat existing {};
     const bool existed = ::lstat(file.c_str(), &existing) == 0;
     if (existed && !S_ISREG(existing.st_mode)) {
-        *error = "cannot write " + name + ": it is now " + KindOf(existing.st_mode) + "; left as it is";
-        return false;
+        return Failure{"cannot write " + name + ": it is now " + KindOf(existing.st_mode) + "; left as it is"};
     }
     // A name of our own beside the file: O_EXCL never opens something already there.
     std::string temp;
@@ -67,14 +66,12 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
         if (fd < 0 && errno != EEXIST) break;
     }
     if (fd < 0) {
-        *error = "cannot write " + name + ": " + std::strerror(errno);
-        return false;
+        return Failure{"cannot write " + name + ": " + std::strerror(errno)};
     }
     auto fail = [&](int why) {
         if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
-        *error = "cannot write " + name + ": " + std::strerror(why);
-        return false;
+        return Failure{"cannot write " + name + ": " + std::strerror(why)};
     };
     if (existed && ::fchmod(fd, existing.st_mode & 07777) != 0) return fail(errno);
     for (std::size_t done = 0; done < bytes.size();) {
@@ -92,11 +89,10 @@ bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, s
     struct stat now {};
     if (::lstat(file.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
         ::unlink(temp.c_str());
-        *error = "cannot write " + name + ": it is now " + KindOf(now.st_mode) + "; left as it is";
-        return false;
+        return Failure{"cannot write " + name + ": it is now " + KindOf(now.st_mode) + "; left as it is"};
     }
     if (::rename(temp.c_str(), file.c_str()) != 0) return fail(errno);
-    return true;
+    return {};
 }
 
 }  // namespace dp::app

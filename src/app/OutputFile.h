@@ -8,14 +8,16 @@
 #include <string>
 #include <string_view>
 
+#include "base/Result.h"
+
 namespace dp::app {
 
-// Empty when `file` may be written; else the reason, one line naming the flag and the file.
-std::string CheckOutputFile(const std::filesystem::path& file, std::string_view flag);
+// Whether `file` may be written; the reason is one line naming the flag and the file.
+Result<> CheckOutputFile(const std::filesystem::path& file, std::string_view flag);
 
 // Writes `bytes` as the whole of `file`, or nothing: into a new file beside it that is then
 // renamed over it (keeping the old file's permissions). A name that has since become
 // something other than a regular file is left as it is. On failure no file is left behind.
-bool WriteWholeFile(const std::filesystem::path& file, std::string_view bytes, std::string* error);
+Result<> WriteWholeFile(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace dp::app

@@ -17,9 +17,8 @@ bool RunLimitReached(const Options& options, long framesDone, double loopSeconds
 int FinishRun(const Options& options, const World& world, const KeyValueStore* store) {
     ReportAutoplay(world);
     if (options.dumpStateFile.empty()) return 0;
-    std::string error;
-    if (!WriteStateDump(options.dumpStateFile, world, store, &error)) {
-        PrintErrorLine(error);
+    if (Result<> written = WriteStateDump(options.dumpStateFile, world, store); !written) {
+        PrintErrorLine(written.error());
         return 2;
     }
     return 0;

@@ -15,22 +15,17 @@ void AppendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-bool WritePng(const std::filesystem::path& file, const ImageData& image, std::string* error) {
-    if (image.IsEmpty()) {
-        *error = "nothing drawn yet for screenshot " + OneLine(file.string(), kEchoedValueBytes);
-        return false;
-    }
+Result<> WritePng(const std::filesystem::path& file, const ImageData& image) {
+    if (image.IsEmpty()) return Failure{"nothing drawn yet for screenshot " + OneLine(file.string(), kEchoedValueBytes)};
     ImageData opaque = image;
     for (std::size_t i = 3; i < opaque.pixels.size(); i += 4) opaque.pixels[i] = 255;
     // Encoded in memory and written whole, so a failed write leaves no half picture.
     std::string png;
     if (stbi_write_png_to_func(AppendBytes, &png, opaque.width, opaque.height, 4, opaque.pixels.data(), opaque.width * 4) == 0) {
-        *error = "cannot encode screenshot " + OneLine(file.string(), kEchoedValueBytes);
-        return false;
+        return Failure{"cannot encode screenshot " + OneLine(file.string(), kEchoedValueBytes)};
     }
-    if (WriteWholeFile(file, png, error)) return true;
-    *error = "screenshot: " + *error;
-    return false;
+    if (Result<> written = WriteWholeFile(file, png); !written) return Failure{"screenshot: " + written.error()};
+    return {};
 }
 
 }  // namespace dp::app

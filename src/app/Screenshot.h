@@ -5,10 +5,11 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Result.h"
 #include "engine/render/ImageData.h"
 
 namespace dp::app {
 
-bool WritePng(const std::filesystem::path& file, const ImageData& image, std::string* error);
+Result<> WritePng(const std::filesystem::path& file, const ImageData& image);
 
 }  // namespace dp::app

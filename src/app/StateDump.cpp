@@ -58,11 +58,10 @@ std::string DumpState(const World& world, const KeyValueStore* store) {
     return dump.dump(2) + "\n";
 }
 
-bool WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store,
-                    std::string* error) {
-    if (WriteWholeFile(file, DumpState(world, store), error)) return true;
-    *error = "state dump: " + *error;
-    return false;
+Result<> WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store) {
+    if (Result<> written = WriteWholeFile(file, DumpState(world, store)); !written)
+        return Failure{"state dump: " + written.error()};
+    return {};
 }
 
 }  // namespace dp::app

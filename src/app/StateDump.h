@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/Result.h"
+
 namespace dp {
 class World;
 class KeyValueStore;
@@ -22,7 +24,6 @@ namespace dp::app {
 
 std::string DumpState(const World& world, const KeyValueStore* store);
 // Writes the whole dump or nothing (OutputFile.h). False with *error set on failure.
-bool WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store,
-                    std::string* error);
+Result<> WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store);
 
 }  // namespace dp::app

@@ -201,10 +201,9 @@ void WindowGame::DrawDone(RunStats::Clock::time_point begin) {
     // Read before the swap: the frame may be in the back buffer itself. The time it takes
     // is not the frame's work.
     const auto shotsBegin = RunStats::Clock::now();
-    std::string error;
     while (nextShot_ < shots_.size() && shots_[nextShot_].frame <= frames_) {
-        if (!WritePng(shots_[nextShot_].file, render_->GetRenderer().ReadPixels(), &error)) {
-            PrintErrorLine(error);
+        if (Result<> written = WritePng(shots_[nextShot_].file, render_->GetRenderer().ReadPixels()); !written) {
+            PrintErrorLine(written.error());
             exitCode_ = 2;
         }
         ++nextShot_;

@@ -29,14 +29,15 @@ std::set<std::string> Listing(const fs::path& folder) {
 TEST(OutputFile, ANewNameOrARegularFileGetsTheWholeTextAndKeepsItsPermissions) {
     TempDir dir("output-write");
     const fs::path fresh = dir.path / "fresh.json";
-    std::string error;
-    ASSERT_TRUE(dp::app::WriteWholeFile(fresh, "{}\n", &error)) << error;
+    const dp::Result<> freshWritten = dp::app::WriteWholeFile(fresh, "{}\n");
+    ASSERT_TRUE(freshWritten) << freshWritten.error();
     EXPECT_EQ(ReadText(fresh), "{}\n");
 
     const fs::path old = dir.path / "old.json";
     std::ofstream(old) << "an older and much longer dump";
     fs::permissions(old, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    ASSERT_TRUE(dp::app::WriteWholeFile(old, "new", &error)) << error;
+    const dp::Result<> oldWritten = dp::app::WriteWholeFile(old, "new");
+    ASSERT_TRUE(oldWritten) << oldWritten.error();
     EXPECT_EQ(ReadText(old), "new");
     EXPECT_EQ(fs::status(old).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"fresh.json", "old.json"}));
@@ -66,9 +67,9 @@ TEST(OutputFile, AFailedWriteLeavesNothingBehindAndReplacesNoOtherKindOfFile) {
         {dir.path / "gone" / "dump.json", fs::file_type::not_found},
     };
     for (const Case& c : cases) {
-        std::string error;
-        EXPECT_FALSE(dp::app::WriteWholeFile(c.file, "text", &error)) << c.file;
-        EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+        const dp::Result<> written = dp::app::WriteWholeFile(c.file, "text");
+        EXPECT_FALSE(written) << c.file;
+        EXPECT_NE(written.error().find(c.file.string()), std::string::npos) << written.error();
         EXPECT_EQ(fs::symlink_status(c.file).type(), c.kind) << c.file;
         EXPECT_EQ(Listing(dir.path), before) << c.file;
     }
@@ -78,8 +79,7 @@ TEST(OutputFile, AFailedWriteLeavesNothingBehindAndReplacesNoOtherKindOfFile) {
 
     // The state dump goes the same way.
     dp::World world;
-    std::string error;
-    EXPECT_FALSE(dp::app::WriteStateDump(folder, world, nullptr, &error));
+    EXPECT_FALSE(dp::app::WriteStateDump(folder, world, nullptr));
     EXPECT_EQ(Listing(dir.path), before);
 }
 
