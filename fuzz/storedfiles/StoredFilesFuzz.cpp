@@ -43,9 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (consent) {
         const dp::sdk::ConsentStore store(folder);
         const auto read = store.Read();
-        Check(read.choice.has_value() == read.problem.empty());
-        if (!read.choice) {
-            Check(dp::fuzz::OneLine(read.problem));
+        if (read) {
+            Check(read->has_value());  // the file is there, so a read gives its answer
+        } else {
+            Check(dp::fuzz::OneLine(read.error()));
             Check(!std::filesystem::exists(file) && std::filesystem::exists(aside));   // set aside, kept
         }
     } else {
