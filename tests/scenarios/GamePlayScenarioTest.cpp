@@ -345,7 +345,7 @@ TEST(GamePlayMenus, NextLevelStoresTheIndexAndSetsUpThatLevel) {
     EXPECT_EQ(run.world.GetTime().TimeScale(), 1.0f);
     EXPECT_EQ(run.Controller().currentLevelIndex, kUnderwater);
     EXPECT_EQ(run.TextOf("InstructionText"),
-              "You start deep down. Rise with the UP button and touch the 2 floats at the surface.");
+              "You start deep down. Rise with the UP button and touch the 6 floats at the surface.");
     EXPECT_EQ(run.Controller().levels[kDiveLevel].TaskCount, 3);  // the reloaded scene starts afresh
 }
 

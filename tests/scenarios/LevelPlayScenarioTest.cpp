@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/art/Park.h"
+#include "game/scenes/LevelData.h"
 #include "scenarios/GamePlayRun.h"
 
 namespace dp::test {
@@ -113,6 +115,28 @@ void ExpectWon(GamePlayRun& run, int level, int coinsAfter) {
 }
 
 // Opens `level` as the highest level unlocked so far.
+// The level as the game's data lays it out, so the swims below go where the level puts
+// its tasks.
+const game::LevelRecord& LevelData(int level) {
+    static const std::vector<game::LevelRecord> levels = [] {
+        std::string error;
+        auto parsed = game::ParseLevelData(game::BuiltInLevelsJson(), &error);
+        EXPECT_TRUE(parsed.has_value()) << error;
+        return parsed.value_or(std::vector<game::LevelRecord>{});
+    }();
+    return levels.at(static_cast<std::size_t>(level));
+}
+
+std::vector<glm::vec3> ActorsOf(int level, const std::string& type, const std::string& tag = "") {
+    std::vector<glm::vec3> out;
+    for (const game::ActorLayout& actor : LevelData(level).actors) {
+        if (actor.type != type) continue;
+        if (!tag.empty() && !(actor.extra.contains("tag") && actor.extra["tag"] == tag)) continue;
+        out.push_back(actor.position);
+    }
+    return out;
+}
+
 void OpenAsNewest(GamePlayRun& run, int level) {
     run.store->SetInt("UnlockedLevels", level);
     run.Open(level);
@@ -233,8 +257,8 @@ TEST(LevelPlayDepth, DiveToTheShellsOnTheFloor) {
     PlayTheIntro(run);
     ChangeDepth(run, "OnDownPressed", -4.9f);
     EXPECT_LT(PlayerAt(run).y, -4.5f);
-    for (const glm::vec3 shell : {glm::vec3(-4, -5, 2), glm::vec3(0, -5, 6), glm::vec3(4, -5, 2)})
-        ASSERT_TRUE(SwimTo(run, shell, 0.8f)) << shell.x;
+    ASSERT_GE(LevelData(kDiveLevel).tasks.size(), 3u);
+    for (const glm::vec3 shell : LevelData(kDiveLevel).tasks) ASSERT_TRUE(SwimTo(run, shell, 0.8f)) << shell.x;
     EXPECT_EQ(run.Controller().levels[kDiveLevel].TaskCount, 0);
     ExpectWon(run, kDiveLevel, kLevelCoins);
 }
@@ -244,7 +268,8 @@ TEST(LevelPlayDepth, RiseFromTheDeepToTheFloats) {
     OpenAsNewest(run, kSurfaceLevel);
     PlayTheIntro(run);
     ChangeDepth(run, "OnUpPressed", -0.05f);
-    for (const glm::vec3 buoy : {glm::vec3(-3, 0, 3), glm::vec3(3, 0, 3)}) ASSERT_TRUE(SwimTo(run, buoy, 0.8f)) << buoy.x;
+    ASSERT_GE(LevelData(kSurfaceLevel).tasks.size(), 2u);
+    for (const glm::vec3 buoy : LevelData(kSurfaceLevel).tasks) ASSERT_TRUE(SwimTo(run, buoy, 0.8f)) << buoy.x;
     ExpectWon(run, kSurfaceLevel, kLevelCoins);
 }
 
@@ -254,7 +279,9 @@ TEST(LevelPlayHoops, EachHoopSwumThroughSendsTheDolphinLeapingAndCounts) {
     PlayTheIntro(run);
     auto* swim = Player(run).GetComponent<game::DolphinMovement>();
     int hoop = 0;
-    for (const glm::vec3 at : {glm::vec3(0, 0, -3), glm::vec3(-6, 0, 3), glm::vec3(6, 0, 3)}) {
+    const std::vector<glm::vec3> hoops = ActorsOf(kHoopLevel, "catch");
+    ASSERT_GE(hoops.size(), 3u);
+    for (const glm::vec3 at : hoops) {
         bool leapt = false;
         for (int i = 0; i < 1000 && !leapt; ++i) {
             Steer(run, at);
@@ -262,7 +289,7 @@ TEST(LevelPlayHoops, EachHoopSwumThroughSendsTheDolphinLeapingAndCounts) {
             leapt = swim->IsJumping();
         }
         ASSERT_TRUE(leapt) << "hoop " << hoop;
-        EXPECT_EQ(run.Controller().levels[kHoopLevel].TaskCount, 2 - hoop);
+        EXPECT_EQ(run.Controller().levels[kHoopLevel].TaskCount, static_cast<int>(hoops.size()) - 1 - hoop);
         EXPECT_TRUE(run.Visible("Hoop_" + std::to_string(hoop))) << "the hoop stays; its trigger goes";
         LetGoOfTheStick(run);
         run.Seconds(1.2);
@@ -291,9 +318,8 @@ TEST(LevelPlayPickups, CoinTrailWithTheBoosterAndRewardCoinsOnTheWay) {
     run.EarnReward();
     EXPECT_FLOAT_EQ(swim->maxSpeed, 16.0f);
 
-    for (const glm::vec3 coin : {glm::vec3(-4, 0, -6), glm::vec3(-2, 0, -2), glm::vec3(0, 0, 2), glm::vec3(2, 0, 6),
-                                 glm::vec3(4, 0, 9)})
-        ASSERT_TRUE(SwimTo(run, coin)) << coin.z;
+    ASSERT_GE(ActorsOf(kCoinLevel, "pickup", "Coins").size(), 5u);
+    for (const glm::vec3 coin : ActorsOf(kCoinLevel, "pickup", "Coins")) ASSERT_TRUE(SwimTo(run, coin)) << coin.x << "," << coin.z;
     EXPECT_EQ(run.Controller().levels[kCoinLevel].TaskCount, 0);
     ExpectWon(run, kCoinLevel, 10 + kLevelCoins);
 }
@@ -326,7 +352,8 @@ TEST(LevelPlayTasks, FindTheGateAcrossThePark) {
     GamePlayRun run;
     OpenAsNewest(run, kGateLevel);
     PlayTheIntro(run);
-    ASSERT_TRUE(SwimTo(run, {8.0f, 0.0f, 10.0f}, 2.5f));  // the gate takes the dolphin at its edge
+    ASSERT_TRUE(LevelData(kGateLevel).destination.has_value());
+    ASSERT_TRUE(SwimTo(run, *LevelData(kGateLevel).destination, 2.5f));  // the gate takes the dolphin at its edge
     ExpectWon(run, kGateLevel, kLevelCoins);
 }
 
