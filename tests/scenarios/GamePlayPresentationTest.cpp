@@ -2,6 +2,7 @@
 // drawn when, the dolphin answering the keys (dive with the tint, jump with the splash),
 // the trainer's clips reaching its parts, the level's props and markers, and the sounds.
 
+#include <optional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "engine/math/Rotation.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/CameraView.h"
 #include "engine/render/FreeLookRig.h"
+#include "engine/ui/RectTransform.h"
 #include "game/art/Park.h"
 #include "engine/render/Camera.h"
 #include "engine/render/HudNavigation.h"
@@ -31,6 +34,7 @@ constexpr int kTutorial = 0;
 constexpr int kDiveLevel = 4;
 constexpr int kUnderwaterLevel = 5;
 constexpr int kHoopLevel = 6;
+constexpr int kSharkLevel = 7;
 
 std::string MainCameraName(const World& world) {
     const Camera* camera = Camera::Main(world);
@@ -155,6 +159,51 @@ TEST(GamePlayCameras, TheParkNeverStandsBetweenTheCameraAndTheDolphin) {
         InputOf(run).ReleaseKey(leg.key);
         run.Seconds(0.5);
         ExpectClearView(run, 30.0f, std::string(leg.name) + ", stopped");
+    }
+}
+
+// Where `world` shows on the screen, from the bottom left as the widgets measure; empty
+// when it lies behind the camera or off the screen.
+std::optional<glm::vec2> OnScreen(GamePlayRun& run, glm::vec3 world) {
+    const Input& input = InputOf(run);
+    const auto at = WorldToScreen(Camera::Main(run.world)->View(), world, input.ScreenWidth(), input.ScreenHeight());
+    if (!at) return std::nullopt;
+    const glm::vec2 p{at->x, float(input.ScreenHeight()) - at->y};
+    if (p.x < 0 || p.y < 0 || p.x > float(input.ScreenWidth()) || p.y > float(input.ScreenHeight())) return std::nullopt;
+    return p;
+}
+
+TEST(GamePlayCameras, IntroViewsShowTheObjectiveClearOfTheInstruction) {
+    {
+        SCOPED_TRACE("Come Up for Air: the trainer below the instruction box");
+        GamePlayRun run;
+        InputOf(run).SetScreenSize(1280, 720);
+        run.Open(kUnderwaterLevel);
+        run.Seconds(1.0);
+        ASSERT_EQ(MainCameraName(run.world), "CutSceneCamera");
+        const UiRect box = run.world.Find("InstructionBox")->GetComponent<RectTransform>()->ScreenRect();
+        const glm::vec3 trainer = run.Controller().Instructor->GetTransform().Position();
+        for (float up : {0.0f, 0.15f, 0.3f, 0.45f, 0.6f, 0.75f, 0.9f}) {  // from its middle up to its head
+            const auto at = OnScreen(run, trainer + glm::vec3(0.0f, up, 0.0f));
+            ASSERT_TRUE(at.has_value()) << "the trainer is in view";
+            EXPECT_FALSE(box.Contains(*at)) << "the instruction box hides the trainer at " << at->x << "," << at->y;
+        }
+    }
+    {
+        SCOPED_TRACE("Shark Alert: the gate and a shark, from outside the gate's ring");
+        GamePlayRun run;
+        run.Open(kSharkLevel);
+        run.Seconds(1.0);
+        ASSERT_EQ(MainCameraName(run.world), "CutSceneCamera");
+        const glm::vec3 eye = Camera::Main(run.world)->GetObject().GetTransform().Position();
+        const SceneObject* gate = run.world.Find("Destination");
+        ASSERT_NE(gate, nullptr);
+        EXPECT_GT(glm::length(eye - gate->GetTransform().Position()), 4.0f) << "the camera stands clear of the ring";
+        EXPECT_TRUE(OnScreen(run, gate->GetTransform().Position()).has_value()) << "the gate is in view";
+        bool sharkInView = false;
+        for (SceneObject* shark : run.world.FindObjectsWithTag("Danger"))
+            sharkInView = sharkInView || OnScreen(run, shark->GetTransform().Position()).has_value();
+        EXPECT_TRUE(sharkInView);
     }
 }
 

@@ -119,10 +119,9 @@ void ExpectWon(GamePlayRun& run, int level, int coinsAfter) {
 // its tasks.
 const game::LevelRecord& LevelData(int level) {
     static const std::vector<game::LevelRecord> levels = [] {
-        std::string error;
-        auto parsed = game::ParseLevelData(game::BuiltInLevelsJson(), &error);
-        EXPECT_TRUE(parsed.has_value()) << error;
-        return parsed.value_or(std::vector<game::LevelRecord>{});
+        auto parsed = game::ParseLevelData(game::BuiltInLevelsJson());
+        EXPECT_TRUE(parsed) << parsed.error();
+        return parsed ? *parsed : std::vector<game::LevelRecord>{};
     }();
     return levels.at(static_cast<std::size_t>(level));
 }

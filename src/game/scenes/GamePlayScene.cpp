@@ -26,6 +26,7 @@
 #include "game/scenes/ActorDressing.h"
 #include "game/scenes/CelebrationShot.h"
 #include "game/scenes/GamePlayStage.h"
+#include "game/scenes/IntroView.h"
 #include "game/scenes/HideOnceLooked.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/scenes/ScreenLayout.h"
@@ -226,6 +227,12 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         cutScene.GetTransform().SetLocalPosition({1.5f, 2.3f, 6.0f});
         cutScene.GetTransform().SetLocalEulerAngles({11.9f, 194.0f, 0.0f});
         gc.CutSceneCamera = &cutScene;
+        auto& introView = cutScene.AddComponent<IntroView>();
+        for (const LevelRecord& record : levelRecords) {
+            std::optional<IntroView::View> view;
+            if (record.introView) view = IntroView::View{record.introView->eye, record.introView->lookAt};
+            introView.levels.push_back(view);
+        }
         SceneObject& celebration = world.CreateObject("Win_Instructor", &trainer);
         SceneObject& cheerCamera = BuildParkCamera(world, "CelebrationCamera", &celebration, false);
         AddConfetti(world, celebration);

@@ -78,6 +78,14 @@ Result<> ReadLevel(const json& entry, std::size_t index, LevelRecord& out) {
         if (!ReadVec3(entry["destination"], p)) return Failure{named + ": \"destination\" must be [x, y, z] within 100000 m"};
         out.destination = p;
     }
+    if (entry.contains("introView")) {
+        const json& view = entry["introView"];
+        LevelRecord::View v;
+        if (!view.is_object() || !view.contains("eye") || !view.contains("lookAt") || !ReadVec3(view["eye"], v.eye) ||
+            !ReadVec3(view["lookAt"], v.lookAt) || v.eye == v.lookAt)
+            return Failure{named + ": \"introView\" needs an \"eye\" and a different \"lookAt\", each [x, y, z] within 100000 m"};
+        out.introView = v;
+    }
     if (entry.contains("actors")) {
         if (!entry["actors"].is_array()) return Failure{named + ": \"actors\" must be a list"};
         for (const json& a : entry["actors"]) {

@@ -36,6 +36,13 @@ struct LevelRecord {
     std::vector<glm::vec3> tasks;             // plain "Task" objects
     std::optional<glm::vec3> destination;     // a "Destination" object
     std::vector<ActorLayout> actors;
+    // Where the intro camera stands and what it looks at, when the level wants its own view
+    // of the trainer and the objective rather than the one beside the trainer.
+    struct View {
+        glm::vec3 eye{0.0f};
+        glm::vec3 lookAt{0.0f};
+    };
+    std::optional<View> introView;
 };
 
 struct DolphinRecord {

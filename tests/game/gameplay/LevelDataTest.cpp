@@ -91,6 +91,10 @@ TEST(LevelData, BadEntriesAreRejectedNamingTheLevel) {
          "level 0 (A): \"playerSpawn\" must be [x, y, z] within 100000 m"},
         {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "destination": [0, "up", 0]}]})",
          "level 0 (A): \"destination\" must be [x, y, z] within 100000 m"},
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "introView": {"eye": [0, 1, 0]}}]})",
+         "level 0 (A): \"introView\" needs an \"eye\" and a different \"lookAt\", each [x, y, z] within 100000 m"},
+        {R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 1, "introView": {"eye": [0, 1, 0], "lookAt": [0, 1, 0]}}]})",
+         "level 0 (A): \"introView\" needs an \"eye\" and a different \"lookAt\", each [x, y, z] within 100000 m"},
     };
     for (const auto& c : cases) {
         const auto refused = ParseLevelData(c.json);
@@ -127,7 +131,8 @@ TEST(DolphinData, WrongTypesAndHugeNumbersAreRefusedNamingTheKey) {
 TEST(LevelData, ActorsKeepTheirWholeEntryForTheirBuilders) {
     auto levels = ParseLevelData(
         R"({"levels": [{"name": "A", "taskDescription": "x", "taskCount": 2, "underwater": true,
-            "actors": [{"type": "pins", "position": [1, 2, 3], "count": 6}], "destination": [4, 5, 6]}]})");
+            "actors": [{"type": "pins", "position": [1, 2, 3], "count": 6}], "destination": [4, 5, 6],
+            "introView": {"eye": [0, 2, -3], "lookAt": [0, -1, 8]}}]})");
     ASSERT_TRUE(levels) << levels.error();
     const LevelRecord& l = levels->front();
     EXPECT_TRUE(l.underwater);
@@ -135,6 +140,9 @@ TEST(LevelData, ActorsKeepTheirWholeEntryForTheirBuilders) {
     EXPECT_EQ(l.actors[0].position, glm::vec3(1, 2, 3));
     EXPECT_EQ(l.actors[0].extra.value("count", 0), 6);
     EXPECT_EQ(l.destination, glm::vec3(4, 5, 6));
+    ASSERT_TRUE(l.introView.has_value());
+    EXPECT_EQ(l.introView->eye, glm::vec3(0, 2, -3));
+    EXPECT_EQ(l.introView->lookAt, glm::vec3(0, -1, 8));
 }
 
 }  // namespace
