@@ -70,6 +70,10 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& ttfPath, f
         }
         boxes.push_back(box);
     }
+    // The solid block (index -1): wide enough that its centre's bilinear taps are all inside
+    // it, in a cell of its own like a glyph's.
+    constexpr int kSolid = 4;
+    boxes.push_back({-1, 0, 0, kSolid, kSolid, roundUp(kSolid + 2 * kCellMargin), roundUp(kSolid + 2 * kCellMargin)});
     // Shelves, tallest cells first, so that cells of a shelf waste little height.
     std::stable_sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) { return a.cellHeight > b.cellHeight; });
     std::vector<unsigned char> coverage(static_cast<std::size_t>(kAtlasWidth) * kAtlasHeight, 0);
@@ -90,6 +94,14 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& ttfPath, f
         const int y = shelfY + kCellMargin;
         const int w = box.x1 - box.x0;
         const int h = box.y1 - box.y0;
+        if (box.index < 0) {
+            for (int row = y; row < y + h; ++row)
+                std::fill_n(coverage.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(row) * kAtlasWidth + static_cast<std::size_t>(x)),
+                            w, static_cast<unsigned char>(255));
+            atlas->solidUv_ = {static_cast<float>(x) + 0.5f * static_cast<float>(w), static_cast<float>(y) + 0.5f * static_cast<float>(h)};
+            shelfX += box.cellWidth;
+            continue;
+        }
         const int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(kFirst) + box.index);
         stbtt_MakeGlyphBitmap(&info, coverage.data() + static_cast<std::size_t>(y) * kAtlasWidth + static_cast<std::size_t>(x),
                               w, h, kAtlasWidth, scale, scale, glyph);
@@ -118,6 +130,7 @@ Result<std::unique_ptr<FontAtlas>> FontAtlas::Load(const std::string& ttfPath, f
     coverage.shrink_to_fit();
     atlas->coverage_ = std::move(coverage);
     const glm::vec2 texels(static_cast<float>(atlas->width_), static_cast<float>(atlas->height_));
+    atlas->solidUv_ /= texels;
     for (Glyph& g : atlas->glyphs_) {
         g.uvTopLeft /= texels;
         g.uvBottomRight /= texels;

@@ -41,6 +41,9 @@ public:
     // The baked glyphs' coverage, one byte a pixel, rows top first; empty once released
     // (after the renderer has its copy).
     const std::vector<std::uint8_t>& Coverage() const { return coverage_; }
+    // The centre of a solid block of the atlas: a rect with no texture samples it here, so
+    // plain panels and text share one texture and one draw where they follow each other.
+    glm::vec2 SolidUv() const { return solidUv_; }
     int Width() const { return width_; }
     int Height() const { return height_; }
     void ReleaseCoverage() { coverage_ = {}; }
@@ -76,6 +79,7 @@ private:
     std::vector<Glyph> glyphs_;
     float bakeHeight_ = 48.0f;
     float ascent_ = 0.0f;   // baked pixels above the baseline
+    glm::vec2 solidUv_{0.0f};
 };
 
 }  // namespace dp

@@ -951,7 +951,12 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         // every pixel it covers.
         const float alpha = rect != nullptr ? rect->colour.a : std::get<UiLayerText>(item.shape).colour.a;
         if (alpha < 0.5f / 255.0f) continue;
-        const GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
+        // A rect without a texture samples the atlas's solid block: white, like the white
+        // texture, but a run of panels and text stays one draw and one shader variant (on
+        // the software rasteriser each texture format and filter is code of its own).
+        GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
+        const bool solid = texture == whiteTexture_;
+        if (solid) texture = fontTexture_;
         const UiShape shape = rect == nullptr ? UiShape::Plain
                               : rect->ellipse ? UiShape::Ellipse
                               : rect->cornerRadius > 0.0f ? UiShape::Rounded
@@ -970,7 +975,9 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
             const glm::vec2 axisY(-axisX.y, axisX.x);
             auto corner = [&](float sx, float sy) {
                 const glm::vec2 local(sx * half.x, sy * half.y);
-                const glm::vec2 uv(sx < 0.0f ? rect->uvMin.x : rect->uvMax.x, sy < 0.0f ? rect->uvMin.y : rect->uvMax.y);
+                const glm::vec2 uv = solid ? font_->SolidUv()
+                                           : glm::vec2(sx < 0.0f ? rect->uvMin.x : rect->uvMax.x,
+                                                       sy < 0.0f ? rect->uvMin.y : rect->uvMax.y);
                 return UiVertex{centre + axisX * local.x + axisY * local.y, uv, rect->colour, glm::vec4(local, half),
                                 rect->cornerRadius};
             };

@@ -430,6 +430,32 @@ TEST_P(GlRendererTest, TextAndRoundedRectsDrawOnTheUiLayer) {
     EXPECT_GT(corner.b, 150);
 }
 
+// Panels without a texture share the text's atlas: between and after runs of text, with a
+// textured rect in between, every pixel of a plain panel is its colour exactly, edge to edge.
+TEST_P(GlRendererTest, PlainPanelsBetweenTextKeepTheirExactColour) {
+    RenderFrame frame = BasicFrame();
+    const TextureHandle texture = renderer_->CreateTexture(ImageData(2, 2, {255, 0, 0, 255}));
+    const glm::vec4 grey(128.0f / 255.0f, 64.0f / 255.0f, 200.0f / 255.0f, 1.0f);
+    frame.ui.AddText({"Ab", {0, 0}, 32.0f, {1, 1, 1, 1}, TextAlign::Left});
+    frame.ui.AddRect({{10, 50}, {60, 40}, grey, {}, {0, 0}, {1, 1}, 0.0f});
+    frame.ui.AddText({"Cd", {100, 0}, 32.0f, {1, 1, 1, 1}, TextAlign::Left});
+    frame.ui.AddRect({{100, 50}, {30, 30}, {1, 1, 1, 1}, texture, {0, 0}, {1, 1}, 0.0f});
+    frame.ui.AddRect({{150, 50}, {60, 40}, grey, {}, {0, 0}, {1, 1}, 0.0f});
+    const ImageData image = Render(frame);
+    for (const int left : {10, 150}) {
+        int off = 0;
+        for (int y = 50; y < 90; ++y) {
+            for (int x = left; x < left + 60; ++x) {
+                const glm::u8vec4 p = image.At(x, y);
+                off += (p.r != 128 || p.g != 64 || p.b != 200) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(off, 0) << "panel at x " << left;
+    }
+    const glm::u8vec4 textured = image.At(115, 65);
+    EXPECT_TRUE(textured.r > 200 && textured.g < 40 && textured.b < 40) << "the textured rect samples its own texture";
+}
+
 // Each shape has its own program: rects of the three shapes drawn one after another in a
 // frame, all plain colour, each keep their own cut whichever was drawn before them.
 TEST_P(GlRendererTest, PlainRoundedAndRoundRectsEachKeepTheirShapeWhenInterleaved) {
