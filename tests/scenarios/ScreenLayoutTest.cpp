@@ -305,6 +305,18 @@ TEST_F(ScreenLayoutTest, PlayScreenWithEveryControlAndItsMenus) {
     ExpectLaidOut(run, "the failure menu", {true, true});
 }
 
+// A game started on an upright phone builds its screens upright; turned, they lie down right.
+TEST_F(ScreenLayoutTest, ScreensBuiltOnAnUprightScreenLayOutOnEveryShape) {
+    GamePlayRun run;
+    run.world.GetSystem<Input>()->SetScreenSize(720, 1280);
+    run.OpenScene("MainMenu");
+    ExpectLaidOut(run, "the main menu, started upright");
+    run.world.GetSystem<Input>()->SetScreenSize(1080, 2340);
+    run.Open(2);
+    run.Seconds(5.1);
+    ExpectLaidOut(run, "play, started upright");
+}
+
 // Every level's objectives, seen from where the level starts and after a turn, at every shape.
 TEST_F(ScreenLayoutTest, ObjectiveArrowsAndMarkersKeepOffTheControlsInEveryLevel) {
     for (int level = 1; level < 12; ++level) {

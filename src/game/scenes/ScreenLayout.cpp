@@ -61,9 +61,11 @@ void UprightPlacement::Apply() {
 }
 
 UprightPlacement& PlaceWhenUpright(SceneObject& widget, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto* rect = widget.GetComponent<RectTransform>();
+    // Read before the component exists: it may lay the widget out as soon as it is added.
+    UprightPlacement::Place lying;
+    if (const auto* rect = widget.GetComponent<RectTransform>()) lying = {rect->anchorMin, rect->anchoredPosition, rect->sizeDelta};
     auto& placement = widget.AddComponent<UprightPlacement>();
-    if (rect != nullptr) placement.lying = {rect->anchorMin, rect->anchoredPosition, rect->sizeDelta};
+    placement.lying = lying;
     placement.upright = {anchor, position, size};
     placement.Apply();
     return placement;
