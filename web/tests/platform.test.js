@@ -55,3 +55,17 @@ test('before the first touch the page asks for one to start the sound, and the t
   await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
   await page.waitForFunction(() => getComputedStyle(document.getElementById('tap')).display === 'none', { timeout: 5000 });
 });
+
+test('a mouse and a keyboard play too: a click presses PLAY, Esc goes back', async (t) => {
+  const browser = await s.launch(s.tempProfile(), { width: 800, height: 450 });
+  t.after(() => browser.close());
+  const page = await s.openGame(browser, server.url);
+  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
+  await s.sleep(800);
+  const play = await s.controlRect(page, 'StartGame');
+  await page.mouse.click(play.x + play.w / 2, play.y + play.h / 2);
+  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection' && s.shown(st, 'BackToMainMenu'));
+  await s.sleep(800);
+  await page.keyboard.press('Escape');
+  await s.waitFor(page, 'the main menu again', (st) => st.scene === 'MainMenu');
+});

@@ -164,3 +164,39 @@ test('a failed level is revived by a rewarded ad, whose reward lands once the ad
   st = await s.waitFor(page, 'the revive', (x) => !s.shown(x, 'AdsOverlay/AdClick_btn') && !s.shown(x, 'GameOverMenu') && s.shown(x, 'Joystick'), 20000);
   assert.equal(st.paused, false, 'the level plays on');
 });
+
+test('a level hidden for ten seconds fails ten seconds later than without', async (t) => {
+  assert.ok(won, 'the tutorial was won, so the second level is open');
+  const browser = await s.launch(profile, size);
+  t.after(() => browser.close());
+  const page = await s.openGame(browser, server.url);
+  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
+  await s.sleep(800);
+  await s.tapControl(page, 'StartGame');
+  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection');
+  await s.sleep(800);
+  await s.tapControl(page, 'SelectLevel_1');
+  await s.waitFor(page, 'the dolphin shop', (x) => x.scene === 'Character Selection' && s.shown(x, 'LoadNextScene'), 30000);
+  await s.sleep(800);
+  await s.tapControl(page, 'LoadNextScene');
+
+  // Seconds from the play panel to the failure, the dolphin's health running out untouched.
+  const untilFailure = async (hiddenMs) => {
+    await s.waitFor(page, 'the play panel', (x) => x.scene === 'GamePlay' && s.shown(x, 'Joystick') && !s.shown(x, 'GameOverMenu'), 30000);
+    const start = Date.now();
+    if (hiddenMs > 0) {
+      await s.sleep(3000);
+      await s.setHidden(page, true);
+      await s.sleep(hiddenMs);
+      await s.setHidden(page, false);
+    }
+    await s.waitFor(page, 'the level to fail', (x) => s.shown(x, 'GameOverMenu'), 120000);
+    return (Date.now() - start) / 1000;
+  };
+  const plain = await untilFailure(0);
+  await s.sleep(800);
+  await s.tapControl(page, 'Retry_btn');
+  const hidden = await untilFailure(10000);
+  const later = hidden - plain;
+  assert.ok(later > 8.5 && later < 12.5, `it failed ${later.toFixed(1)} s later (${plain.toFixed(1)} s without hiding)`);
+});
