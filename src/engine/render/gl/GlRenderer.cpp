@@ -135,20 +135,12 @@ Result<> GlRenderer::Initialise() {
     const std::string uiVertex = UiVertexShader(UiShape::Plain);
     const std::string uiFragment = UiFragmentShader(UiShape::Plain);
     const Source sources[] = {
-        {&particleProgram_, "particle", ParticleVertexShader(), ParticleFragmentShader()},
         {&uiPrograms_[static_cast<int>(UiShape::Plain)].program, "ui", uiVertex, uiFragment},
     };
     for (const Source& source : sources) {
         Result<std::unique_ptr<GlProgram>> built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
         if (!built) return Failure{built.error()};
         *source.target = std::move(*built);
-    }
-    for (int i = 0; i < kMeshShadingCount; ++i) {
-        const auto shading = static_cast<MeshShading>(i);
-        Result<std::unique_ptr<GlProgram>> built =
-            GlProgram::Build(settings_.api, "mesh", MeshVertexShader(shading), MeshFragmentShader(shading));
-        if (!built) return Failure{built.error()};
-        meshPrograms_[i] = std::move(*built);
     }
 
     Result<std::unique_ptr<FontAtlas>> font = FontAtlas::LoadOrDefault(settings_.fontPath);
@@ -615,7 +607,60 @@ void GlRenderer::EndFrame() {
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // The frame is out; the next one pays for at most one program it may not even need.
+    if (hasFrame_) WarmUp();
     hasFrame_ = true;
+}
+
+GlProgram* GlRenderer::MeshProgram(MeshShading shading) {
+    LazyProgram& slot = meshPrograms_[static_cast<int>(shading)];
+    if (slot.program || slot.failed) return slot.program.get();
+    const std::string vertex = MeshVertexShader(shading);
+    return Variant(slot, "mesh", vertex, [shading] { return MeshFragmentShader(shading); });
+}
+
+GlProgram* GlRenderer::ParticleProgram() {
+    return Variant(particleProgram_, "particle", ParticleVertexShader(),
+                   [] { return std::string(ParticleFragmentShader()); });
+}
+
+bool GlRenderer::WarmUp() {
+    for (int i = 0; i < kMeshShadingCount; ++i) {
+        const LazyProgram& slot = meshPrograms_[i];
+        if (slot.program || slot.failed) continue;
+        MeshProgram(static_cast<MeshShading>(i));
+        return true;
+    }
+    if (!particleProgram_.program && !particleProgram_.failed) {
+        ParticleProgram();
+        return true;
+    }
+    return false;
+}
+
+Result<> GlRenderer::CheckEveryProgram() const {
+    auto check = [&](const char* name, std::string_view vertex, const std::string& fragment) -> Result<> {
+        Result<std::unique_ptr<GlProgram>> built = GlProgram::Build(settings_.api, name, vertex, fragment);
+        if (!built) return Failure{built.error()};
+        return {};
+    };
+    for (int i = 0; i < kMeshShadingCount; ++i) {
+        const auto shading = static_cast<MeshShading>(i);
+        if (Result<> r = check("mesh", MeshVertexShader(shading), MeshFragmentShader(shading)); !r) return r;
+    }
+    if (Result<> r = check("particle", ParticleVertexShader(), std::string(ParticleFragmentShader())); !r) return r;
+    for (int i = 0; i < kSkyShadingCount; ++i) {
+        if (Result<> r = check("sky", SkyVertexShader(), SkyFragmentShader(static_cast<SkyShading>(i))); !r) return r;
+    }
+    for (int i = 0; i < kWaterSideCount; ++i) {
+        if (Result<> r = check("water", WaterVertexShader(), WaterFragmentShader(static_cast<WaterSide>(i))); !r) return r;
+    }
+    if (Result<> r = check("picture", PictureVertexShader(), std::string(PictureFragmentShader())); !r) return r;
+    for (int i = 0; i < kUiShapeCount; ++i) {
+        const auto shape = static_cast<UiShape>(i);
+        if (Result<> r = check("ui", UiVertexShader(shape), UiFragmentShader(shape)); !r) return r;
+    }
+    return {};
 }
 
 ImageData GlRenderer::ReadPixels() {
@@ -749,7 +794,8 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
         MeshShading shading = glossy ? MeshShading::TexturedGlossy : MeshShading::Textured;
         if (texture == whiteTexture_) shading = glossy ? MeshShading::PlainGlossy : MeshShading::Plain;
         const int index = static_cast<int>(shading);
-        GlProgram* program = meshPrograms_[index].get();
+        GlProgram* program = MeshProgram(shading);
+        if (program == nullptr) continue;
         if (program != current) {
             program->Use();
             current = program;
@@ -835,14 +881,16 @@ void GlRenderer::DrawWater(const RenderFrame& frame) {
 
 void GlRenderer::DrawParticles(const RenderFrame& frame) {
     if (frame.particles.empty()) return;
+    GlProgram* program = ParticleProgram();
+    if (program == nullptr) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    particleProgram_->Use();
-    particleProgram_->Set("uViewProj", viewProjection_);
-    particleProgram_->Set("uTint", frame.underwater.active ? frame.underwater.tint : glm::vec3(1.0f));
-    particleProgram_->Set("uTexture", 0);
+    program->Use();
+    program->Set("uViewProj", viewProjection_);
+    program->Set("uTint", frame.underwater.active ? frame.underwater.tint : glm::vec3(1.0f));
+    program->Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(streamVao_);
     glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);

@@ -52,7 +52,9 @@ struct GlRendererSettings {
 
 class GlRenderer final : public Renderer {
 public:
-    // Fails when a shader does not build or the font cannot be loaded.
+    // Fails when the 2D layer's shader does not build or the font cannot be loaded; the
+    // scene's programs are built when first needed or by WarmUp, and one that fails is logged
+    // once and its pass left out.
     static Result<std::unique_ptr<GlRenderer>> Create(const GlRendererSettings& settings);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -68,6 +70,13 @@ public:
     void EndFrame() override;
     ImageData ReadPixels() override;
     glm::vec2 MeasureText(std::string_view text, float fontSize) const override;
+
+    // Links the next of the meshes' and particles' programs not built yet; false once none
+    // is left. EndFrame calls it after the first frame; a test can build every program.
+    bool WarmUp();
+    // Builds every variant of every program a run may draw with, and keeps none: the first
+    // failure's compiler or linker log, if any.
+    Result<> CheckEveryProgram() const;
 
     int MsaaSamples() const { return samples_; }
     // Draw calls of the last frame's 3D items (those in view).
@@ -109,18 +118,22 @@ private:
     void DrawPicture(GLuint picture);
 
     GlRendererSettings settings_;
-    std::unique_ptr<GlProgram> meshPrograms_[kMeshShadingCount];  // by MeshShading
-    // The sky's and the water's variants are linked when first drawn with: each linked
-    // program is memory in the driver, and most scenes use one of each.
+    // Programs are linked when first drawn with. The sky's and the water's variants stay so:
+    // each linked program is memory in the driver, and most scenes use one of each. The
+    // meshes' and the particles' are linked by WarmUp after the first frame, one a frame,
+    // so the first frame waits only for what it draws.
     struct LazyProgram {
         std::unique_ptr<GlProgram> program;
         bool failed = false;
     };
     GlProgram* Variant(LazyProgram& slot, const char* name, std::string_view vertex,
                        const std::function<std::string()>& fragment);
+    GlProgram* MeshProgram(MeshShading shading);
+    GlProgram* ParticleProgram();
+    LazyProgram meshPrograms_[kMeshShadingCount];  // by MeshShading
     LazyProgram waterPrograms_[kWaterSideCount];  // by WaterSide
     LazyProgram skyPrograms_[kSkyShadingCount];   // by SkyShading
-    std::unique_ptr<GlProgram> particleProgram_;
+    LazyProgram particleProgram_;
     LazyProgram pictureProgram_;   // only when the scene is drawn into a target of its own
     LazyProgram uiPrograms_[kUiShapeCount];       // by UiShape; Plain is linked up front
     std::unique_ptr<FontAtlas> font_;

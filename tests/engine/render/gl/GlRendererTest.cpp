@@ -219,6 +219,13 @@ TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
     }
 }
 
+// Most programs are built only when first drawn with, so a variant that does not compile
+// would otherwise show only in the scene that needs it: every one builds on this profile.
+TEST_P(GlRendererTest, EveryProgramBuilds) {
+    const Result<> checked = renderer_->CheckEveryProgram();
+    if (!checked) ADD_FAILURE() << checked.error();
+}
+
 TEST_P(GlRendererTest, MultisamplingAndTrilinearAreOffByDefaultOnASoftwareRasteriser) {
     EXPECT_EQ(renderer_->DrawsToWindow(), renderer_->IsSoftwareRasteriser()) << "the back buffer is plain memory there";
     EXPECT_EQ(renderer_->Trilinear(), !renderer_->IsSoftwareRasteriser());
