@@ -41,12 +41,12 @@ std::filesystem::path ResolveDataRoot(const Options& options, const Settings& se
     return DefaultDataRoot();
 }
 
-AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
-                            std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio) {
+Result<AppWorld> MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
+                              std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio) {
     AppWorld app;
     std::string error;
     std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(options.dataDir, &error);
-    if (!store) return {std::nullopt, error};
+    if (!store) return Failure{error};
     app.store = std::move(store);
     app.world = std::make_unique<World>();
     World& world = *app.world;
@@ -57,7 +57,7 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
 
     ScriptRunner* runner = script.empty() ? nullptr : &world.AddSystem<ScriptRunner>(std::move(script), settings.pauseOnFocusLoss);
     if (Result<> recording = AddInputRecorder(world, options, settings, runner); !recording)
-        return {std::nullopt, recording.error()};
+        return Failure{recording.error()};
     if (options.autoplay) InstallAutoplay(world, options);
     world.AddSystem<Input>();
     world.AddSystem<UiSystem>();
@@ -77,25 +77,25 @@ AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, st
     services.remoteConfigSource = settings.remoteConfigSource;
     services.analyticsCollector = settings.analyticsCollector;
     services.consentRegion = settings.consentRegion;
-    GameServicesResult started = ProvideGameServices(world, services);
-    if (!started.services) return {std::nullopt, started.error};
-    app.services = std::move(*started.services);
+    Result<GameServices> started = ProvideGameServices(world, services);
+    if (!started) return Failure{started.error()};
+    app.services = std::move(*started);
 
     RegisterAppScenes(world);
     // A player's start is the loading screen; --scene starts anywhere.
     app.startScene = options.scene.empty() ? std::string(game::kLoadingSceneName) : options.scene;
-    return {std::move(app), ""};
+    return app;
 }
 
-bool LoadStartScene(AppWorld& app, std::string* error) {
-    if (!app.world->HasScene(app.startScene)) {
-        *error = "no scene named " + Quoted(app.startScene) + " (scenes: " + SceneList(*app.world) + ")";
-        return false;
-    }
+Result<> LoadStartScene(AppWorld& app) {
+    if (!app.world->HasScene(app.startScene))
+        return Failure{"no scene named " + Quoted(app.startScene) + " (scenes: " + SceneList(*app.world) + ")"};
     // The loading scene builds the managers that live for the whole run; a start that
     // skips it gets them here, once, before its scene.
     if (app.startScene != game::kLoadingSceneName) game::BuildPersistentManagers(*app.world);
-    return app.world->LoadSceneNow(app.startScene);
+    // The scene is registered, so its loading does not fail for a reason of its own to give.
+    if (!app.world->LoadSceneNow(app.startScene)) return Failure{{}};
+    return {};
 }
 
 }  // namespace dp::app

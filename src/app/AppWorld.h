@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "app/ScriptedInputFile.h"
 #include "app/Settings.h"
+#include "base/Result.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/World.h"
 #include "engine/render/Renderer.h"
@@ -27,17 +28,13 @@ struct AppWorld {
     GameServices services;
 };
 
-struct AppWorldResult {
-    std::optional<AppWorld> app;
-    std::string error;  // one line
-};
-
-AppWorldResult MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
-                            std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio);
+// Fails with one line saying why.
+Result<AppWorld> MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
+                              std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio);
 
 // Loads the start scene now; for any start but the loading scene, builds the persistent
-// managers first. False (with the reason and the scenes there are) for an unknown name.
-bool LoadStartScene(AppWorld& app, std::string* error);
+// managers first. Fails (with the reason and the scenes there are) for an unknown name.
+Result<> LoadStartScene(AppWorld& app);
 
 // --data-root, else the settings' data_root, else the installed data folder or, for a run
 // from the build folder, the source tree's (InstallPaths.h).

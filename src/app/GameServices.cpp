@@ -20,7 +20,7 @@ namespace dp::app {
 
 namespace {
 
-GameServicesResult Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+Failure Fail(std::string error) { return Failure{std::move(error)}; }
 
 // The profiles on offer, for the error line of an unknown one.
 std::string ProfileNames(const std::filesystem::path& adsDir) {
@@ -39,7 +39,7 @@ std::string ProfileNames(const std::filesystem::path& adsDir) {
 
 }  // namespace
 
-GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& options) {
+Result<GameServices> ProvideGameServices(World& world, const GameServicesOptions& options) {
     const std::filesystem::path adsDir = options.dataRoot / "ads";
     // Non-throwing checks: a name too long or a folder we may not enter is an error line.
     std::error_code ec;
@@ -116,7 +116,7 @@ GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& 
 
     services.review = std::make_shared<sdk::LocalReviewSdk>(sdk::LocalReviewSettings{}, world.MainThread().MakeDispatcher());
     world.Provide<sdk::ReviewSdk>(services.review);
-    return {std::move(services), ""};
+    return services;
 }
 
 }  // namespace dp::app

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/SdkWorkTracker.h"
+#include "base/Result.h"
 #include "engine/core/World.h"
 #include "sdk/review/LocalReviewSdk.h"
 
@@ -31,11 +32,7 @@ struct GameServices {
     std::shared_ptr<sdk::LocalReviewSdk> review;
 };
 
-struct GameServicesResult {
-    std::optional<GameServices> services;
-    std::string error;  // one line, naming the file or setting at fault
-};
-
-GameServicesResult ProvideGameServices(World& world, const GameServicesOptions& options);
+// Fails with one line naming the file or setting at fault.
+Result<GameServices> ProvideGameServices(World& world, const GameServicesOptions& options);
 
 }  // namespace dp::app

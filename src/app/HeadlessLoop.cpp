@@ -20,16 +20,13 @@ constexpr std::chrono::milliseconds kSdkWorkLimit{30000};
 HeadlessGame::HeadlessGame(const Options& options, AppWorld app)
     : options_(options), app_(std::move(app)), dt_(options.fixedDtSeconds.value_or(1.0f / 60.0f)) {}
 
-std::unique_ptr<HeadlessGame> HeadlessGame::Open(const Options& options, const Settings& settings,
-                                                 std::vector<ScriptAction> script, std::string* error) {
-    AppWorldResult made = MakeAppWorld(options, settings, std::move(script), std::make_unique<NullRenderer>(),
-                                       std::make_unique<SilentAudioBackend>());
-    if (!made.app) {
-        *error = made.error;
-        return nullptr;
-    }
-    if (!LoadStartScene(*made.app, error)) return nullptr;
-    return std::unique_ptr<HeadlessGame>(new HeadlessGame(options, std::move(*made.app)));
+Result<std::unique_ptr<HeadlessGame>> HeadlessGame::Open(const Options& options, const Settings& settings,
+                                                         std::vector<ScriptAction> script) {
+    Result<AppWorld> made = MakeAppWorld(options, settings, std::move(script), std::make_unique<NullRenderer>(),
+                                         std::make_unique<SilentAudioBackend>());
+    if (!made) return Failure{made.error()};
+    if (Result<> started = LoadStartScene(*made); !started) return Failure{started.error()};
+    return std::unique_ptr<HeadlessGame>(new HeadlessGame(options, std::move(*made)));
 }
 
 void HeadlessGame::Step() {
@@ -53,12 +50,12 @@ int HeadlessGame::Finish() { return FinishRun(options_, *app_.world, app_.store.
 
 int RunHeadless(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
                 RunStats::Clock::time_point processStart) {
-    std::string error;
-    std::unique_ptr<HeadlessGame> game = HeadlessGame::Open(options, settings, std::move(script), &error);
-    if (!game) {
-        PrintErrorLine(error);
+    Result<std::unique_ptr<HeadlessGame>> opened = HeadlessGame::Open(options, settings, std::move(script));
+    if (!opened) {
+        PrintErrorLine(opened.error());
         return 2;
     }
+    std::unique_ptr<HeadlessGame> game = std::move(*opened);
     RunStats stats(processStart);
     while (!game->Done()) {
         const auto begin = RunStats::Clock::now();

@@ -16,14 +16,15 @@
 #include "app/RunStats.h"
 #include "app/ScriptedInputFile.h"
 #include "app/Settings.h"
+#include "base/Result.h"
 
 namespace dp::app {
 
 class HeadlessGame {
 public:
-    // Empty, with one line saying why, when the world or its start scene cannot be made.
-    static std::unique_ptr<HeadlessGame> Open(const Options& options, const Settings& settings,
-                                              std::vector<ScriptAction> script, std::string* error);
+    // Fails, with one line saying why, when the world or its start scene cannot be made.
+    static Result<std::unique_ptr<HeadlessGame>> Open(const Options& options, const Settings& settings,
+                                                      std::vector<ScriptAction> script);
 
     void Step();
     bool Done() const;

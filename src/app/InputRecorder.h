@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "base/Result.h"
 #include "app/ScriptedInputFile.h"
+#include "base/Result.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/input/WindowSignal.h"
 

@@ -23,7 +23,7 @@ class KeyValueStore;
 namespace dp::app {
 
 std::string DumpState(const World& world, const KeyValueStore* store);
-// Writes the whole dump or nothing (OutputFile.h). False with *error set on failure.
+// Writes the whole dump or nothing (OutputFile.h).
 Result<> WriteStateDump(const std::filesystem::path& file, const World& world, const KeyValueStore* store);
 
 }  // namespace dp::app

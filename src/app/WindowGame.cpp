@@ -48,34 +48,29 @@ WindowGame::WindowGame(const Options& options, const Settings& settings) : optio
 
 WindowGame::~WindowGame() = default;
 
-std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, const Settings& settings,
-                                             std::vector<ScriptAction> script, std::string* error) {
+Result<std::unique_ptr<WindowGame>> WindowGame::Open(const Options& options, const Settings& settings,
+                                                     std::vector<ScriptAction> script) {
     // Checked before SDL starts, whose own probing would print lines of its own.
-    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER")) {
-        *error = kNoDisplay;
-        return nullptr;
-    }
+    if (Unset("DISPLAY") && Unset("WAYLAND_DISPLAY") && Unset("SDL_VIDEODRIVER")) return Failure{kNoDisplay};
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        *error = std::string("no display to open a window on (") + SDL_GetError() +
-                 "); run with --headless to play without one";
-        return nullptr;
+        return Failure{std::string("no display to open a window on (") + SDL_GetError() +
+                       "); run with --headless to play without one"};
     }
     // Without a display SDL falls back to its offscreen driver; only take that when asked
     // for by name (SDL_VIDEODRIVER), else a player would get a run with nothing to see.
     const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy" || driver.empty()) && Unset("SDL_VIDEODRIVER")) {
         SDL_Quit();
-        *error = kNoDisplay;
-        return nullptr;
+        return Failure{kNoDisplay};
     }
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 
     std::unique_ptr<WindowGame> game(new WindowGame(options, settings));
-    if (!game->Start(std::move(script), error)) return nullptr;
+    if (Result<> started = game->Start(std::move(script)); !started) return Failure{started.error()};
     return game;
 }
 
-bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
+Result<> WindowGame::Start(std::vector<ScriptAction> script) {
     if (settings_.audioEnabled) sounds_ = std::jthread([this] { game::PrepareGamePlaySounds(stopSounds_); });
     // The sound device opens on a worker while the window comes up; nothing waits for it.
     std::unique_ptr<AudioBackend> audio =
@@ -87,10 +82,7 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     windowOptions.api = options_.gles || settings_.gles ? GlApi::Es30 : GlApi::Core33;
     windowOptions.vsync = settings_.vsync;
     Result<std::unique_ptr<GlWindow>> window = GlWindow::Create(windowOptions);
-    if (!window) {
-        *error = "cannot open the window: " + window.error();
-        return false;
-    }
+    if (!window) return Failure{"cannot open the window: " + window.error()};
     window_ = std::move(*window);
     window_->SetIcon(game::GameIcon(64));
     fullscreen_ = settings_.fullscreen;
@@ -102,10 +94,7 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     rendererSettings.msaaSamples = settings_.msaaSamples;
     if (!settings_.textureFilter.empty()) rendererSettings.trilinear = settings_.textureFilter == "trilinear";
     Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::Create(rendererSettings);
-    if (!renderer) {
-        *error = "cannot start the renderer: " + renderer.error();
-        return false;
-    }
+    if (!renderer) return Failure{"cannot start the renderer: " + renderer.error()};
     renderer_ = renderer->get();
     RenderScaleOptions scaleOptions;
     scaleOptions.minScale = settings_.minRenderScale;
@@ -114,13 +103,9 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     renderScale_ = std::make_unique<RenderScaleController>(scaleOptions);
     renderer_->SetRenderScale(renderScale_->Scale());
 
-    AppWorldResult made =
-        MakeAppWorld(options_, settings_, std::move(script), std::move(*renderer), std::move(audio));
-    if (!made.app) {
-        *error = made.error;
-        return false;
-    }
-    app_ = std::move(made.app);
+    Result<AppWorld> made = MakeAppWorld(options_, settings_, std::move(script), std::move(*renderer), std::move(audio));
+    if (!made) return Failure{made.error()};
+    app_ = std::move(*made);
     World& world = *app_->world;
     input_ = world.GetSystem<Input>();
     render_ = world.GetSystem<RenderSystem>();
@@ -135,14 +120,14 @@ bool WindowGame::Start(std::vector<ScriptAction> script, std::string* error) {
     });
     SyncSize();
 
-    if (!LoadStartScene(*app_, error)) return false;
+    if (Result<> started = LoadStartScene(*app_); !started) return started;
 
     recorder_ = world.GetSystem<InputRecorder>();
     if (recorder_ != nullptr) adapter_.SetListener([this](const InputEvent& e) { recorder_->NoteInput(e); });
     shots_ = options_.screenshots;
     std::sort(shots_.begin(), shots_.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     last_ = RunStats::Clock::now();
-    return true;
+    return {};
 }
 
 void WindowGame::SyncSize() {

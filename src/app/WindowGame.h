@@ -22,6 +22,7 @@
 #include "app/RunStats.h"
 #include "app/ScriptedInputFile.h"
 #include "app/Settings.h"
+#include "base/Result.h"
 #include "engine/input/sdl/SdlInputAdapter.h"
 #include "engine/render/RenderScale.h"
 
@@ -38,10 +39,10 @@ class InputRecorder;
 
 class WindowGame {
 public:
-    // Empty, with one line saying why, when there is no display or the window, the
+    // Fails, with one line saying why, when there is no display or the window, the
     // renderer, the world or the start scene cannot be made.
-    static std::unique_ptr<WindowGame> Open(const Options& options, const Settings& settings,
-                                            std::vector<ScriptAction> script, std::string* error);
+    static Result<std::unique_ptr<WindowGame>> Open(const Options& options, const Settings& settings,
+                                                    std::vector<ScriptAction> script);
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
@@ -68,7 +69,7 @@ private:
     };
 
     WindowGame(const Options& options, const Settings& settings);
-    bool Start(std::vector<ScriptAction> script, std::string* error);
+    Result<> Start(std::vector<ScriptAction> script);
     void HandleEvents();
     void SyncSize();
     void DrawDone(RunStats::Clock::time_point begin);

@@ -14,12 +14,12 @@ namespace dp::app {
 
 int RunWindow(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
               RunStats::Clock::time_point processStart) {
-    std::string error;
-    std::unique_ptr<WindowGame> game = WindowGame::Open(options, settings, std::move(script), &error);
-    if (!game) {
-        PrintErrorLine(error);
+    Result<std::unique_ptr<WindowGame>> opened = WindowGame::Open(options, settings, std::move(script));
+    if (!opened) {
+        PrintErrorLine(opened.error());
         return 2;
     }
+    std::unique_ptr<WindowGame> game = std::move(*opened);
     RunStats stats(processStart);
     const auto frameBudget = settings.frameCap > 0 ? std::chrono::duration<double>(1.0 / settings.frameCap)
                                                    : std::chrono::duration<double>(0.0);

@@ -36,12 +36,12 @@ TEST(HelpOverlay, ScalesWithTheWindowAndCoversNoTextOnTheGamePlayScreens) {
     options.headless = true;
     options.dataDir = dir.Path();
     options.scene = "GamePlay";
-    AppWorldResult made = MakeAppWorld(options, Settings{}, {}, std::make_unique<NullRenderer>(),
-                                       std::make_unique<SilentAudioBackend>());
-    ASSERT_TRUE(made.app) << made.error;
-    std::string error;
-    ASSERT_TRUE(LoadStartScene(*made.app, &error)) << error;
-    World& world = *made.app->world;
+    Result<AppWorld> made = MakeAppWorld(options, Settings{}, {}, std::make_unique<NullRenderer>(),
+                                         std::make_unique<SilentAudioBackend>());
+    ASSERT_TRUE(made) << made.error();
+    const Result<> started = LoadStartScene(*made);
+    ASSERT_TRUE(started) << started.error();
+    World& world = *made->world;
     RenderSystem& render = *world.GetSystem<RenderSystem>();
     const ControlBindings* bindings = world.GetSystem<ControlBindings>();
     ASSERT_NE(bindings, nullptr);

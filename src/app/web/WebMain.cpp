@@ -147,13 +147,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dolphin-park: cannot write the log in %s\n", run->options.dataDir.string().c_str());
         return 2;
     }
-    std::string error;
-    run->game = dp::app::WindowGame::Open(run->options, run->settings, {}, &error);
-    if (!run->game) {
-        std::fprintf(stderr, "dolphin-park: %s\n", error.c_str());
-        dp_page_error(error.c_str());
+    dp::Result<std::unique_ptr<dp::app::WindowGame>> opened = dp::app::WindowGame::Open(run->options, run->settings, {});
+    if (!opened) {
+        std::fprintf(stderr, "dolphin-park: %s\n", opened.error().c_str());
+        dp_page_error(opened.error().c_str());
         return 2;
     }
+    run->game = std::move(*opened);
     (void)processStart;
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
     // 0: the page's animation frame paces the steps, whatever the display's rate.

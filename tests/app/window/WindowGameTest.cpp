@@ -42,9 +42,9 @@ TEST(WindowGame, EachStepIsOneFrameAndTheWindowsEventsReachTheGame) {
     settings.frameCap = 0;
     settings.msaaSamples = 0;
     settings.pauseOnFocusLoss = false;  // other windows on a shared screen take the focus
-    std::string error;
-    std::unique_ptr<WindowGame> game = WindowGame::Open(options, settings, {}, &error);
-    ASSERT_NE(game, nullptr) << error;
+    Result<std::unique_ptr<WindowGame>> opened = WindowGame::Open(options, settings, {});
+    ASSERT_TRUE(opened) << opened.error();
+    std::unique_ptr<WindowGame> game = std::move(*opened);
     World& world = game->GetWorld();
     const RenderSystem& render = *world.GetSystem<RenderSystem>();
 
