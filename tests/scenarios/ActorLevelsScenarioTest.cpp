@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "game/actors/EnemyFollow.h"
 #include "game/actors/FootballShooter.h"
+#include "game/player/DolphinMovement.h"
 #include "scenarios/GamePlayRun.h"
 
 namespace dp::test {
@@ -192,16 +193,28 @@ TEST(PinsLevel, TheBallBowlsThePinsOverOnceAndWins) {
     ExpectWin(run, kPinsLevel, kPinsLevel);
 }
 
-// Holds the stick forward (through its key) until the dolphin is past `z` or time is up.
-void SwimForwardUntil(GamePlayRun& run, float z, double maxSeconds) {
+// Steers straight for the level's gate (as a stick would, relative to the frame the dolphin
+// steers by) until it is reached or time is up.
+void SwimToTheGateUntil(GamePlayRun& run, double maxSeconds) {
     Input& input = *run.world.GetSystem<Input>();
-    input.PressKey(Key::W);
+    const SceneObject* gate = run.world.Find("Destination");
+    ASSERT_NE(gate, nullptr);
+    auto* swim = run.Controller().Player->GetComponent<game::DolphinMovement>();
     for (int i = 0; i < static_cast<int>(maxSeconds / GamePlayRun::kDeltaSeconds); ++i) {
+        const Transform& frame = (swim->steeringFrame ? swim->steeringFrame : swim->cameraTransform)->GetTransform();
+        glm::vec3 d = gate->GetTransform().Position() - run.Controller().Player->GetTransform().Position();
+        glm::vec3 forward = frame.Forward(), right = frame.Right();
+        d.y = forward.y = right.y = 0.0f;
+        if (glm::length(d) > 1e-3f) {
+            const glm::vec2 stick = glm::normalize(glm::vec2(glm::dot(d, glm::normalize(right)), glm::dot(d, glm::normalize(forward))));
+            input.SetAxis("Horizontal", stick.x);
+            input.SetAxis("Vertical", stick.y);
+        }
         run.Frames(1);
-        // Reaching the goal ends play at once: the controls go.
-        if (run.Visible("Win_Instructor") || run.Controller().Player->GetTransform().Position().z >= z) break;
+        if (run.Visible("Win_Instructor")) break;
     }
-    input.ReleaseKey(Key::W);
+    input.SetAxis("Horizontal", 0.0f);
+    input.SetAxis("Vertical", 0.0f);
 }
 
 TEST(SharkLevel, SwimmingStraightPastTheSharksReachesTheGate) {
@@ -209,7 +222,7 @@ TEST(SharkLevel, SwimmingStraightPastTheSharksReachesTheGate) {
     run.store->SetInt("UnlockedLevels", kSharkLevel);
     run.Open(kSharkLevel);
     run.Seconds(5.1);
-    SwimForwardUntil(run, 8.5f, 6.0);
+    SwimToTheGateUntil(run, 8.0);
     EXPECT_GT(run.Controller().HealthBar->Value(), 0.5f);
     run.Seconds(0.5);
     ExpectWin(run, kSharkLevel, kSharkLevel);
@@ -241,8 +254,8 @@ TEST(RaceLevel, OutSwimmingTheRivalWinsAndItsLaterFinishChangesNothing) {
     run.store->SetInt("UnlockedLevels", kRaceLevel);
     run.Open(kRaceLevel);
     run.Seconds(5.1);
-    run.Seconds(1.5);  // a slow start: the rival finishes soon after the dolphin
-    SwimForwardUntil(run, 8.0f, 6.0);
+    run.Seconds(3.5);  // a slow start: the rival finishes soon after the dolphin
+    SwimToTheGateUntil(run, 8.0);
     run.Seconds(0.3);
     EXPECT_TRUE(run.Visible("Win_Instructor"));
     auto* rival = run.world.Find("chaser_0")->GetComponent<game::EnemyFollow>();
@@ -259,10 +272,16 @@ TEST(RaceLevel, ARivalFinishingFirstFailsTheLevelOnce) {
     run.Open(kRaceLevel);
     run.Seconds(5.1);
     auto* rival = run.world.Find("chaser_0")->GetComponent<game::EnemyFollow>();
-    run.Seconds(5.0);
-    EXPECT_FALSE(run.Visible("GameOverMenu")) << "still racing";
-    run.Seconds(3.0);
-    EXPECT_TRUE(rival->target.empty());
+    // The rival swims its route round to the gate; the level stands while it does.
+    double raced = 0.0;
+    for (; raced < 15.0 && !rival->target.empty(); raced += GamePlayRun::kDeltaSeconds) {
+        run.Frames(1);
+        if (!rival->target.empty()) {
+            ASSERT_FALSE(run.Visible("GameOverMenu")) << "still racing at " << raced << " s";
+        }
+    }
+    EXPECT_TRUE(rival->target.empty()) << "the rival finishes";
+    EXPECT_GT(raced, 4.0) << "a race, not a sprint";
     ExpectFail(run, kRaceLevel);
 }
 
