@@ -136,7 +136,7 @@ TEST(GamePlayCompletion, LevelOneOffersRateUsInsteadOfTheMediumRectangle) {
         game::GameController& gc = run.Controller();
         if (level == kFishLevel) {
             // Its fish come from the trainer (scenarios of their own); only the count matters here.
-            for (int i = 0; i < 3; ++i) gc.TaskCompleted();
+            for (int i = gc.levels[static_cast<std::size_t>(level)].TaskCount; i > 0; --i) gc.TaskCompleted();
         } else {
             TouchTasks(run, gc.levels[static_cast<std::size_t>(level)].TaskCount);
         }
@@ -174,7 +174,7 @@ TEST(GamePlayCompletion, LastLevelHidesNextAndTurnsTheTrainer) {
     EXPECT_EQ(trainer->GetLayerWeight(1), 0.0f);
     run.Seconds(5.1);
     EXPECT_EQ(trainer->GetLayerWeight(1), 1.0f);
-    TouchTasks(run, 3);
+    TouchTasks(run, static_cast<int>(gc.levels[kLastLevel].Tasks.size()));  // the stars, then the hoop
     gc.Player->GetTransform().SetPosition(run.world.Find("Catch_0")->GetTransform().Position());
     run.Frames(2);
     run.Seconds(8.1);

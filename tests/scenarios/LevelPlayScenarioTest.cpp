@@ -156,8 +156,10 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
     auto* triggers = Player(run).GetComponent<game::PlayerTriggers>();
     ASSERT_TRUE(triggers->Eat_ADIcon->ActiveSelf());
 
+    const int fish = gc.levels[kFishLevel].TaskCount;
+    ASSERT_EQ(fish, LevelData(kFishLevel).taskCount);
     int eaten = 0;
-    for (int attempt = 0; attempt < 12 && eaten < 3; ++attempt) {
+    for (int attempt = 0; attempt < 4 * fish && eaten < fish; ++attempt) {
         // The trainer lights the point the next fish lands on: swim there and wait for
         // it. (A point stays lit until its fish would have landed, even once eaten.)
         for (int i = 0; i < 300 && LitMarker(run) < 0; ++i) run.Frames(1);
@@ -182,7 +184,7 @@ TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
         run.Seconds(1.0);
         EXPECT_TRUE(run.Visible("MainCamera"));
     }
-    ASSERT_EQ(eaten, 3);
+    ASSERT_EQ(eaten, fish);
     EXPECT_EQ(run.RewardedShows(), 1) << "one ad for the whole level";
     ExpectWon(run, kFishLevel, kLevelCoins);
     EXPECT_EQ(LitMarker(run), -1) << "no throws once the level is won";
@@ -229,7 +231,7 @@ TEST(LevelPlayFish, WaitingAnywhereInTheSparklesTheFirstFishIsEatenAfterItsAd) {
         ASSERT_EQ(run.RewardedShows(), 1);
         run.EarnReward();
         run.Seconds(1.1);
-        EXPECT_EQ(gc.levels[kFishLevel].TaskCount, 2) << "the fish is eaten";
+        EXPECT_EQ(gc.levels[kFishLevel].TaskCount, LevelData(kFishLevel).taskCount - 1) << "the fish is eaten";
     }
 }
 
@@ -247,7 +249,7 @@ TEST(LevelPlayFish, WithoutAnAdTheFirstFishIsNotEatenAndTheButtonStays) {
     EXPECT_TRUE(run.Visible("Eat_ADIcon"));
     EXPECT_FALSE(run.Visible("InfrontCamera"));
     run.Seconds(1.2);
-    EXPECT_EQ(run.Controller().levels[kFishLevel].TaskCount, 3);
+    EXPECT_EQ(run.Controller().levels[kFishLevel].TaskCount, LevelData(kFishLevel).taskCount);
 }
 
 TEST(LevelPlayDepth, DiveToTheShellsOnTheFloor) {
@@ -360,12 +362,22 @@ TEST(LevelPlayTasks, GrandShowStarsAboveAndBelowAndTheHoop) {
     GamePlayRun run;
     OpenAsNewest(run, kShowLevel);
     PlayTheIntro(run);
-    for (const glm::vec3 star : {glm::vec3(-5, 0, 0), glm::vec3(5, 0, 0)}) ASSERT_TRUE(SwimTo(run, star)) << star.x;
-    ASSERT_TRUE(SwimTo(run, {0.0f, 0.0f, 6.0f}, 0.5f));
-    ChangeDepth(run, "OnDownPressed", -3.9f);
+    // The stars at the surface, then the deep one (from right above it), then the hoop.
+    std::vector<glm::vec3> deep;
+    for (const glm::vec3 star : LevelData(kShowLevel).tasks) {
+        if (star.y < -1.0f) {
+            deep.push_back(star);
+            continue;
+        }
+        ASSERT_TRUE(SwimTo(run, star)) << star.x << "," << star.z;
+    }
+    ASSERT_EQ(deep.size(), 1u);
+    ASSERT_TRUE(SwimTo(run, {deep[0].x, 0.0f, deep[0].z}, 0.5f));
+    ChangeDepth(run, "OnDownPressed", deep[0].y + 0.1f);
     ASSERT_EQ(run.Controller().levels[kShowLevel].TaskCount, 1);
     ChangeDepth(run, "OnUpPressed", -0.05f);
-    ASSERT_TRUE(SwimTo(run, {0.0f, 0.0f, 3.0f}, 0.5f));
+    ASSERT_EQ(ActorsOf(kShowLevel, "catch").size(), 1u);
+    ASSERT_TRUE(SwimTo(run, ActorsOf(kShowLevel, "catch")[0], 0.5f));
     run.Frames(2);
     EXPECT_EQ(run.Controller().levels[kShowLevel].TaskCount, 0);
     ExpectWon(run, kShowLevel, kLevelCoins);
