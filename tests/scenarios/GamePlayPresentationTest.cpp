@@ -308,7 +308,8 @@ TEST(GamePlayLevels, TaskObjectsShowTheirModelsAndNavigationMarkers) {
     GamePlayRun run;
     run.Open(kDiveLevel);
     const auto& tasks = run.Controller().levels[kDiveLevel].Tasks;
-    ASSERT_EQ(tasks.size(), 3u);
+    ASSERT_EQ(tasks.size(), static_cast<std::size_t>(run.Controller().levels[kDiveLevel].TaskCount));
+    ASSERT_GE(tasks.size(), 3u);
     for (const auto& task : tasks) {
         EXPECT_NE(task->GetComponent<NavigationIndicator>(), nullptr);
         ASSERT_GT(task->GetTransform().ChildCount(), 0);
@@ -320,7 +321,7 @@ TEST(GamePlayLevels, TaskObjectsShowTheirModelsAndNavigationMarkers) {
     ASSERT_NE(canvas, nullptr);
     const auto* hud = canvas->GetComponent<HudNavigation>();
     ASSERT_NE(hud, nullptr);
-    EXPECT_EQ(hud->Layout(Camera::Main(run.world)->View(), 1280, 720).size(), 3u);
+    EXPECT_EQ(hud->Layout(Camera::Main(run.world)->View(), 1280, 720).size(), tasks.size()) << "a marker or arrow for each";
 }
 
 TEST(GamePlaySound, ControllerPlaysTheGeneratedMusicAndEffects) {

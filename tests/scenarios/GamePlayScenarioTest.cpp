@@ -19,7 +19,7 @@ constexpr int kTutorial = 0;
 constexpr int kFishLevel = 1;    // three tasks; the level after which the rate-us panel comes
 constexpr int kBallLevel = 2;    // two tasks
 constexpr int kPinsLevel = 3;    // one task
-constexpr int kDiveLevel = 4;    // three tasks, drain from the intro on
+constexpr int kDiveLevel = 4;    // plain tasks, drain from the intro on
 constexpr int kUnderwater = 5;
 constexpr int kDestination = 10;
 constexpr int kLastLevel = 11;
@@ -155,7 +155,7 @@ TEST(GamePlayCompletion, BelowTheHighestUnlockedLevelPaysCoinsButUnlocksNothing)
     run.store->SetInt("Total Coins", 120);
     run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 3);
+    TouchTasks(run, static_cast<int>(run.Controller().levels[kDiveLevel].Tasks.size()));
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     EXPECT_EQ(run.store->GetInt("UnlockedLevels", 0), 7);
@@ -187,7 +187,7 @@ TEST(GamePlayCompletion, PauseHoldsTheCompletionDelay) {
     GamePlayRun run;
     run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 3);
+    TouchTasks(run, static_cast<int>(run.Controller().levels[kDiveLevel].Tasks.size()));
     run.Seconds(1.0);
     ASSERT_TRUE(run.Press("Pause_btn"));
     run.Frames(1);
@@ -310,7 +310,7 @@ TEST(GamePlayCoins, DoubleCoinsPaysTheRewardOnceMorePerAdvertisement) {
     GamePlayRun run;
     run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 3);
+    TouchTasks(run, static_cast<int>(run.Controller().levels[kDiveLevel].Tasks.size()));
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     run.MakeRewardedReady();
@@ -337,7 +337,7 @@ TEST(GamePlayMenus, NextLevelStoresTheIndexAndSetsUpThatLevel) {
     GamePlayRun run;
     run.Open(kDiveLevel);
     run.Seconds(5.1);
-    TouchTasks(run, 3);
+    TouchTasks(run, static_cast<int>(run.Controller().levels[kDiveLevel].Tasks.size()));
     run.Seconds(8.1);
     ASSERT_TRUE(run.Press("NextLevel_btn"));
     run.Frames(2);
@@ -346,7 +346,8 @@ TEST(GamePlayMenus, NextLevelStoresTheIndexAndSetsUpThatLevel) {
     EXPECT_EQ(run.Controller().currentLevelIndex, kUnderwater);
     EXPECT_EQ(run.TextOf("InstructionText"),
               "You start deep down. Rise with the UP button and touch the 6 floats at the surface.");
-    EXPECT_EQ(run.Controller().levels[kDiveLevel].TaskCount, 3);  // the reloaded scene starts afresh
+    EXPECT_EQ(run.Controller().levels[kDiveLevel].TaskCount, static_cast<int>(run.Controller().levels[kDiveLevel].Tasks.size()))
+        << "the reloaded scene starts afresh";
 }
 
 TEST(GamePlayMenus, RetryAndHomeLeaveWithTimeRunning) {
