@@ -33,7 +33,7 @@ private:
 };
 
 std::unique_ptr<dp::KeyValueStore> OpenWithEntries(const std::filesystem::path& dir, int entries) {
-    auto store = dp::KeyValueStore::Open(dir, nullptr);
+    auto store = dp::KeyValueStore::Open(dir).value_or(nullptr);
     for (int i = 0; i < entries; ++i) store->SetInt("BoughtCharacter_" + std::to_string(i), i);
     return store;
 }

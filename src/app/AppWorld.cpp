@@ -44,10 +44,9 @@ std::filesystem::path ResolveDataRoot(const Options& options, const Settings& se
 Result<AppWorld> MakeAppWorld(const Options& options, const Settings& settings, std::vector<ScriptAction> script,
                               std::unique_ptr<Renderer> renderer, std::unique_ptr<AudioBackend> audio) {
     AppWorld app;
-    std::string error;
-    std::unique_ptr<KeyValueStore> store = KeyValueStore::Open(options.dataDir, &error);
-    if (!store) return Failure{error};
-    app.store = std::move(store);
+    Result<std::unique_ptr<KeyValueStore>> store = KeyValueStore::Open(options.dataDir);
+    if (!store) return Failure{store.error()};
+    app.store = std::move(*store);
     app.world = std::make_unique<World>();
     World& world = *app.world;
     world.Provide<KeyValueStore>(app.store);

@@ -78,9 +78,9 @@ TEST(AutoplayRun, WinsEveryLevelInOrderFromAFreshDataFolderAndIsPaidForEachWin) 
     EXPECT_GT(summary["first_level"]["vm_rss_kb"].get<long>(), 0);
     EXPECT_LE(summary["first_level"]["vm_hwm_kb"].get<long>(), summary["end"]["vm_hwm_kb"].get<long>());
 
-    std::string error;
-    auto store = dp::KeyValueStore::Open(data, &error);
-    ASSERT_TRUE(store) << error;
+    auto storeOpened = dp::KeyValueStore::Open(data);
+    ASSERT_TRUE(storeOpened) << storeOpened.error();
+    auto store = std::move(*storeOpened);
     EXPECT_EQ(store->GetInt("UnlockedLevels", 0), levels);
     EXPECT_EQ(store->GetInt("Total Coins", 0), levels * kCoinsPerWin);
     EXPECT_EQ(store->GetInt("CurrentLevel", -1), levels - 1);
@@ -127,9 +127,9 @@ TEST(AutoplayRun, ALevelItCannotWinIsRetriedAndEveryOutcomeCounts) {
     EXPECT_TRUE(summary["first_round"].is_null());
     EXPECT_TRUE(summary["first_level"].is_object()) << "a lost level ends too";
 
-    std::string error;
-    auto store = dp::KeyValueStore::Open(data, &error);
-    ASSERT_TRUE(store) << error;
+    auto storeOpened = dp::KeyValueStore::Open(data);
+    ASSERT_TRUE(storeOpened) << storeOpened.error();
+    auto store = std::move(*storeOpened);
     EXPECT_EQ(store->GetInt("UnlockedLevels", 0), 1);
     EXPECT_EQ(store->GetInt("Total Coins", 0), kCoinsPerWin);
 }

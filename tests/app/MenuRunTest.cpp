@@ -48,9 +48,9 @@ TEST(MenuRun, APlainStartShowsTheLoadingBarThenTheMenuWhoseQuitEndsTheRunWithThe
     EXPECT_GE(frame, 299) << "quit at five seconds of 1/60 s frames, long before the limit";
     EXPECT_LE(frame, 302);
 
-    std::string error;
-    auto store = dp::KeyValueStore::Open(data, &error);
-    ASSERT_TRUE(store) << error;
+    auto storeOpened = dp::KeyValueStore::Open(data);
+    ASSERT_TRUE(storeOpened) << storeOpened.error();
+    auto store = std::move(*storeOpened);
     EXPECT_EQ(store->GetInt("Total Coins", 0), 50);
     EXPECT_EQ(store->GetInt("LastReward", 0), 1);
     EXPECT_EQ(store->GetString("LastRewardTime", "").rfind("2024-06-01T09:00:03.", 0), 0u)

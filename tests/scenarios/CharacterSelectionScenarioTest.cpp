@@ -49,9 +49,9 @@ ShopView Look(const GamePlayRun& run) {
 
 // Plays the game against a store kept in a file, so a test can restart the game on it.
 void UseStoreIn(GamePlayRun& run, const std::filesystem::path& dir) {
-    std::string error;
-    run.store = std::shared_ptr<KeyValueStore>(KeyValueStore::Open(dir, &error));
-    ASSERT_TRUE(run.store) << error;
+    Result<std::unique_ptr<KeyValueStore>> opened = KeyValueStore::Open(dir);
+    ASSERT_TRUE(opened) << opened.error();
+    run.store = std::shared_ptr<KeyValueStore>(std::move(*opened));
     run.world.Provide<KeyValueStore>(run.store);
 }
 

@@ -67,41 +67,32 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
     return target;
 }
 
-// Renames the WAL and shared-memory companions of file to those of target. Returns the
-// names they were moved to; on failure sets *error and returns empty.
-std::vector<std::filesystem::path> MoveCompanions(const std::filesystem::path& file, const std::filesystem::path& target,
-                                                  std::string* error, bool* ok) {
+// Renames the WAL and shared-memory companions of file to those of target. Gives the
+// names they were moved to.
+Result<std::vector<std::filesystem::path>> MoveCompanions(const std::filesystem::path& file,
+                                                          const std::filesystem::path& target) {
     namespace fs = std::filesystem;
     std::vector<fs::path> moved;
-    *ok = true;
     std::error_code ec;
     for (const char* companion : {"-wal", "-shm"}) {
         fs::path from = file.string() + companion;
         if (!fs::exists(from, ec)) continue;
         fs::path to = target.string() + companion;
         fs::rename(from, to, ec);
-        if (ec) {
-            *error = "cannot move '" + from.string() + "' aside: " + ec.message();
-            *ok = false;
-            return moved;
-        }
+        if (ec) return Failure{"cannot move '" + from.string() + "' aside: " + ec.message()};
         moved.push_back(to);
     }
     return moved;
 }
 
 // Renames file (and its WAL and shared-memory companions, which belong to it) to target.
-// Returns false and sets *error on failure.
-bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& target, std::string* error) {
+Result<> MoveAside(const std::filesystem::path& file, const std::filesystem::path& target) {
     std::error_code ec;
     std::filesystem::rename(file, target, ec);
-    if (ec) {
-        *error = "cannot move damaged key-value store '" + file.string() + "' aside: " + ec.message();
-        return false;
-    }
-    bool ok = true;
-    MoveCompanions(file, target, error, &ok);
-    return ok;
+    if (ec) return Failure{"cannot move damaged key-value store '" + file.string() + "' aside: " + ec.message()};
+    if (Result<std::vector<std::filesystem::path>> moved = MoveCompanions(file, target); !moved)
+        return Failure{moved.error()};
+    return {};
 }
 
 // A non-empty file that does not start with SQLite's magic is not ours. Checked before
@@ -271,38 +262,24 @@ KeyValueStore::~KeyValueStore() {
     sqlite3_close_v2(db_);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::Open(const std::filesystem::path& dataDir, std::string* error) {
-    std::string ignored;
-    std::string& message = error != nullptr ? *error : ignored;
-    if (dataDir.empty()) {
-        message = "no data directory given for the key-value store";
-        return nullptr;
-    }
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::Open(const std::filesystem::path& dataDir) {
+    if (dataDir.empty()) return Failure{"no data directory given for the key-value store"};
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    if (ec) {
-        message = "cannot create data directory '" + dataDir.string() + "': " + ec.message();
-        return nullptr;
-    }
-    if (!std::filesystem::is_directory(dataDir, ec)) {
-        message = "data directory '" + dataDir.string() + "' is not a directory";
-        return nullptr;
-    }
-    return OpenFile(dataDir / kFileName, error);
+    if (ec) return Failure{"cannot create data directory '" + dataDir.string() + "': " + ec.message()};
+    if (!std::filesystem::is_directory(dataDir, ec))
+        return Failure{"data directory '" + dataDir.string() + "' is not a directory"};
+    return OpenFile(dataDir / kFileName);
 }
 
-std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::path& file, std::string* error) {
-    std::string ignored;
-    std::string& message = error != nullptr ? *error : ignored;
+Result<std::unique_ptr<KeyValueStore>> KeyValueStore::OpenFile(const std::filesystem::path& file) {
     std::error_code ec;
     const bool hadLog = std::filesystem::exists(file.string() + "-wal", ec);
     const bool hadShared = std::filesystem::exists(file.string() + "-shm", ec);
     Attempt first = TryOpen(file, false);
     if (first.outcome == OpenOutcome::Opened) return std::move(first.store);
-    if (first.outcome == OpenOutcome::Failed) {
-        message = "cannot open key-value store '" + file.string() + "': " + first.message;
-        return nullptr;
-    }
+    if (first.outcome == OpenOutcome::Failed)
+        return Failure{"cannot open key-value store '" + file.string() + "': " + first.message};
     // The companions our look at the file created hold nothing of the player's.
     if (!hadLog) std::filesystem::remove(file.string() + "-wal", ec);
     if (!hadShared) std::filesystem::remove(file.string() + "-shm", ec);
@@ -312,29 +289,25 @@ std::unique_ptr<KeyValueStore> KeyValueStore::OpenFile(const std::filesystem::pa
     if (hadLog && !first.readable && !LacksSqliteHeader(file)) {
         // The log beside a sound file may be what does not belong (left from another copy of
         // the save, or another program's): try the file on its own before giving it up.
-        bool moved = true;
-        const std::vector<std::filesystem::path> companions = MoveCompanions(file, target, &message, &moved);
-        if (!moved) return nullptr;
+        const Result<std::vector<std::filesystem::path>> companions = MoveCompanions(file, target);
+        if (!companions) return Failure{companions.error()};
         Attempt alone = TryOpen(file, false);
         if (alone.outcome == OpenOutcome::Opened) {
             Log::Error("Key-value store '" + file.string() + "' does not open with its log (" + first.message +
-                       "); moved the log to '" + companions.front().string() + "' and kept the store");
+                       "); moved the log to '" + companions->front().string() + "' and kept the store");
             return std::move(alone.store);
         }
-        if (alone.outcome == OpenOutcome::Failed) {
-            message = "cannot open key-value store '" + file.string() + "': " + alone.message;
-            return nullptr;
-        }
+        if (alone.outcome == OpenOutcome::Failed)
+            return Failure{"cannot open key-value store '" + file.string() + "': " + alone.message};
     }
-    if (!MoveAside(file, target, &message)) return nullptr;
+    if (Result<> aside = MoveAside(file, target); !aside) return Failure{aside.error()};
     std::string what = "'" + target.string() + "'";
     if (std::filesystem::exists(target.string() + "-wal", ec)) what += " (with its log)";
 
     Attempt fresh = TryOpen(file, false);
     if (fresh.outcome != OpenOutcome::Opened) {
-        message = "cannot create a fresh key-value store '" + file.string() + "': " + fresh.message;
         Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what);
-        return nullptr;
+        return Failure{"cannot create a fresh key-value store '" + file.string() + "': " + fresh.message};
     }
     if (!first.readable) {
         Log::Error("Key-value store '" + file.string() + "' is damaged (" + first.message + "); moved it to " + what +

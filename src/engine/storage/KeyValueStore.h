@@ -28,6 +28,8 @@
 #include <variant>
 #include <vector>
 
+#include "base/Result.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -45,11 +47,11 @@ public:
 
     static constexpr std::string_view kFileName = "progress.db";  // inside the data directory
 
-    // Opens <dataDir>/progress.db, creating the directory and the file as needed.
-    // Returns null and sets *error (when given) if the directory or file cannot be used.
-    static std::unique_ptr<KeyValueStore> Open(const std::filesystem::path& dataDir, std::string* error);
+    // Opens <dataDir>/progress.db, creating the directory and the file as needed. Fails,
+    // saying why, if the directory or file cannot be used.
+    static Result<std::unique_ptr<KeyValueStore>> Open(const std::filesystem::path& dataDir);
     // Same, for an explicit file path.
-    static std::unique_ptr<KeyValueStore> OpenFile(const std::filesystem::path& file, std::string* error);
+    static Result<std::unique_ptr<KeyValueStore>> OpenFile(const std::filesystem::path& file);
     // A store that lives only as long as the object (tests, tools). Never fails.
     static std::unique_ptr<KeyValueStore> OpenInMemory();
 

@@ -26,7 +26,7 @@ TEST(KeyValueStoreCrash, CompletedWritesSurviveSigkillMidStream) {
     if (child == 0) {
         close(fds[0]);
         Log::SetStderrEnabled(false);
-        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        auto store = KeyValueStore::Open(dir.Path()).value_or(nullptr);
         if (!store) _exit(2);
         for (std::int32_t i = 0;; ++i) {
             std::string key = "key_" + std::to_string(i);
@@ -60,9 +60,9 @@ TEST(KeyValueStoreCrash, CompletedWritesSurviveSigkillMidStream) {
     ASSERT_GE(acked.size(), 400u);
 
     LogCapture log;
-    std::string error;
-    auto store = KeyValueStore::Open(dir.Path(), &error);
-    ASSERT_NE(store, nullptr) << error;
+    auto storeOpened = KeyValueStore::Open(dir.Path());
+    ASSERT_TRUE(storeOpened) << storeOpened.error();
+    auto store = std::move(*storeOpened);
     EXPECT_TRUE(log.Texts(LogChannel::Error).empty()) << "the file must open cleanly after the kill";
 
     std::int32_t last = acked.back();

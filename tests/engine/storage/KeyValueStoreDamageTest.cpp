@@ -41,9 +41,9 @@ void WriteAll(const fs::path& file, const std::string& bytes) {
 // under a new name, and a fresh, working store in the usual place.
 void ExpectMovedAsideAndFresh(const fs::path& dir, const std::string& damagedBytes) {
     LogCapture log;
-    std::string error;
-    auto store = KeyValueStore::Open(dir, &error);
-    ASSERT_NE(store, nullptr) << error;
+    auto storeOpened = KeyValueStore::Open(dir);
+    ASSERT_TRUE(storeOpened) << storeOpened.error();
+    auto store = std::move(*storeOpened);
 
     auto errors = log.Texts(LogChannel::Error);
     ASSERT_EQ(errors.size(), 1u);
@@ -61,8 +61,9 @@ void ExpectMovedAsideAndFresh(const fs::path& dir, const std::string& damagedByt
     store.reset();
 
     LogCapture again;
-    auto reopened = KeyValueStore::Open(dir, &error);
-    ASSERT_NE(reopened, nullptr) << error;
+    auto reopenedOpened = KeyValueStore::Open(dir);
+    ASSERT_TRUE(reopenedOpened) << reopenedOpened.error();
+    auto reopened = std::move(*reopenedOpened);
     EXPECT_EQ(reopened->GetInt("Total Coins"), 20);
     EXPECT_TRUE(again.Texts(LogChannel::Error).empty());
 }
@@ -78,7 +79,7 @@ TEST(KeyValueStoreDamage, GarbageFileIsMovedAsideAndAFreshStoreStarts) {
 TEST(KeyValueStoreDamage, MalformedDatabaseIsMovedAside) {
     TempDir dir;
     {
-        auto store = KeyValueStore::Open(dir.Path(), nullptr);
+        auto store = KeyValueStore::Open(dir.Path()).value_or(nullptr);
         ASSERT_NE(store, nullptr);
         for (int i = 0; i < 2000; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
         ASSERT_TRUE(store->Save());
@@ -111,10 +112,10 @@ TEST(KeyValueStoreDamage, RepeatedDamageNeverOverwritesAnEarlierCopy) {
     TempDir dir;
     fs::path file = dir.Path() / "progress.db";
     WriteAll(file, "first damaged copy, not a database at all........................................");
-    ASSERT_NE(KeyValueStore::Open(dir.Path(), nullptr), nullptr);
+    ASSERT_NE(KeyValueStore::Open(dir.Path()).value_or(nullptr), nullptr);
     WriteAll(file, "second damaged copy, also not a database..........................................");
     LogCapture log;
-    ASSERT_NE(KeyValueStore::Open(dir.Path(), nullptr), nullptr);
+    ASSERT_NE(KeyValueStore::Open(dir.Path()).value_or(nullptr), nullptr);
     EXPECT_EQ(log.Texts(LogChannel::Error).size(), 1u);
 
     auto moved = MovedAside(dir.Path());
@@ -131,7 +132,7 @@ TEST(KeyValueStoreDamage, StaleLogOfADamagedFileMovesWithIt) {
     WriteAll(file, std::string(8192, 'x'));
     WriteAll(dir.Path() / "progress.db-wal", "old log");
     LogCapture log;
-    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    auto store = KeyValueStore::Open(dir.Path()).value_or(nullptr);
     ASSERT_NE(store, nullptr);
     auto moved = MovedAside(dir.Path());
     ASSERT_EQ(moved.size(), 2u);  // the file and its log, under the same stamp
@@ -143,7 +144,7 @@ TEST(KeyValueStoreDamage, StaleLogOfADamagedFileMovesWithIt) {
 
 // A save with a few keys, closed cleanly (no log left beside it).
 void MakeGoodSave(const fs::path& dir) {
-    auto store = KeyValueStore::Open(dir, nullptr);
+    auto store = KeyValueStore::Open(dir).value_or(nullptr);
     ASSERT_NE(store, nullptr);
     store->SetInt("Total Coins", 500);
     store->SetInt("Level", 7);
@@ -194,9 +195,9 @@ TEST(KeyValueStoreDamage, AValueItCannotReadIsKeptAsideNotWrittenOver) {
         const std::string damaged = ReadAll(file);
 
         LogCapture capture;
-        std::string error;
-        auto store = KeyValueStore::Open(dir.Path(), &error);
-        ASSERT_NE(store, nullptr) << error;
+        auto storeOpened = KeyValueStore::Open(dir.Path());
+        ASSERT_TRUE(storeOpened) << storeOpened.error();
+        auto store = std::move(*storeOpened);
         const auto errors = capture.Texts(LogChannel::Error);
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_THAT(errors[0], ::testing::HasSubstr(c.says));
@@ -212,8 +213,9 @@ TEST(KeyValueStoreDamage, AValueItCannotReadIsKeptAsideNotWrittenOver) {
         store.reset();
 
         LogCapture again;
-        auto reopened = KeyValueStore::Open(dir.Path(), &error);
-        ASSERT_NE(reopened, nullptr) << error;
+        auto reopenedOpened = KeyValueStore::Open(dir.Path());
+        ASSERT_TRUE(reopenedOpened) << reopenedOpened.error();
+        auto reopened = std::move(*reopenedOpened);
         EXPECT_EQ(reopened->GetInt("Total Coins"), 150);
         EXPECT_EQ(reopened->GetInt("Level"), 7);
         EXPECT_TRUE(again.Texts(LogChannel::Error).empty());
@@ -241,9 +243,9 @@ TEST(KeyValueStoreDamage, LogThatDoesNotBelongToAGoodSaveIsSetAsideAndTheSaveKep
         WriteAll(file.string() + "-wal", log);
 
         LogCapture capture;
-        std::string error;
-        auto store = KeyValueStore::Open(dir.Path(), &error);
-        ASSERT_NE(store, nullptr) << c.name << ": " << error;
+        auto storeOpened = KeyValueStore::Open(dir.Path());
+        ASSERT_TRUE(storeOpened) << c.name << ": " << storeOpened.error();
+        auto store = std::move(*storeOpened);
         EXPECT_EQ(store->GetInt("Total Coins"), 500) << c.name << ": the saves are kept";
         EXPECT_EQ(store->GetInt("Level"), 7) << c.name;
         EXPECT_EQ(ReadAll(file), save) << c.name << ": the save file is not written over";
@@ -256,7 +258,7 @@ TEST(KeyValueStoreDamage, LogThatDoesNotBelongToAGoodSaveIsSetAsideAndTheSaveKep
         EXPECT_EQ(ReadAll(moved[0]), log) << c.name << ": the log is kept byte for byte";
         EXPECT_THAT(errors[0], ::testing::HasSubstr(moved[0].string()));
         store.reset();
-        EXPECT_EQ(KeyValueStore::Open(dir.Path(), nullptr)->GetInt("Total Coins"), 500) << c.name;
+        EXPECT_EQ(KeyValueStore::Open(dir.Path()).value_or(nullptr)->GetInt("Total Coins"), 500) << c.name;
     }
 }
 
@@ -265,7 +267,7 @@ TEST(KeyValueStoreDamage, LogLeftByAKilledRunStillCounts) {
     MakeGoodSave(dir.Path());
     LogOf(dir.Path() / "progress.db", "UPDATE entries SET value = 900 WHERE key = 'Total Coins'");
     LogCapture capture;
-    auto store = KeyValueStore::Open(dir.Path(), nullptr);
+    auto store = KeyValueStore::Open(dir.Path()).value_or(nullptr);
     ASSERT_NE(store, nullptr);
     EXPECT_EQ(store->GetInt("Total Coins"), 900);
     EXPECT_TRUE(capture.Texts(LogChannel::Error).empty());
@@ -298,7 +300,7 @@ TEST(KeyValueStoreDamage, TruncatedOrReheadedSaveIsMovedAside) {
     for (const char* damage : {"truncated", "wrong header"}) {
         TempDir dir;
         {
-            auto store = KeyValueStore::Open(dir.Path(), nullptr);
+            auto store = KeyValueStore::Open(dir.Path()).value_or(nullptr);
             ASSERT_NE(store, nullptr);
             for (int i = 0; i < 500; ++i) store->SetString("key " + std::to_string(i), std::string(100, 'v'));
             ASSERT_TRUE(store->Save());
@@ -322,9 +324,8 @@ std::string OpenWithoutWriteAccess(const fs::path& dir) {
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                              fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
     auto attempt = [&]() {
-        std::string error;
-        auto store = KeyValueStore::Open(dir, &error);
-        return store ? std::string("opened") : error;
+        auto store = KeyValueStore::Open(dir);
+        return store ? std::string("opened") : store.error();
     };
     if (geteuid() != 0) return attempt();
 
@@ -359,7 +360,7 @@ TEST(KeyValueStoreDamage, UnwritableDataDirectoryIsAnOpenFailureNotDamage) {
     // An existing store that can be read but not written must not open as if all were well.
     fs::path existing = dir.Path() / "existing";
     {
-        auto store = KeyValueStore::Open(existing, nullptr);
+        auto store = KeyValueStore::Open(existing).value_or(nullptr);
         ASSERT_NE(store, nullptr);
         store->SetInt("Total Coins", 5);
     }

@@ -18,11 +18,9 @@ namespace {
 using test::TempDir;
 
 std::unique_ptr<KeyValueStore> OpenOrFail(const std::filesystem::path& dir) {
-    std::string error;
-    auto store = KeyValueStore::Open(dir, &error);
-    EXPECT_NE(store, nullptr) << error;
-    EXPECT_EQ(error, "");
-    return store;
+    Result<std::unique_ptr<KeyValueStore>> opened = KeyValueStore::Open(dir);
+    EXPECT_TRUE(opened) << opened.error();
+    return std::move(opened).value_or(nullptr);
 }
 
 TEST(KeyValueStore, MissingKeysReadAsTheCallersDefault) {
@@ -248,23 +246,23 @@ TEST(KeyValueStore, UnusableDataDirectoryIsAnOpenFailureWithAReason) {
     { std::ofstream(file) << "x"; }
     LogCapture log;
 
-    std::string error;
-    EXPECT_EQ(KeyValueStore::Open(file, &error), nullptr);
-    EXPECT_THAT(error, ::testing::HasSubstr("plain-file"));
-    EXPECT_THAT(error, ::testing::HasSubstr("data directory"));
+    Result<std::unique_ptr<KeyValueStore>> opened = KeyValueStore::Open(file);
+    EXPECT_FALSE(opened);
+    EXPECT_THAT(opened.error(), ::testing::HasSubstr("plain-file"));
+    EXPECT_THAT(opened.error(), ::testing::HasSubstr("data directory"));
 
-    error.clear();
-    EXPECT_EQ(KeyValueStore::Open(file / "below", &error), nullptr);
-    EXPECT_THAT(error, ::testing::HasSubstr("cannot create data directory"));
+    opened = KeyValueStore::Open(file / "below");
+    EXPECT_FALSE(opened);
+    EXPECT_THAT(opened.error(), ::testing::HasSubstr("cannot create data directory"));
 
     // The database path itself is a directory: not damage, nothing is moved.
     std::filesystem::create_directories(dir.Path() / "d" / "progress.db");
-    error.clear();
-    EXPECT_EQ(KeyValueStore::Open(dir.Path() / "d", &error), nullptr);
-    EXPECT_THAT(error, ::testing::HasSubstr("cannot open key-value store"));
+    opened = KeyValueStore::Open(dir.Path() / "d");
+    EXPECT_FALSE(opened);
+    EXPECT_THAT(opened.error(), ::testing::HasSubstr("cannot open key-value store"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "d" / "progress.db"));
 
-    EXPECT_EQ(KeyValueStore::Open({}, nullptr), nullptr);
+    EXPECT_EQ(KeyValueStore::Open({}).value_or(nullptr), nullptr);
     EXPECT_TRUE(log.Texts(LogChannel::Error).empty());
 }
 
