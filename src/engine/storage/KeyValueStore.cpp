@@ -191,25 +191,22 @@ using EntryMap = std::map<std::string, KeyValueStore::Value, std::less<>>;
 // How a stored value reads back as the kind it is stored under, or why it cannot: an int
 // beyond 32 bits (another program's, or a later version's) or a number stored as text would
 // otherwise read as some other number.
-std::optional<KeyValueStore::Value> ReadValue(sqlite3_stmt* row, const std::string& kind, std::string* why) {
+Result<KeyValueStore::Value> ReadValue(sqlite3_stmt* row, const std::string& kind) {
     const int type = sqlite3_column_type(row, 2);
     if (kind == kKindInt) {
         if (type != SQLITE_INTEGER) {
-            *why = "an int stored as " + Quoted(ColumnText(row, 2));
-            return std::nullopt;
+            return Failure{"an int stored as " + Quoted(ColumnText(row, 2))};
         }
         const sqlite3_int64 v = sqlite3_column_int64(row, 2);
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) {
-            *why = std::to_string(v) + ", beyond a 32-bit int";
-            return std::nullopt;
+            return Failure{std::to_string(v) + ", beyond a 32-bit int"};
         }
         return static_cast<std::int32_t>(v);
     }
     if (kind == kKindFloat) {
         if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();  // SQLite keeps NaN as NULL
         if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
-            *why = "a float stored as " + Quoted(ColumnText(row, 2));
-            return std::nullopt;
+            return Failure{"a float stored as " + Quoted(ColumnText(row, 2))};
         }
         return static_cast<float>(sqlite3_column_double(row, 2));
     }
@@ -225,12 +222,11 @@ int ReadEntries(sqlite3* db, EntryMap* out, std::string* problem) {
     int unreadable = 0;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
         std::string key = ColumnText(select.get(), 0);
-        std::string why;
-        std::optional<KeyValueStore::Value> value = ReadValue(select.get(), ColumnText(select.get(), 1), &why);
+        Result<KeyValueStore::Value> value = ReadValue(select.get(), ColumnText(select.get(), 1));
         if (value) {
             out->emplace(std::move(key), std::move(*value));
         } else if (unreadable++ == 0) {
-            *problem = Quoted(key) + " holds " + why;
+            *problem = Quoted(key) + " holds " + value.error();
         }
     }
     if (unreadable > 1) *problem += " (and " + std::to_string(unreadable - 1) + " more)";
