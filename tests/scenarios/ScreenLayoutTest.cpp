@@ -171,6 +171,24 @@ protected:
         }
     }
 
+    // The panel picture is stretched from 64 texels: its outer texel is clear and blurs into
+    // the next, so a text on a panel reads only where the panel's sides stand behind it, two
+    // texels in. (A panel's top and bottom may hold a caption up to its rim.)
+    static UiRect PanelFill(const UiRect& panel) {
+        const glm::vec2 edge{panel.Size().x * (2.0f / 64.0f), 0.0f};
+        return {panel.min + edge, panel.max - edge};
+    }
+    // Where the laid-out block of a text lies in its box, by its alignment.
+    static UiRect TextBlock(const UiDrawCommand& cmd) {
+        const glm::vec2 block = glm::min(cmd.textSize, cmd.rect.Size());
+        const int a = static_cast<int>(cmd.alignment);
+        const float fx = a % 3 == 0 ? 0.0f : (a % 3 == 1 ? 0.5f : 1.0f);
+        const float fy = a / 3 == 0 ? 1.0f : (a / 3 == 1 ? 0.5f : 0.0f);  // upper rows sit at the top
+        const glm::vec2 min{cmd.rect.min.x + (cmd.rect.Size().x - block.x) * fx,
+                            cmd.rect.min.y + (cmd.rect.Size().y - block.y) * fy};
+        return {min, min + block};
+    }
+
     void ExpectLaidOut(GamePlayRun& run, const std::string& screenName, Reserved reserved = {}) {
         SCOPED_TRACE(screenName);
         for (Size size : kSizes) {
@@ -209,9 +227,21 @@ protected:
             ExpectGuideClear(run, items, size, where);
             const UiDrawList list = BuildUiDrawList(run.world, Measure());
             ExpectNothingReadThroughPanels(list, screen, where);
+            std::vector<UiRect> panels;
             for (const UiDrawCommand& cmd : list.commands) {
-                if (cmd.kind != UiDrawCommand::Kind::Text) continue;
+                if (cmd.kind != UiDrawCommand::Kind::Text) {
+                    if (cmd.sprite == "Panel") panels.push_back(cmd.rect);
+                    continue;
+                }
                 const std::string what = where + ": \"" + cmd.text + "\" (" + cmd.objectName + ")";
+                // The panel the text is written on: the last one drawn under its box.
+                for (auto panel = panels.rbegin(); panel != panels.rend(); ++panel) {
+                    if (!Inside(cmd.rect, *panel)) continue;
+                    EXPECT_TRUE(Inside(TextBlock(cmd), PanelFill(*panel)))
+                        << what << " " << Describe(TextBlock(cmd)) << " runs onto the rim of its panel "
+                        << Describe(*panel);
+                    break;
+                }
                 EXPECT_LE(cmd.textSize.x, cmd.rect.Size().x + 0.5f) << what << " runs out of its box at the sides";
                 EXPECT_LE(cmd.textSize.y, cmd.rect.Size().y + 0.5f) << what << " runs out of its box at the top or bottom";
                 EXPECT_TRUE(Inside(cmd.rect, screen)) << what << " has its box off the screen " << Describe(cmd.rect);
@@ -303,6 +333,25 @@ TEST_F(ScreenLayoutTest, PlayScreenWithEveryControlAndItsMenus) {
     run.Controller().GameOver();
     run.Frames(1);
     ExpectLaidOut(run, "the failure menu", {true, true});
+}
+
+// The trainer's lines in the tutorial, each laid out as the player reaches it.
+TEST_F(ScreenLayoutTest, TutorialPromptsOnEveryShape) {
+    GamePlayRun run;
+    run.Open(0);  // the tutorial
+    run.Seconds(5.1);
+    ASSERT_TRUE(run.Visible("TutorialBox"));
+    ExpectLaidOut(run, "the tutorial's first line");
+    Input& input = *run.world.GetSystem<Input>();
+    input.PressKey(Key::D);
+    run.Frames(5);
+    input.ReleaseKey(Key::D);
+    run.Frames(3);
+    for (const char* control : {"FreeLookArea", "OnDownPressed", "OnUpPressed", "Jump"}) {
+        ASSERT_TRUE(run.Press(control)) << control;
+        run.Frames(1);
+        ExpectLaidOut(run, std::string("the tutorial after ") + control);
+    }
 }
 
 // A game started on an upright phone builds its screens upright; turned, they lie down right.

@@ -376,6 +376,9 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         PlaceWhenUpright(tutorialBox, {0.5f, 1.0f}, {0.0f, -240.0f}, {680.0f, 110.0f});
         tutorialBox.SetActive(false);
         gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
+        // In from the panel's soft sides, so a line that fills the box wraps or shrinks
+        // instead of running onto them.
+        gc.Tutorial_Txt->GetComponent<RectTransform>()->sizeDelta = {-60.0f, 0.0f};
         // Each hand rides on its control, its fingertip on the control's lower right, so it
         // points at the control wherever the window size puts it and leaves the label and
         // the key tag readable.
