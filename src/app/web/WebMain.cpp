@@ -132,12 +132,12 @@ int main(int argc, char** argv) {
     // page's size from then on.
     if (!run->options.settingsFile.empty()) {
         auto loaded = dp::app::LoadSettings(run->options.settingsFile);
-        if (!loaded.settings) {
-            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error.c_str());
-            dp_page_error(loaded.error.c_str());
+        if (!loaded) {
+            std::fprintf(stderr, "dolphin-park: %s\n", loaded.error().c_str());
+            dp_page_error(loaded.error().c_str());
             return 2;
         }
-        run->settings = *loaded.settings;
+        run->settings = *loaded;
     }
     run->settings.windowWidth = dp_page_width();
     run->settings.windowHeight = dp_page_height();
