@@ -335,6 +335,17 @@ TEST_F(ScreenLayoutTest, PlayScreenWithEveryControlAndItsMenus) {
     ExpectLaidOut(run, "the failure menu", {true, true});
 }
 
+// Every level's intro, where the trainer's instruction for it shows.
+TEST_F(ScreenLayoutTest, EveryLevelsInstruction) {
+    for (int level = 0; level < 12; ++level) {
+        GamePlayRun run;
+        run.Open(level);
+        run.Frames(5);
+        ASSERT_TRUE(run.Visible("InstructionText")) << level;
+        ExpectLaidOut(run, "the intro of level index " + std::to_string(level));
+    }
+}
+
 // The trainer's lines in the tutorial, each laid out as the player reaches it.
 TEST_F(ScreenLayoutTest, TutorialPromptsOnEveryShape) {
     GamePlayRun run;

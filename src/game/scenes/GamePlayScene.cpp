@@ -267,7 +267,8 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         SceneObject& instructionBox = Widget(world, safe, "InstructionBox", {0.5f, 0.86f}, {0.0f, 0.0f}, {1200.0f, 150.0f});
         AddImage(instructionBox, kPanelBlue, false).sprite = "Panel";
         PlaceWhenUpright(instructionBox, {0.5f, 0.8f}, {0.0f, 0.0f}, {680.0f, 220.0f});
-        AddLabel(world, instructionBox, "InstructionText", "", 27.0f);
+        // In from the panel's soft sides, so a long instruction wraps before it reaches them.
+        AddLabel(world, instructionBox, "InstructionText", "", 27.0f).GetObject().GetComponent<RectTransform>()->sizeDelta = {-60.0f, 0.0f};
         gc.InstructionText = instructionBox.GetTransform().FindChild("InstructionText") != nullptr
                                  ? &instructionBox.GetTransform().FindChild("InstructionText")->GetObject()
                                  : nullptr;
