@@ -25,6 +25,7 @@
 #include "engine/ui/Image.h"
 #include "game/art/Sounds.h"
 #include "game/player/DolphinMovement.h"
+#include "game/scenes/LevelDressing.h"
 #include "scenarios/GamePlayRun.h"
 
 namespace dp::test {
@@ -104,15 +105,20 @@ TEST(GamePlayCameras, LookKeysSwingTheCameraAndSwimmingOnBringsItBehind) {
 // walls (the rim, deck and stands all lie outside them, so the pool's own box holds the
 // whole line of sight) and no solid of the park lies on the line between them.
 void ExpectClearView(GamePlayRun& run, float degrees, const std::string& when) {
+    constexpr std::uint32_t kSeen = 1u << game::kSceneryLayer;  // the pool's unseen fence hides nothing
     const Transform& camera = Camera::Main(run.world)->GetObject().GetTransform();
     const glm::vec3 dolphin = run.Controller().Player->GetTransform().Position();
     const glm::vec3 eye = camera.Position();
     const glm::vec3 toDolphin = dolphin - eye;
     const float cosine = glm::dot(glm::normalize(toDolphin), glm::normalize(camera.Forward()));
     EXPECT_GT(cosine, std::cos(glm::radians(degrees))) << when << ": the dolphin is near the middle of the view";
-    EXPECT_LT(std::abs(eye.x), game::kPoolHalfWidth) << when << ": the camera is over the pool, not the deck";
-    EXPECT_LT(std::abs(eye.z), game::kPoolHalfLength) << when << ": the camera is over the pool, not the deck";
-    const auto hit = run.world.GetSystem<PhysicsWorld>()->Raycast(eye, toDolphin, glm::length(toDolphin));
+    // Past the pool's edge the camera has risen over the deck, clear of every solid there.
+    if (std::abs(eye.x) >= game::kPoolHalfWidth || std::abs(eye.z) >= game::kPoolHalfLength) {
+        EXPECT_GT(eye.y, game::kDeckHeight + 1.0f) << when << ": over the deck the camera stands well above it";
+    }
+    EXPECT_TRUE(run.world.GetSystem<PhysicsWorld>()->OverlapSphere(eye, 0.2f, kSeen).empty())
+        << when << ": the camera stands inside no solid of the park";
+    const auto hit = run.world.GetSystem<PhysicsWorld>()->Raycast(eye, toDolphin, glm::length(toDolphin), kSeen);
     EXPECT_FALSE(hit.has_value()) << when << ": " << (hit ? hit->collider->GetObject().Name() : "") << " is in the way";
 }
 
@@ -159,6 +165,24 @@ TEST(GamePlayCameras, TheParkNeverStandsBetweenTheCameraAndTheDolphin) {
         InputOf(run).ReleaseKey(leg.key);
         run.Seconds(0.5);
         ExpectClearView(run, 30.0f, std::string(leg.name) + ", stopped");
+    }
+}
+
+// However near a wall a level starts the dolphin, the follow camera takes over at a normal
+// distance (the Tutorial's open start puts it about 7.4 m back) rather than a close-up of
+// the dolphin's back, and sees it clearly.
+TEST(GamePlayCameras, EveryLevelStartsWithTheDolphinAtANormalDistanceInClearView) {
+    for (int level = 0; level < 12; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        GamePlayRun run;
+        run.Open(level);
+        run.Seconds(5.5);
+        ASSERT_EQ(MainCameraName(run.world), "MainCamera");
+        const glm::vec3 eye = Camera::Main(run.world)->GetObject().GetTransform().Position();
+        const float distance = glm::length(eye - run.Controller().Player->GetTransform().Position());
+        EXPECT_GT(distance, 5.0f) << "the camera stands back from the dolphin";
+        EXPECT_LT(distance, 10.0f) << "and close enough to see it";
+        ExpectClearView(run, 30.0f, "at the end of the intro");
     }
 }
 

@@ -15,6 +15,7 @@ namespace dp {
 namespace {
 
 constexpr const char* kRigNames[3] = {"TopRig", "MiddleRig", "BottomRig"};
+constexpr int kRiseSteps = 16;  // heights tried between the orbit's and maxRise above it
 
 FreeLookRig::Orbit LerpOrbit(const FreeLookRig::Orbit& a, const FreeLookRig::Orbit& b, float t) {
     return {Lerp(a.height, b.height, t), Lerp(a.radius, b.radius, t)};
@@ -37,6 +38,7 @@ void FreeLookRig::SetFollow(Transform* target) {
     follow_ = target != nullptr ? Ref<SceneObject>(target->GetObject()) : Ref<SceneObject>();
     hasPivot_ = false;  // a new target is joined at once, not swept toward
     pulledDistance_ = -1.0f;
+    risen_ = 0.0f;
 }
 
 void FreeLookRig::SetLookAt(Transform* target) {
@@ -107,6 +109,25 @@ void FreeLookRig::Place(float dt) {
     glm::vec3 position, aim;
     if (camera == nullptr || !ComputePose(position, aim)) return;
     if (clearance) {
+        // Blocked behind, the camera first rises (looking down onto the target) until the
+        // line of sight passes over the obstacle; it rises at once and settles back down
+        // once the lower line is clear. Only what rising cannot clear pulls it in.
+        float rise = 0.0f;
+        if (maxRise > 0.0f && clearance(aim, position) < glm::length(position - aim)) {
+            rise = maxRise;
+            for (int step = 1; step <= kRiseSteps; ++step) {
+                const glm::vec3 up = position + glm::vec3(0.0f, maxRise * float(step) / kRiseSteps, 0.0f);
+                if (clearance(aim, up) >= glm::length(up - aim)) {
+                    rise = maxRise * float(step) / kRiseSteps;
+                    break;
+                }
+            }
+        }
+        if (rise >= risen_ || pullOutSeconds <= 0.0f)
+            risen_ = rise;
+        else
+            risen_ += (rise - risen_) * Clamp01(dt / pullOutSeconds);
+        position.y += risen_;
         const glm::vec3 out = position - aim;
         const float full = glm::length(out);
         if (full > 1e-4f) {

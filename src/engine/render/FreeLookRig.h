@@ -16,9 +16,10 @@
 // The rig reads no input itself: whoever drives it (touch drags, a controller stick)
 // writes the axes.
 //
-// Scenery between the aim point and the camera pulls the camera in along the line of sight
-// (clearance says how far it may stand), at once, and it eases back out once the way is
-// clear, so nothing solid ever stands between the camera and what it follows.
+// Scenery between the aim point and the camera first lifts the camera (up to maxRise) so
+// the line of sight passes over it; what rising cannot clear pulls the camera in along the
+// line of sight (clearance says how far it may stand). Both happen at once and ease back
+// once the way is clear, so nothing solid ever stands between the camera and what it follows.
 //
 // The rig places its camera object (by default the active object tagged "MainCamera")
 // in LateUpdate, after every Update has moved the targets. The follow point may be damped
@@ -63,7 +64,8 @@ public:
     std::function<float(const glm::vec3& from, const glm::vec3& to)> clearance;
     float clearanceMargin = 0.3f;      // kept between the camera and the scenery
     float closestDistance = 0.6f;      // from the aim point, however close the scenery
-    float pullOutSeconds = 0.35f;      // easing back out
+    float pullOutSeconds = 0.35f;      // easing back out (and back down)
+    float maxRise = 0.0f;              // how far above its orbit the camera may rise over scenery
 
     void SetFollow(Transform* target);
     void SetLookAt(Transform* target);
@@ -107,6 +109,7 @@ private:
     glm::vec3 pivotVelocity_{0.0f};
     bool hasPivot_ = false;
     float pulledDistance_ = -1.0f;  // how far from the aim point the camera stands; <0 none
+    float risen_ = 0.0f;            // how far above its orbit the camera stands
 };
 
 }  // namespace dp

@@ -50,7 +50,7 @@ Model BuildPool() {
     MeshBuilder rim;
     const float rimWidth = 1.2f;
     const float rimHalfHeight = 0.12f;
-    const float rimY = kDeckHeight + rimHalfHeight - 0.02f;
+    const float rimY = kRimTop - rimHalfHeight;
     rim.Box({0, rimY, hz + rimWidth * 0.5f}, {hx + rimWidth, rimHalfHeight, rimWidth * 0.5f}, palette::kWhite, 1.0f / tile);
     rim.Box({0, rimY, -hz - rimWidth * 0.5f}, {hx + rimWidth, rimHalfHeight, rimWidth * 0.5f}, palette::kWhite, 1.0f / tile);
     rim.Box({hx + rimWidth * 0.5f, rimY, 0}, {rimWidth * 0.5f, rimHalfHeight, hz}, palette::kWhite, 1.0f / tile);

@@ -12,6 +12,7 @@ inline constexpr float kPoolHalfWidth = 18.0f;    // along x
 inline constexpr float kPoolHalfLength = 12.0f;   // along z
 inline constexpr float kPoolDepth = 5.0f;
 inline constexpr float kDeckHeight = 0.4f;
+inline constexpr float kRimTop = kDeckHeight + 0.22f;  // the white kerb round the pool's edge
 
 Model BuildPool();             // parts Pool (floor and walls), Rim, Deck; textured "Tiles"
 Model BuildStands();           // tiers facing +z, front edge on the origin, 24 wide

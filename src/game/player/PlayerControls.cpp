@@ -96,6 +96,8 @@ CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraO
     rig.followDampingSeconds = 0.15f;  // softens the dolphin's bobbing without lagging turns
     // The pool's walls, the trainer's platform: a sphere the size of the lens swept from the
     // dolphin out to the camera finds the first of them in the way.
+    // Over the pool's edge and deck rather than into a close-up of the dolphin's back.
+    rig.maxRise = 4.0f;
     World& world = rigObject.GetWorld();
     rig.clearance = [&world, mask = collisionMask](const glm::vec3& from, const glm::vec3& to) {
         const glm::vec3 out = to - from;

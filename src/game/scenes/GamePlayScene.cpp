@@ -168,7 +168,9 @@ SceneObject& BuildDolphin(World& world, SceneObject& parent, const DolphinRecord
     controls.model = &AddDolphinModel(world, dolphin, record.colourScheme);
     controls.modelMountPath = kDolphinModelMount;
     // Rising stops at the surface: leaving the water is the jump's alone.
-    AttachPlayerControls(dolphin, controls).upperLimitY = kWaterSurfaceY;
+    DolphinMovement& move = AttachPlayerControls(dolphin, controls);
+    move.upperLimitY = kWaterSurfaceY;
+    move.collisionLayer = kDolphinBlockingMask;
     WirePlayerTriggers(world, dolphin, dolphin.AddComponent<PlayerTriggers>(), widgets);
     return dolphin;
 }

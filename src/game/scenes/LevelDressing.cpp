@@ -265,14 +265,25 @@ void BuildPoolColliders(World& world) {
     constexpr float kTop = 8.0f;                        // above any leap
     constexpr float kBottom = -kPoolDepth - 2.0f;
     constexpr float kFloorTop = -kPoolDepth - 0.7f;     // clear of the sweep at the deepest swim height
-    const float height = kTop - kBottom;
-    const float midY = (kTop + kBottom) * 0.5f;
     const float spanX = 2.0f * (kPoolHalfWidth + kThick);
     const float spanZ = 2.0f * (kPoolHalfLength + kThick);
-    SolidBox(world, root, "PoolWall_North", {0.0f, midY, kPoolHalfLength + kThick * 0.5f}, {spanX, height, kThick});
-    SolidBox(world, root, "PoolWall_South", {0.0f, midY, -kPoolHalfLength - kThick * 0.5f}, {spanX, height, kThick});
-    SolidBox(world, root, "PoolWall_East", {kPoolHalfWidth + kThick * 0.5f, midY, 0.0f}, {kThick, height, spanZ});
-    SolidBox(world, root, "PoolWall_West", {-kPoolHalfWidth - kThick * 0.5f, midY, 0.0f}, {kThick, height, spanZ});
+    const struct {
+        const char* name;
+        vec3 at;  // centre in x and z
+        vec3 size;  // its height is the part's own
+    } walls[] = {{"North", {0.0f, 0.0f, kPoolHalfLength + kThick * 0.5f}, {spanX, 0.0f, kThick}},
+                 {"South", {0.0f, 0.0f, -kPoolHalfLength - kThick * 0.5f}, {spanX, 0.0f, kThick}},
+                 {"East", {kPoolHalfWidth + kThick * 0.5f, 0.0f, 0.0f}, {kThick, 0.0f, spanZ}},
+                 {"West", {-kPoolHalfWidth - kThick * 0.5f, 0.0f, 0.0f}, {kThick, 0.0f, spanZ}}};
+    for (const auto& wall : walls) {
+        const std::string side = wall.name;
+        // The wall as seen runs up to the top of the kerb along the pool's edge.
+        SolidBox(world, root, "PoolWall_" + side, {wall.at.x, (kBottom + kRimTop) * 0.5f, wall.at.z},
+                 {wall.size.x, kRimTop - kBottom, wall.size.z});
+        SceneObject& fence = SolidBox(world, root, "PoolFence_" + side, {wall.at.x, (kRimTop + kTop) * 0.5f, wall.at.z},
+                                      {wall.size.x, kTop - kRimTop, wall.size.z});
+        fence.SetLayer(kPoolFenceLayer);
+    }
     SolidBox(world, root, "PoolFloor", {0.0f, kFloorTop - kThick * 0.5f, 0.0f}, {spanX, kThick, spanZ});
 }
 

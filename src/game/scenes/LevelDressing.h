@@ -12,6 +12,7 @@
 //   { "type": "catch", "position": [x,y,z] }   a hoop at the water line; swimming into it
 //       sends the dolphin leaping through and counts one task
 
+#include <cstdint>
 #include "game/scenes/LevelData.h"
 
 namespace dp {
@@ -26,9 +27,13 @@ class PlayerTriggers;
 
 // Physics layer of solid scenery: the swim controller's default blocking mask (layer 0).
 inline constexpr int kSceneryLayer = 0;
+// Physics layer of the unseen fence above the pool's edge: it holds the dolphin in the pool
+// through any leap, but the camera sees over it, as a player does.
+inline constexpr int kPoolFenceLayer = 1;
+inline constexpr std::uint32_t kDolphinBlockingMask = (1u << kSceneryLayer) | (1u << kPoolFenceLayer);
 
-// Solid walls round the pool, standing well above the water so no leap clears them, and a
-// floor just below the deepest the dolphin swims.
+// Solid walls round the pool up to the deck, an unseen fence on them standing well above the
+// water so no leap clears it, and a floor just below the deepest the dolphin swims.
 void BuildPoolColliders(World& world);
 
 // A tagged trigger sphere at a world position, under `parent`: what the player's triggers
