@@ -118,7 +118,7 @@ void FreeLookRig::Place(float dt) {
             for (int step = 1; step <= kRiseSteps; ++step) {
                 const glm::vec3 up = position + glm::vec3(0.0f, maxRise * float(step) / kRiseSteps, 0.0f);
                 if (clearance(aim, up) >= glm::length(up - aim)) {
-                    rise = maxRise * float(step) / kRiseSteps;
+                    rise = std::min(maxRise, maxRise * float(step) / kRiseSteps + riseHeadroom);
                     break;
                 }
             }

@@ -66,6 +66,7 @@ public:
     float closestDistance = 0.6f;      // from the aim point, however close the scenery
     float pullOutSeconds = 0.35f;      // easing back out (and back down)
     float maxRise = 0.0f;              // how far above its orbit the camera may rise over scenery
+    float riseHeadroom = 0.0f;         // risen, this much higher than the lowest clear line
 
     void SetFollow(Transform* target);
     void SetLookAt(Transform* target);

@@ -98,6 +98,7 @@ CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraO
     // dolphin out to the camera finds the first of them in the way.
     // Over the pool's edge and deck rather than into a close-up of the dolphin's back.
     rig.maxRise = 4.0f;
+    rig.riseHeadroom = 1.0f;  // the tail, not only the middle of the body, clears the kerb
     World& world = rigObject.GetWorld();
     rig.clearance = [&world, mask = collisionMask](const glm::vec3& from, const glm::vec3& to) {
         const glm::vec3 out = to - from;

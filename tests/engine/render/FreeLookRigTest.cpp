@@ -149,5 +149,57 @@ TEST(FreeLookRig, NothingToFollowLeavesTheCameraAlone) {
     EXPECT_EQ(s.CameraPosition(), glm::vec3(1.0f, 2.0f, 3.0f));
 }
 
+// A wall across the line behind the target, `top` high at z = -3 (the camera's side).
+float ClearanceUnderWall(float top, const glm::vec3& from, const glm::vec3& to) {
+    constexpr float kWallZ = -3.0f;
+    const float distance = glm::length(to - from);
+    if (to.z >= kWallZ || from.z <= kWallZ) return distance;
+    const float t = (from.z - kWallZ) / (from.z - to.z);
+    const glm::vec3 crossing = from + (to - from) * t;
+    return crossing.y < top ? distance * t : distance;
+}
+
+TEST(FreeLookRig, BlockedBehindTheCameraRisesOverTheObstacleAndPullsInOnlyWhenRisingCannotClearIt) {
+    const struct Case {
+        float wallTop;
+        bool rises;      // stays out at its orbit's distance behind, higher up
+        bool pullsIn;    // closes in in front of the wall
+        const char* what;
+    } cases[] = {
+        {-5.0f, false, false, "a wall below the line of sight leaves the camera on its orbit"},
+        {1.0f, true, false, "a low wall lifts the camera over it"},
+        {1.7f, true, false, "up to as high as it may rise"},
+        {10.0f, false, true, "a wall too tall to see over pulls the camera in"},
+    };
+    for (const Case& c : cases) {
+        RigScene s;
+        s.rig->maxRise = 4.0f;
+        s.rig->riseHeadroom = 0.5f;
+        const float top = c.wallTop;
+        s.rig->clearance = [top](const glm::vec3& from, const glm::vec3& to) { return ClearanceUnderWall(top, from, to); };
+        s.Frame();
+        const glm::vec3 eye = s.CameraPosition();
+        const glm::vec3 aim = s.target.GetTransform().Position();
+        EXPECT_GE(ClearanceUnderWall(top, aim, eye), glm::length(eye - aim) - kEps) << c.what << ": the view is clear";
+        if (c.pullsIn) {
+            EXPECT_GT(eye.z, -3.0f) << c.what;
+        } else {
+            EXPECT_NEAR(eye.z, -10.0f, kEps) << c.what << ": as far back as its orbit";
+        }
+        if (c.rises) {
+            EXPECT_GT(eye.y, 2.0f + 0.4f) << c.what;
+            EXPECT_LE(eye.y, 2.0f + 4.0f + kEps) << c.what << ": no higher than it may rise";
+            // Once the way is clear it settles back down onto its orbit, not at once.
+            s.rig->clearance = [](const glm::vec3& from, const glm::vec3& to) { return ClearanceUnderWall(-5.0f, from, to); };
+            s.Frame(0.05f);
+            EXPECT_GT(s.CameraPosition().y, 2.0f + 0.1f) << c.what << ": eases down";
+            for (int i = 0; i < 60; ++i) s.Frame(0.05f);
+            EXPECT_NEAR(s.CameraPosition().y, 2.0f, 0.01f) << c.what << ": back on its orbit";
+        } else if (!c.pullsIn) {
+            EXPECT_NEAR(eye.y, 2.0f, kEps) << c.what;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dp
