@@ -15,6 +15,7 @@
 #include "engine/render/gl/FontAtlas.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsOverlayView.h"
@@ -254,6 +255,52 @@ TEST_F(GamePlayLayout, TheLookAreasTagGoesOnceThePlayerHasLookedAround) {
         run.Frames(3);
         EXPECT_FALSE(run.Visible("FreeLookArea_key"));
         EXPECT_TRUE(run.Visible("Joystick_key")) << "the other tags stay";
+    }
+}
+
+// A phone's player has no keys: the key tags go once the screen is touched, and a key or a
+// controller button brings them back for a player who takes up a keyboard or a pad.
+TEST_F(GamePlayLayout, KeyTagsHideOnATouchScreenAndComeBackWithAKeyOrAPad) {
+    const char* const tags[] = {"Joystick_key", "Jump_key", "OnUpPressed_key", "OnDownPressed_key", "Pause_btn_key"};
+    const auto drawn = [](const GamePlayRun& run, const char* name) {
+        const SceneObject* tag = run.world.Find(name);
+        if (tag == nullptr || !tag->ActiveInHierarchy()) return false;
+        const auto graphics = tag->GetComponentsInChildren<Graphic>();
+        if (graphics.empty()) return false;
+        for (const Graphic* g : graphics)
+            if (!g->Enabled()) return false;
+        return true;
+    };
+    struct Way {
+        const char* name;
+        std::function<void(Input&)> press;
+        std::function<void(Input&)> release;
+    };
+    const Way backs[] = {
+        {"a key", [](Input& input) { input.PressKey(Key::L); }, [](Input& input) { input.ReleaseKey(Key::L); }},
+        {"a pad button", [](Input& input) { input.Push(GamepadButtonEvent{GamepadButton::North, true}); },
+         [](Input& input) { input.Push(GamepadButtonEvent{GamepadButton::North, false}); }},
+    };
+    for (const Way& back : backs) {
+        SCOPED_TRACE(back.name);
+        GamePlayRun run;
+        run.Open(1);
+        run.Seconds(5.5);
+        for (const char* tag : tags) EXPECT_TRUE(drawn(run, tag)) << tag << " is shown on a machine with keys";
+        Input& input = *run.world.GetSystem<Input>();
+        // A tap on the empty water, away from every control.
+        const glm::vec2 water{float(input.ScreenWidth()) * 0.5f, float(input.ScreenHeight()) * 0.3f};
+        input.TouchDown(4, water);
+        run.Frames(2);
+        input.TouchUp(4, water);
+        run.Frames(2);
+        for (const char* tag : tags) EXPECT_FALSE(drawn(run, tag)) << tag << " stays after a touch";
+        EXPECT_TRUE(run.Visible("Jump")) << "the controls themselves stay";
+        back.press(input);
+        run.Frames(2);
+        back.release(input);
+        run.Frames(2);
+        for (const char* tag : tags) EXPECT_TRUE(drawn(run, tag)) << tag << " is back after " << back.name;
     }
 }
 

@@ -127,7 +127,11 @@ void Input::BeginFrame(double realTimeSeconds) {
 bool Input::Apply(const InputEvent& event) {
     return std::visit(
         Overloaded{
-            [&](const KeyEvent& e) { return e.key == Key::Unknown || ApplyButton(keys_[Index(e.key)], e.down); },
+            [&](const KeyEvent& e) {
+                if (e.key == Key::Unknown) return true;
+                if (e.down) touchedLast_ = false;
+                return ApplyButton(keys_[Index(e.key)], e.down);
+            },
             [&](const MouseMoveEvent& e) {
                 mousePosition_ = e.position;
                 if (MouseActsAsTouch() && mouseFingerDown_) ApplyTouch(0, TouchAction::Move, e.position);
@@ -156,6 +160,7 @@ bool Input::Apply(const InputEvent& event) {
                     mouseFingerDown_ = false;
                 }
                 touchScreenSeen_ = true;
+                if (e.action == TouchAction::Down) touchedLast_ = true;
                 return ApplyTouch(e.fingerId, e.action, e.position);
             },
             [&](const GamepadAxisEvent& e) {
@@ -165,7 +170,9 @@ bool Input::Apply(const InputEvent& event) {
                 return true;
             },
             [&](const GamepadButtonEvent& e) {
-                return e.button == GamepadButton::Count || ApplyButton(pad_[Index(e.button)], e.down);
+                if (e.button == GamepadButton::Count) return true;
+                if (e.down) touchedLast_ = false;
+                return ApplyButton(pad_[Index(e.button)], e.down);
             },
             [&](const AxisOverrideEvent& e) {
                 if (e.value)

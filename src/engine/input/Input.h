@@ -77,6 +77,9 @@ public:
     const Touch* FindTouch(int fingerId) const;
     void SetMouseAsTouch(bool enabled) { mouseAsTouch_ = enabled; }
     bool MouseActsAsTouch() const { return mouseAsTouch_ && !touchScreenSeen_; }
+    // Whether the player's latest press was a finger on a touch screen rather than a key or a
+    // controller button: what the screen should show hints for. False until a touch screen is used.
+    bool TouchedLast() const { return touchedLast_; }
 
     // --- mouse -------------------------------------------------------------------------
     glm::vec2 MousePosition() const { return mousePosition_; }
@@ -164,6 +167,7 @@ private:
     std::vector<Touch> touches_;
     bool mouseAsTouch_ = true;
     bool touchScreenSeen_ = false;
+    bool touchedLast_ = false;
     bool mouseFingerDown_ = false;
 
     glm::vec2 mousePosition_{0.0f};

@@ -20,6 +20,7 @@
 #include "game/menus/CharacterSelection.h"
 #include "game/menus/UnlockCharacterPanel.h"
 #include "game/scenes/GamePlayStage.h"
+#include "game/scenes/KeyTag.h"
 #include "game/scenes/MenuWidgets.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/PersistentManagers.h"
@@ -61,6 +62,7 @@ void KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 o
                               {24.0f + 12.0f * static_cast<float>(keys.size()), 28.0f});
     AddSprite(tag, {0.05f, 0.12f, 0.25f, 0.75f}, "Panel", false);
     AddLabel(world, tag, control.Name() + "_key_label", keys, 17.0f);
+    tag.AddComponent<KeyTag>();
 }
 
 Button& MakeButton(World& world, SceneObject& parent, const std::string& name, const std::string& caption, vec2 anchor,

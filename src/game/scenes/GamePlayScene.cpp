@@ -28,6 +28,7 @@
 #include "game/scenes/GamePlayStage.h"
 #include "game/scenes/IntroView.h"
 #include "game/scenes/HideOnceLooked.h"
+#include "game/scenes/KeyTag.h"
 #include "game/scenes/MenuLayout.h"
 #include "game/scenes/ScreenLayout.h"
 #include "game/scenes/MenuWidgets.h"
@@ -87,16 +88,17 @@ Button& AddButton(World& world, SceneObject& parent, const std::string& name, co
     return button;
 }
 
-// Binds a button's click to a controller operation, found at click time so the button
-// never holds a controller of an earlier scene.
 // The keyboard key of an on-screen control, in a small dark tag under it.
 SceneObject& KeyHint(World& world, SceneObject& control, const std::string& keys, vec2 offset, vec2 anchor = {0.5f, 0.5f}) {
     SceneObject& tag = Widget(world, control, control.Name() + "_key", anchor, offset, {24.0f + 13.0f * static_cast<float>(keys.size()), 30.0f});
     AddImage(tag, {0.05f, 0.12f, 0.25f, 0.75f}, false).sprite = "Panel";
     AddLabel(world, tag, control.Name() + "_key_label", keys, 18.0f);
+    tag.AddComponent<KeyTag>();
     return tag;
 }
 
+// Binds a button's click to a controller operation, found at click time so the button
+// never holds a controller of an earlier scene.
 template <class Fn>
 void OnClick(Button& button, const std::string& label, Fn fn) {
     button.onClick.AddListener(
