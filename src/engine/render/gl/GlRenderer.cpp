@@ -536,23 +536,6 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glBindVertexArray(0);
         return;
     }
-    if (firstDraw) {
-        glDepthMask(GL_TRUE);
-        // With a scene target, the scene's picture covers the whole window's: clearing that
-        // too would be a full-size pass for nothing, and on a software rasteriser a target
-        // switch more in the frame (measured: 70 -> 87 fps and 9 MB less in the showroom).
-        if (scene_.framebuffer != 0) {
-            glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
-            glViewport(0, 0, sceneWidth_, sceneHeight_);
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
-            glViewport(0, 0, width_, height_);
-        }
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    finalCovered_ = true;
-    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
-    viewProjection_ = frame.camera.ViewProjection(aspect);
     if (scene_.framebuffer != 0) {
         glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
         glViewport(0, 0, sceneWidth_, sceneHeight_);
@@ -560,6 +543,16 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
         glViewport(0, 0, width_, height_);
     }
+    if (firstDraw) {
+        // With a scene target, the scene's picture covers the whole window's: clearing that
+        // too would be a full-size pass for nothing, and on a software rasteriser a target
+        // switch more in the frame (measured: 70 -> 87 fps and 9 MB less in the showroom).
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    finalCovered_ = true;
+    const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
+    viewProjection_ = frame.camera.ViewProjection(aspect);
     glFrontFace(GL_CW);   // left-handed axes: front faces wind clockwise on screen
     DrawItems(frame, false);
     DrawSky(frame);
