@@ -48,9 +48,9 @@ void InstallAutoplay(World& world, const Options& options) {
     game::AutoplayOptions bot;
     bot.levelLimit = options.autoplayLevels;
     bot.onLevelEnded = [record](const game::AutoplayLevelResult& result) {
-        std::printf("autoplay: level %d %s, try %d, %.2f s, %lld frames\n", result.levelNumber,
+        std::printf("autoplay: level %d %s, try %d, %.2f s, %lld frames, %.2f s of play\n", result.levelNumber,
                     result.won ? "won" : "lost", result.attempt, result.gameSeconds,
-                    static_cast<long long>(result.frames));
+                    static_cast<long long>(result.frames), result.playSeconds);
         std::fflush(stdout);
         if (!record->firstLevel) record->firstLevel = ReadProcessMemory();
         if (result.lastLevel && !record->firstRound) record->firstRound = ReadProcessMemory();

@@ -89,6 +89,8 @@ void AutoplayBot::OnSceneLoaded(World& world) {
     levelStartTime_ = world.GetTime().TimeSeconds();
     levelStartFrame_ = frames_;
     outcomeSeen_ = false;
+    playStartTime_.reset();
+    playEndTime_.reset();
     committed_.Reset();
     linedUpBall_.Reset();
     detourUntil_ = 0.0;
@@ -110,6 +112,7 @@ void AutoplayBot::Act(World& world) {
     const double now = world.GetTime().RealTimeSeconds();
     const bool inLevel = world.ActiveSceneName() == kGamePlaySceneName;
 
+    if (inLevel && !outcomeSeen_) NotePlayTime(world);
     // A level's outcome counts the moment its menu shows, before anything is pressed.
     if (inLevel && !outcomeSeen_) {
         if (Shown(world, "LevelCompleteMenu")) NoteOutcome(world, true);
@@ -189,6 +192,19 @@ void AutoplayBot::Menus(World& world) {
     }
 }
 
+void AutoplayBot::NotePlayTime(World& world) {
+    const double now = world.GetTime().TimeSeconds();
+    const bool playing = Shown(world, "Gameplay_Panel");
+    if (!playStartTime_) {
+        if (playing) playStartTime_ = now;
+        return;
+    }
+    // Play is over at the completion's fireworks, or once the controls go without a pause
+    // (a level won at a destination goes straight to its celebration).
+    if (!playEndTime_ && (Shown(world, "FireWorks_Particles") || (!playing && !Shown(world, "PauseMenu"))))
+        playEndTime_ = now;
+}
+
 void AutoplayBot::NoteOutcome(World& world, bool won) {
     outcomeSeen_ = true;
     ReleaseAll(world);
@@ -203,6 +219,7 @@ void AutoplayBot::NoteOutcome(World& world, bool won) {
     result.won = won;
     result.attempt = ++attempts_[levelIndex_];
     result.gameSeconds = world.GetTime().TimeSeconds() - levelStartTime_;
+    if (playStartTime_) result.playSeconds = playEndTime_.value_or(world.GetTime().TimeSeconds()) - *playStartTime_;
     result.frames = frames_ - levelStartFrame_;
     // The last level's completion menu has no NEXT: the round is over.
     result.lastLevel = won && !Shown(world, "NextLevel_btn");

@@ -46,6 +46,10 @@ struct AutoplayLevelResult {
     bool won = false;
     int attempt = 1;          // 1 = the first try at this level in this round
     double gameSeconds = 0.0; // game time from the level's loading to its outcome
+    // Game time the player had: from the play controls' showing (the intro's end) to the
+    // level's completion starting (its fireworks, or the celebration where there are none)
+    // or to its failure menu.
+    double playSeconds = 0.0;
     std::int64_t frames = 0;  // frames from the level's loading to its outcome
     bool lastLevel = false;   // the completion menu had no NEXT: the round is over
 };
@@ -88,6 +92,7 @@ private:
     bool Tasks(World& world, SceneObject& player);
     void Swim(World& world, SceneObject& player, const Goal& goal);
     void NoteOutcome(World& world, bool won);
+    void NotePlayTime(World& world);
 
     // --- the player's controls ---
     bool Press(World& world, const std::string& name);  // only when a finger could
@@ -114,6 +119,8 @@ private:
     double levelStartTime_ = 0.0;
     std::int64_t levelStartFrame_ = 0;
     bool outcomeSeen_ = false;
+    std::optional<double> playStartTime_;  // game time the play controls first showed
+    std::optional<double> playEndTime_;    // ... and the completion began
     Ref<SceneObject> committed_;         // the task being swum to
     float bestDistance_ = 0.0f;
     double progressAt_ = 0.0;            // game time the distance last improved
