@@ -14,6 +14,8 @@
 #include "game/actors/EnemyFollow.h"
 #include "game/actors/FootballShooter.h"
 #include "game/player/DolphinMovement.h"
+#include "game/scenes/GamePlayScene.h"
+#include "game/scenes/LevelData.h"
 #include "scenarios/GamePlayRun.h"
 
 namespace dp::test {
@@ -64,7 +66,7 @@ void ExpectFail(GamePlayRun& run, int level) {
     EXPECT_EQ(run.LevelEvents(), (std::vector<std::string>{"LevelStart_" + number, "LevelFail_" + number}));
 }
 
-TEST(BallLevel, FirstKickAfterTheAdvertThenBothBallsLandInTheirGoals) {
+TEST(BallLevel, FirstKickAfterTheAdvertThenEveryBallLandsInItsGoal) {
     GamePlayRun run;
     run.store->SetInt("UnlockedLevels", kBallLevel);
     run.Open(kBallLevel);
@@ -73,6 +75,9 @@ TEST(BallLevel, FirstKickAfterTheAdvertThenBothBallsLandInTheirGoals) {
     ASSERT_TRUE(run.Controller().isInstructionDone);
     ASSERT_TRUE(Shooter(run).Shoot_ADIcon);
     EXPECT_TRUE(Shooter(run).Shoot_ADIcon->ActiveSelf());
+    const int balls = static_cast<int>(Shooter(run).Ball.size());
+    ASSERT_GE(balls, 2);
+    ASSERT_EQ(run.Controller().levels[kBallLevel].TaskCount, balls) << "a goal for every ball";
 
     KickBall(run, "Ball_0");
     EXPECT_EQ(run.RewardedShows(), 1);
@@ -85,17 +90,20 @@ TEST(BallLevel, FirstKickAfterTheAdvertThenBothBallsLandInTheirGoals) {
     EXPECT_FALSE(run.Visible("Toast_panel")) << "nothing to say while the ball flies";
     run.Seconds(3.1);
     EXPECT_FALSE(run.Visible("Ball_0")) << "Goal1 takes the first ball";
-    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 1");
+    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : " + std::to_string(balls - 1));
     // Wherever the camera looks, the goal says so.
     EXPECT_TRUE(run.Visible("Toast_panel"));
     EXPECT_EQ(run.TextOf("Toast_txt"), "GOAL!");
 
-    KickBall(run, "Ball_1");
-    EXPECT_EQ(run.RewardedShows(), 1) << "later kicks of the scene are free";
-    ASSERT_TRUE(Launched(run, "Ball_1"));
-    run.Seconds(3.1);
-    EXPECT_FALSE(run.Visible("Ball_1"));
-    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 0");
+    for (int b = 1; b < balls; ++b) {
+        const std::string ball = "Ball_" + std::to_string(b);
+        KickBall(run, ball);
+        EXPECT_EQ(run.RewardedShows(), 1) << "later kicks of the scene are free";
+        ASSERT_TRUE(Launched(run, ball));
+        run.Seconds(3.1);
+        EXPECT_FALSE(run.Visible(ball)) << "its goal takes " << ball;
+        EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : " + std::to_string(balls - 1 - b));
+    }
     ExpectWin(run, kBallLevel, kBallLevel);
 }
 
@@ -112,7 +120,7 @@ TEST(BallLevel, KickIsTheExactArcToItsGoalAndABallInFlightIsNotKickedAgain) {
     ASSERT_TRUE(Launched(run, "Ball_1"));
     // The second ball goes to the second goal by name, at the exact flight velocity (the
     // arc that comes down on the goal when the flight time is up).
-    ASSERT_EQ(shooter.Goal.size(), 2u);
+    ASSERT_EQ(shooter.Goal.size(), shooter.Ball.size());
     EXPECT_EQ(shooter.Goal[1]->Name(), "Goal2");
     glm::vec3 planned{0.0f};
     ASSERT_TRUE(shooter.TryCalculateProjectileVelocity(start, shooter.Goal[1]->GetTransform().Position(), shooter.flightTime, planned));
@@ -172,25 +180,97 @@ TEST(BallLevel, ABallThatMissedCanBeKickedAgainOnceItHasComeDown) {
     EXPECT_EQ(run.Controller().levels[kBallLevel].TaskCount, tasks - 1);
 }
 
-TEST(PinsLevel, TheBallBowlsThePinsOverOnceAndWins) {
-    GamePlayRun run;
-    run.store->SetInt("UnlockedLevels", kPinsLevel);
-    run.Open(kPinsLevel);
+// The level's actors as its data lays them out: the scene names each marker by its type
+// and its place in the list ("pins_1"), so a layout with more balls moves the pins along.
+std::vector<std::string> MarkersOf(const game::LevelRecord& level, const std::string& type) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < level.actors.size(); ++i)
+        if (level.actors[i].type == type) names.push_back(type + "_" + std::to_string(i));
+    return names;
+}
+
+// Kicks every ball of a pins level in turn; each fells its own set of pins, and the
+// last one wins the level.
+void BowlEveryBall(GamePlayRun& run, const game::LevelRecord& level, int index) {
+    run.store->SetInt("UnlockedLevels", index);
+    run.Open(index);
     run.MakeRewardedReady();
     run.Seconds(3.0);
-    auto* pins = run.world.Find("pins_1")->GetComponent<Animator>();
-    ASSERT_NE(pins, nullptr);
-    EXPECT_TRUE(pins->IsInState("Standing"));
-    KickBall(run, "Ball_0");
-    run.EarnReward();
-    run.Seconds(3.1);
-    EXPECT_TRUE(pins->IsInState("Fallen"));
-    EXPECT_FALSE(run.Visible("Ball_0"));
+    const std::vector<std::string> balls = MarkersOf(level, "ball");
+    const std::vector<std::string> pinSets = MarkersOf(level, "pins");
+    ASSERT_FALSE(balls.empty());
+    ASSERT_EQ(balls.size(), pinSets.size()) << "a ball for each set of pins";
+    std::vector<Animator*> pins;
+    for (const std::string& name : pinSets) {
+        SceneObject* marker = run.world.Find(name);
+        ASSERT_NE(marker, nullptr) << name;
+        pins.push_back(marker->GetComponent<Animator>());
+        ASSERT_NE(pins.back(), nullptr) << name << " can fall";
+        EXPECT_TRUE(pins.back()->IsInState("Standing")) << name;
+    }
+    for (std::size_t b = 0; b < balls.size(); ++b) {
+        SCOPED_TRACE("ball " + std::to_string(b));
+        const std::string ball = "Ball_" + std::to_string(b);
+        KickBall(run, ball);
+        if (b == 0) run.EarnReward();
+        ASSERT_TRUE(Launched(run, ball));
+        run.Seconds(3.1);
+        EXPECT_FALSE(run.Visible(ball));
+        // The balls go to the pins in the order of the pins' names; this one's set is down
+        // and the sets still to come stand.
+        for (std::size_t p = 0; p < pins.size(); ++p) {
+            EXPECT_EQ(pins[p]->IsInState("Fallen"), p <= b) << pinSets[p];
+        }
+        if (b + 1 < balls.size()) {
+            EXPECT_FALSE(run.Visible("LevelCompleteMenu"));
+        }
+    }
     run.Seconds(1.0);
-    SceneObject* pin = run.world.Find("Pin_0");
-    ASSERT_NE(pin, nullptr);
-    EXPECT_GT(pin->GetTransform().LocalEulerAngles().x, 60.0f) << "the pin lies on its side";
-    ExpectWin(run, kPinsLevel, kPinsLevel);
+    for (const std::string& name : pinSets) {
+        const Transform* pin = run.world.Find(name)->GetTransform().FindChild("Pin_0");
+        ASSERT_NE(pin, nullptr) << name;
+        EXPECT_GT(pin->LocalEulerAngles().x, 60.0f) << "the first pin of " << name << " lies on its side";
+    }
+    ExpectWin(run, index, index);
+}
+
+game::LevelRecord ShippedLevel(int index) {
+    auto levels = game::ParseLevelData(game::BuiltInLevelsJson());
+    if (!levels || static_cast<std::size_t>(index) >= levels->size()) throw std::runtime_error("no shipped level");
+    return (*levels)[static_cast<std::size_t>(index)];
+}
+
+TEST(PinsLevel, TheBallBowlsThePinsOverOnceAndWins) {
+    GamePlayRun run;
+    const game::LevelRecord level = ShippedLevel(kPinsLevel);
+    ASSERT_EQ(level.kind, "pins");
+    BowlEveryBall(run, level, kPinsLevel);
+}
+
+// A designer's layout with two balls and two sets of pins plays the same way: each ball
+// bowls its own set, and the level is won once both are down.
+TEST(PinsLevel, TwoBallsBowlTwoSetsOfPinsInTurn) {
+    GamePlayRun run;
+    auto levels = game::ParseLevelData(game::BuiltInLevelsJson());
+    ASSERT_TRUE(levels);
+    game::LevelRecord& level = (*levels)[kPinsLevel];
+    ASSERT_EQ(level.kind, "pins");
+    level.taskCount = 2;
+    level.actors = {{"ball", {-3, 0, -2}, {}},
+                    {"ball", {3, 0, -2}, {}},
+                    {"pins", {-4, 0, 9}, {{"name", "Goal1"}}},
+                    {"pins", {4, 0, 9}, {{"name", "Goal2"}}}};
+    auto dolphins = game::ParseDolphinData(game::BuiltInDolphinsJson());
+    ASSERT_TRUE(dolphins);
+    const std::vector<game::LevelRecord> records = *levels;
+    const std::vector<game::DolphinRecord> dolphinRecords = *dolphins;
+    // In the game's own place in the build order, so every scene's buttons still lead to it.
+    int position = 0;
+    while (position < 32 && run.world.SceneNameAt(position) != "GamePlay") ++position;
+    ASSERT_EQ(run.world.SceneNameAt(position), "GamePlay");
+    run.world.RegisterScene("GamePlay", position,
+                            [records, dolphinRecords](World& w) { game::BuildGamePlayScene(w, records, dolphinRecords); });
+    BowlEveryBall(run, level, kPinsLevel);
 }
 
 // Steers straight for the level's gate (as a stick would, relative to the frame the dolphin

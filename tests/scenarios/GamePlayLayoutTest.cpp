@@ -158,9 +158,10 @@ TEST_F(GamePlayLayout, PauseAndFailureMenusKeepTheirButtonsClearAndTheirLabelsWh
 TEST_F(GamePlayLayout, CompletionMenuKeepsItsButtonsClearAndItsLabelsWhole) {
     GamePlayRun run;
     run.store->SetInt("Total Coins", 123450);  // a long total must fit too
-    run.Open(3);  // one task, and not the level that offers rate-us instead of the rectangle
+    run.Open(3);  // not the level that offers rate-us instead of the rectangle
     run.Seconds(5.1);
-    run.Controller().TaskCompleted();
+    // As many tasks as the level's data gives it.
+    for (int left = run.Controller().levels[3].TaskCount; left > 0; --left) run.Controller().TaskCompleted();
     run.Seconds(8.1);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
     ExpectMenuClear(run, "LevelCompleteMenu", "pubscaleWin");

@@ -17,8 +17,8 @@ namespace {
 
 constexpr int kTutorial = 0;
 constexpr int kFishLevel = 1;    // three tasks; the level after which the rate-us panel comes
-constexpr int kBallLevel = 2;    // two tasks
-constexpr int kPinsLevel = 3;    // one task
+constexpr int kBallLevel = 2;    // four tasks
+constexpr int kPinsLevel = 3;    // two tasks
 constexpr int kDiveLevel = 4;    // plain tasks, drain from the intro on
 constexpr int kUnderwater = 5;
 constexpr int kDestination = 10;
@@ -38,7 +38,7 @@ TEST(GamePlayIntro, ShowsTheInstructionForFiveSecondsThenThePlayControls) {
     GamePlayRun run;
     run.Open(kBallLevel);
     EXPECT_TRUE(run.Visible("InstructionBox"));
-    EXPECT_EQ(run.TextOf("InstructionText"), "Swim to the ball and SHOOT it into the goal. Score 2 goals!");
+    EXPECT_EQ(run.TextOf("InstructionText"), "Swim to each ball and SHOOT it into the goal ahead of it. Score 4 goals!");
     EXPECT_TRUE(run.Visible("CutSceneCamera"));
     EXPECT_FALSE(run.Visible("Gameplay_Panel"));
     EXPECT_FALSE(run.Visible("HUD_NavigationCanvas"));
@@ -53,7 +53,7 @@ TEST(GamePlayIntro, ShowsTheInstructionForFiveSecondsThenThePlayControls) {
     EXPECT_TRUE(run.Visible("HUD_NavigationCanvas"));
     EXPECT_FALSE(run.Visible("InstructionBox"));
     EXPECT_FALSE(run.Visible("CutSceneCamera"));
-    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 2");
+    EXPECT_EQ(run.TextOf("Task_txt"), "TASKS : 4");
     EXPECT_TRUE(run.Visible("Health_Base"));
     EXPECT_FALSE(run.Visible("TutorialBox"));
     EXPECT_FALSE(run.Visible("Tutorial_Hand_0"));
@@ -223,8 +223,8 @@ TEST(GamePlayOutcome, OnceAnOutcomeHasBegunLaterTasksAndFailuresAreIgnored) {
     run.Open(kPinsLevel);
     run.Seconds(5.1);
     game::GameController& gc = run.Controller();
-    gc.TaskCompleted();
-    gc.TaskCompleted();  // a second task while the fireworks run
+    for (int left = gc.levels[kPinsLevel].TaskCount; left > 0; --left) gc.TaskCompleted();
+    gc.TaskCompleted();  // one more while the fireworks run
     gc.GameOver();       // and a failure on top
     run.Frames(2);
     EXPECT_FALSE(run.Visible("GameOverMenu"));
