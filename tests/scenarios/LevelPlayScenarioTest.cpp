@@ -274,6 +274,8 @@ TEST(LevelPlayDepth, RiseFromTheDeepToTheFloats) {
     ExpectWon(run, kSurfaceLevel, kLevelCoins);
 }
 
+// The hoops are a course, open one at a time in the order the level lists them: each one
+// swum through sends the dolphin leaping, counts, and opens the next.
 TEST(LevelPlayHoops, EachHoopSwumThroughSendsTheDolphinLeapingAndCounts) {
     GamePlayRun run;
     OpenAsNewest(run, kHoopLevel);
@@ -283,6 +285,15 @@ TEST(LevelPlayHoops, EachHoopSwumThroughSendsTheDolphinLeapingAndCounts) {
     const std::vector<glm::vec3> hoops = ActorsOf(kHoopLevel, "catch");
     ASSERT_GE(hoops.size(), 3u);
     for (const glm::vec3 at : hoops) {
+        for (std::size_t later = static_cast<std::size_t>(hoop) + 1; later < hoops.size(); ++later)
+            EXPECT_FALSE(run.Visible("Catch_" + std::to_string(later))) << "hoop " << later << " opens after " << hoop;
+        ASSERT_TRUE(run.Visible("Catch_" + std::to_string(hoop))) << "hoop " << hoop << " is open";
+        // On towards this hoop while the last one's leap plays out, as a player keeps the
+        // stick on course: the drain allows no rests between the hoops.
+        for (int i = 0; i < 1000 && swim->IsJumping(); ++i) {
+            Steer(run, at);
+            run.Frames(1);
+        }
         bool leapt = false;
         for (int i = 0; i < 1000 && !leapt; ++i) {
             Steer(run, at);
@@ -292,10 +303,10 @@ TEST(LevelPlayHoops, EachHoopSwumThroughSendsTheDolphinLeapingAndCounts) {
         ASSERT_TRUE(leapt) << "hoop " << hoop;
         EXPECT_EQ(run.Controller().levels[kHoopLevel].TaskCount, static_cast<int>(hoops.size()) - 1 - hoop);
         EXPECT_TRUE(run.Visible("Hoop_" + std::to_string(hoop))) << "the hoop stays; its trigger goes";
-        LetGoOfTheStick(run);
-        run.Seconds(1.2);
+        run.Frames(1);
         ++hoop;
     }
+    LetGoOfTheStick(run);
     ExpectWon(run, kHoopLevel, kLevelCoins);
 }
 

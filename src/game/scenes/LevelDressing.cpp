@@ -245,6 +245,35 @@ void DressPickup(World& world, SceneObject& levelRoot, const ActorLayout& actor,
     }
 }
 
+// On a level root with hoops: the hoops are a course, swum in the order the level lists
+// them. Only the next one is open (its trigger, marker and sparkles shown), so the player
+// follows the course round the pool rather than taking whichever hoop is nearest, and the
+// legs between hoops are long enough for each one's leap to play out before the next.
+class HoopCourse : public Component {
+public:
+    std::vector<Ref<SceneObject>> gates;  // the hoops' triggers, in course order
+
+    std::string ComponentName() const override { return "HoopCourse"; }
+
+protected:
+    void Start() override {
+        for (std::size_t i = 0; i < gates.size(); ++i)
+            if (SceneObject* gate = gates[i].Get()) gate->SetActive(i == 0);
+        next_ = 0;
+    }
+
+    void Update(float /*dt*/) override {
+        // A hoop swum through hides its trigger: the course opens the one after it.
+        while (next_ < gates.size() && (!gates[next_] || !gates[next_]->ActiveSelf())) {
+            ++next_;
+            if (next_ < gates.size() && gates[next_]) gates[next_]->SetActive(true);
+        }
+    }
+
+private:
+    std::size_t next_ = 0;
+};
+
 void DressCatchHoop(World& world, SceneObject& levelRoot, const ActorLayout& actor, std::size_t index) {
     const float heading = Number(actor.extra, "heading", 0.0f);
     // The hoop stays where it is; only its trigger goes once it has been swum through.
@@ -253,6 +282,14 @@ void DressCatchHoop(World& world, SceneObject& levelRoot, const ActorLayout& act
     PutModel(world, "hoop", BuildHoop, hoop, {}, heading, 1.4f);
     SceneObject& trigger = Trigger(world, levelRoot, "Catch_" + std::to_string(index), "Catch", actor.position, 1.1f);
     Mark(trigger, 2.4f);
+    // The open hoop sparkles in its ring.
+    SceneObject& sparkles = world.CreateObject("Catch_" + std::to_string(index) + "_sparkles", &trigger);
+    sparkles.GetTransform().SetLocalPosition({0.0f, -0.3f, 0.0f});
+    sparkles.GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    MarkerSparkles(sparkles);
+    auto* course = levelRoot.GetComponent<HoopCourse>();
+    if (course == nullptr) course = &levelRoot.AddComponent<HoopCourse>();
+    course->gates.emplace_back(&trigger);
 }
 
 }  // namespace
