@@ -213,6 +213,15 @@ Result<> GlRenderer::Initialise() {
     const int wanted = settings_.msaaSamples == GlRendererSettings::kAutoMsaa ? (software_ ? 0 : 4) : settings_.msaaSamples;
     samples_ = wanted > 1 ? std::min(wanted, static_cast<int>(maxSamples)) : 0;
     direct_ = settings_.drawToWindow.value_or(software_);
+    // Whether the window has a depth buffer the scene can be drawn against.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint depthType = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE, &depthType);
+    GLint depthBits = 0;
+    if (depthType != GL_NONE) {
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    }
+    windowDepth_ = depthBits >= 16;
     trilinear_ = settings_.trilinear.value_or(!software_);
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -481,8 +490,10 @@ void GlRenderer::ResizeTargets(int width, int height, int sceneWidth, int sceneH
             ReleaseTarget(sceneResolved_);
         }
     }
-    // The window's framebuffer has no depth: a scene drawn for it always has a target.
-    if (samples_ <= 1 && (scaled || direct_)) make(scene_, sceneWidth, sceneHeight, 0, true, true);
+    // At full scale a scene drawn for the window goes straight into it when it has a depth
+    // buffer: the target and its full-size picture pass cost a CPU rasteriser about an
+    // eighth of a 1920x1080 frame.
+    if (samples_ <= 1 && (scaled || (direct_ && !windowDepth_))) make(scene_, sceneWidth, sceneHeight, 0, true, true);
     // The full-size target needs depth only when the scene is drawn straight into it.
     const bool finalDepth = scene_.framebuffer == 0;
     if (direct_) {

@@ -5,7 +5,7 @@
 // size), then scaled into a full-size target on which the 2D layer is drawn; EndFrame
 // copies that to the window, so ReadPixels works the same for visible and hidden windows.
 // On a software rasteriser the full-size target is the window's back buffer itself (see
-// GlRendererSettings::drawToWindow).
+// GlRendererSettings::drawToWindow), and a scene at full scale is drawn straight into it.
 //
 // Draw order within a frame: opaque items, the sky behind them (depth-tested, so only
 // the pixels nothing covers are shaded), the water surface, transparent items far to
@@ -158,6 +158,7 @@ private:
     bool trilinear_ = true;
     bool software_ = false;
     bool direct_ = false;   // final_ is the window's back buffer
+    bool windowDepth_ = false;   // the window's framebuffer has a depth buffer
     int itemsDrawn_ = 0;
     float scale_ = 1.0f;
     int width_ = 0;

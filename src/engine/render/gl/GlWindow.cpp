@@ -53,9 +53,16 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const GlWindowOptions& option
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+#ifdef __EMSCRIPTEN__
     // The renderer draws into its own targets and only copies colour here: a depth buffer
-    // at window size would be memory nothing reads.
+    // at the canvas's size would be memory nothing reads.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#else
+    // A software rasteriser's renderer draws a full-scale scene straight into the back
+    // buffer, which saves a full-size copy a frame. The depth buffer's pages are only
+    // touched once it is drawn into, so at a smaller scale it costs address space only.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#endif
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
