@@ -120,6 +120,56 @@ Model BuildGoal() {
     return model;
 }
 
+Model BuildLaneRope(float length, float netDepth) {
+    return WithCoarse([length, netDepth](bool coarse) {
+        Model model;
+        model.name = "LaneRope";
+        const float half = 0.5f * std::max(length, 0.5f);
+        // Floats in runs of red and white, as on a swimming pool's lane lines, so the eye
+        // reads the line's direction from far off.
+        MeshBuilder floats;
+        constexpr float kSpacing = 0.42f;
+        const int count = std::max(2, static_cast<int>(2.0f * half / kSpacing));
+        const float step = 2.0f * half / static_cast<float>(count);
+        for (int i = 0; i <= count; ++i) {
+            const float x = -half + step * static_cast<float>(i);
+            const glm::vec4 colour = (i / 4) % 2 == 0 ? palette::kRed : palette::kWhite;
+            floats.Ellipsoid({x, 0.04f, 0}, {0.19f, 0.15f, 0.15f}, colour, Segments(12, coarse), coarse ? 4 : 8);
+        }
+        floats.Cylinder({-half, 0.04f, 0}, {2.0f * half, 0, 0}, 0.035f, palette::kInk, 6);
+        model.parts.push_back({"Floats", floats.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), Plastic(0.5f), "", -1});
+        if (netDepth > 0.0f) {
+            MeshBuilder net;
+            net.Quad({0, -0.5f * netDepth, 0}, {0, 0, 1}, {1, 0, 0}, {half, 0.5f * netDepth}, glm::vec4(1.0f),
+                     {2.0f * half * 2.0f, netDepth * 2.0f});
+            Material netMaterial;
+            netMaterial.blend = BlendMode::Alpha;
+            netMaterial.doubleSided = true;
+            netMaterial.specular = 0.0f;
+            model.parts.push_back({"Net", net.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), netMaterial, "Net", 0});
+        }
+        return model;
+    });
+}
+
+Model BuildRopeEndBuoy() {
+    return WithCoarse([](bool coarse) {
+        MeshBuilder builder;
+        // Bands of orange and white, bright against the water, and a flag on a pole so the
+        // end of the line shows over the floats from across the pool.
+        builder.Loft({0, -0.45f, 0}, {0, 1, 0}, {1, 0, 0},
+                     {{0.0f, {0, 0}, {0.0f, 0.0f}}, {0.1f, {0, 0}, {0.3f, 0.3f}}, {0.45f, {0, 0}, {0.5f, 0.5f}},
+                      {0.8f, {0, 0}, {0.42f, 0.42f}}, {0.95f, {0, 0}, {0.2f, 0.2f}}, {1.0f, {0, 0}, {0.0f, 0.0f}}},
+                     Segments(24, coarse), [](float fraction, float, float) {
+                         return static_cast<int>(fraction * 5.0f) % 2 == 0 ? palette::kOrange : palette::kWhite;
+                     });
+        builder.SmoothNormals();
+        builder.Cylinder({0, 0.5f, 0}, {0, 1.3f, 0}, 0.04f, palette::kWhite, 8);
+        builder.Box({0.28f, 1.6f, 0}, {0.26f, 0.16f, 0.02f}, palette::kSunYellow);
+        return Single("RopeEndBuoy", builder.Build(), Plastic(0.5f));
+    });
+}
+
 Model BuildBowlingPin() {
     return WithCoarse([](bool coarse) {
         // Side profile of a pin: height and radius pairs from the foot up.

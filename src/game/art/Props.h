@@ -14,5 +14,9 @@ Model BuildCoin();           // disc of radius 0.3 facing +z, centred
 Model BuildBooster();        // glowing orb with an up arrow, centred
 Model BuildHealPickup();     // white box with a red cross, centred
 Model BuildRewardCoins();    // a small stack of coins standing on the origin
+// A lane rope of floats `length` long along x, centred, at the water line (y = 0), with a
+// net hung from it `netDepth` down (none at 0). Parts Floats and Net.
+Model BuildLaneRope(float length, float netDepth);
+Model BuildRopeEndBuoy();    // a big striped buoy with a flag pole, floating at y = 0
 
 }  // namespace dp::game

@@ -1,10 +1,12 @@
 #include "game/scenes/LevelDressing.h"
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/Animator.h"
@@ -292,6 +294,45 @@ void DressCatchHoop(World& world, SceneObject& levelRoot, const ActorLayout& act
     course->gates.emplace_back(&trigger);
 }
 
+// A lane rope of floats from one point to another across the water, its net hung to the
+// pool's floor and a big buoy at each end. Solid to the dolphin from the floor to well above
+// any leap, so the only way on is round an open end, but on a layer of its own that the
+// follow camera looks past, as a player's eye does over a line of floats.
+void DressLaneRope(World& world, SceneObject& levelRoot, const ActorLayout& actor, std::size_t index) {
+    const std::string name = "LaneRope_" + std::to_string(index);
+    vec3 from = Vec3(actor.extra.value("from", nlohmann::json()), vec3(NAN));
+    vec3 to = Vec3(actor.extra.value("to", nlohmann::json()), vec3(NAN));
+    from.y = to.y = 0.0f;  // floats lie on the water
+    const float length = glm::length(to - from);
+    if (std::isnan(from.x) || std::isnan(to.x) || !(length >= 1.0f)) {
+        Log::Warning("GamePlay: lane rope " + name + " needs a \"from\" and a \"to\" [x, y, z] at least 1 m apart; left out");
+        return;
+    }
+    const vec3 along = (to - from) / length;
+    SceneObject& rope = world.CreateObject(name, &levelRoot);
+    rope.SetTag(kLaneRopeTag);
+    rope.GetTransform().SetPosition(0.5f * (from + to));
+    // The rope's own x axis runs from `from` to `to`.
+    rope.GetTransform().SetRotation(QuatFromEuler({0.0f, glm::degrees(std::atan2(-along.z, along.x)), 0.0f}));
+
+    const float netDepth = kPoolDepth;
+    const int key = static_cast<int>(std::lround(length * 10.0f));
+    SceneObject& floats = PutModel(world, "lanerope" + std::to_string(key),
+                                   [length, netDepth] { return BuildLaneRope(length, netDepth); }, rope, {}, 0.0f, 1.0f);
+    floats.SetName(name + "_floats");
+    for (int end = 0; end < 2; ++end) {
+        SceneObject& buoy = world.CreateObject(name + "_end" + std::to_string(end), &rope);
+        buoy.GetTransform().SetLocalPosition({(end == 0 ? -0.5f : 0.5f) * length, 0.0f, 0.0f});
+        PutModel(world, "ropeendbuoy", BuildRopeEndBuoy, buoy, {}, 0.0f, 1.0f);
+    }
+
+    constexpr float kBottom = -kPoolDepth - 2.0f;
+    constexpr float kTop = 8.0f;  // above any leap
+    SceneObject& solid = SolidBox(world, rope, name + "_solid", {0.0f, 0.5f * (kBottom + kTop), 0.0f},
+                                  {length + 0.6f, kTop - kBottom, 0.5f});
+    solid.SetLayer(kLaneRopeLayer);
+}
+
 }  // namespace
 
 // --- solid scenery ----------------------------------------------------------------------
@@ -431,6 +472,8 @@ void DressLevelActors(World& world, SceneObject& levelRoot, const LevelRecord& r
             DressPickup(world, levelRoot, actor, i);
         } else if (actor.type == "catch") {
             DressCatchHoop(world, levelRoot, actor, i);
+        } else if (actor.type == "rope") {
+            DressLaneRope(world, levelRoot, actor, i);
         }
     }
 }

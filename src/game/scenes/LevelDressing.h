@@ -11,6 +11,8 @@
 //     "position": [x,y,z] }
 //   { "type": "catch", "position": [x,y,z] }   a hoop at the water line; swimming into it
 //       sends the dolphin leaping through and counts one task
+//   { "type": "rope", "from": [x,y,z], "to": [x,y,z] }   a lane rope of floats on the water
+//       with a net to the floor and a buoy at each end; the dolphin swims round its ends
 
 #include <cstdint>
 #include "game/scenes/LevelData.h"
@@ -30,7 +32,14 @@ inline constexpr int kSceneryLayer = 0;
 // Physics layer of the unseen fence above the pool's edge: it holds the dolphin in the pool
 // through any leap, but the camera sees over it, as a player does.
 inline constexpr int kPoolFenceLayer = 1;
-inline constexpr std::uint32_t kDolphinBlockingMask = (1u << kSceneryLayer) | (1u << kPoolFenceLayer);
+// Physics layer of lane ropes and their nets: they hold the dolphin to the course, but a
+// line of floats hides nothing, so the camera neither stops at them nor rises over them.
+inline constexpr int kLaneRopeLayer = 2;
+inline constexpr std::uint32_t kDolphinBlockingMask =
+    (1u << kSceneryLayer) | (1u << kPoolFenceLayer) | (1u << kLaneRopeLayer);
+// The tag of a lane rope's root object; its children <name>_end0 and <name>_end1 are its
+// end buoys.
+inline constexpr const char* kLaneRopeTag = "LaneRope";
 
 // Solid walls round the pool up to the deck, an unseen fence on them standing well above the
 // water so no leap clears it, and a floor just below the deepest the dolphin swims.
