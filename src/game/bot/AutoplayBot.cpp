@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <vector>
 #include <cstdlib>
 
 #include <glm/geometric.hpp>
@@ -16,7 +18,9 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiActions.h"
 #include "game/menus/GameSceneNames.h"
+#include "game/art/Park.h"
 #include "game/scenes/GamePlayScene.h"
+#include "game/scenes/LevelDressing.h"
 
 namespace dp::game {
 
@@ -37,6 +41,15 @@ constexpr float kDepthTolerance = 0.35f;
 // Keep-away radii round predators and round the pickups that cost an advert.
 constexpr float kPredatorRadius = 3.5f;
 constexpr float kPickupRadius = 2.6f;
+// A lane rope's line counts as in the way this far past its end buoys.
+constexpr float kRopeMargin = 1.0f;
+// Round an end by way of points this far beyond its buoy and this far to either side.
+constexpr float kRopeTurnOut = 1.6f;
+constexpr float kRopeTurnWide = 1.8f;
+// Kept this far off a rope's line while swimming beside it.
+constexpr float kRopeSideClearance = 1.3f;
+// Keep-away radius round the rival in a race: overtaking, not swimming through it.
+constexpr float kRivalRadius = 2.0f;
 // No closer than this for this long: try another way round.
 constexpr double kStuckSeconds = 2.5;
 constexpr double kDetourSeconds = 1.0;
@@ -78,6 +91,50 @@ std::string TextOf(const World& world, const std::string& name) {
 }
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// --- lane ropes ---------------------------------------------------------------------------
+
+// A lane rope as a player sees it: a line of floats between two end buoys.
+struct Rope {
+    vec3 a{0.0f};
+    vec3 b{0.0f};
+};
+
+std::vector<Rope> RopesIn(World& world) {
+    std::vector<Rope> ropes;
+    for (SceneObject* rope : world.FindObjectsWithTag(kLaneRopeTag)) {
+        if (!rope->ActiveInHierarchy()) continue;
+        const Transform* a = rope->GetTransform().FindChild(rope->Name() + "_end0");
+        const Transform* b = rope->GetTransform().FindChild(rope->Name() + "_end1");
+        if (a != nullptr && b != nullptr) ropes.push_back({Flat(a->Position()), Flat(b->Position())});
+    }
+    return ropes;
+}
+
+float Cross2(vec3 u, vec3 v) { return u.x * v.z - u.z * v.x; }
+
+// Where along p -> q (0..1) the path crosses the rope drawn out by `margin` past each end;
+// none when it passes clear.
+std::optional<float> Crossing(vec3 p, vec3 q, const Rope& rope, float margin) {
+    const vec3 along = FlatDirection(rope.b - rope.a);
+    const vec3 a = rope.a - along * margin;
+    const vec3 b = rope.b + along * margin;
+    const vec3 r = Flat(q - p);
+    const vec3 s = b - a;
+    const float denominator = Cross2(r, s);
+    if (std::abs(denominator) < 1e-6f) return std::nullopt;
+    const float t = Cross2(Flat(a - p), s) / denominator;
+    const float u = Cross2(Flat(a - p), r) / denominator;
+    if (t < 0.0f || t > 1.0f || u < 0.0f || u > 1.0f) return std::nullopt;
+    return t;
+}
+
+// An end buoy has open water past it when the pool goes on there; the other end of a rope
+// is tied to the pool's wall.
+bool OpenPast(vec3 end, vec3 outward) {
+    const vec3 past = end + outward * 1.5f;
+    return std::abs(past.x) < kPoolHalfWidth - 0.5f && std::abs(past.z) < kPoolHalfLength - 0.5f;
+}
 
 }  // namespace
 
@@ -440,11 +497,48 @@ bool AutoplayBot::Tasks(World& world, SceneObject& player) {
     return true;
 }
 
+vec3 AutoplayBot::RoundRopes(World& world, vec3 at, vec3 target) const {
+    const std::vector<Rope> ropes = RopesIn(world);
+    // The nearest rope across the way is swum round at its open end: first to a point
+    // beside the end buoy on this side, then, past it, to one beside it on the far side.
+    // The way to either may cross a nearer rope in turn.
+    for (std::size_t step = 0; step < ropes.size(); ++step) {
+        const Rope* nearest = nullptr;
+        float nearestT = 2.0f;
+        for (const Rope& rope : ropes) {
+            const auto t = Crossing(at, target, rope, kRopeMargin);
+            if (t && *t < nearestT) nearestT = *t, nearest = &rope;
+        }
+        if (nearest == nullptr) break;
+        const vec3 along = FlatDirection(nearest->b - nearest->a);
+        const vec3 side{-along.z, 0.0f, along.x};
+        const float ourSide = glm::dot(Flat(at) - nearest->a, side) >= 0.0f ? 1.0f : -1.0f;
+        std::optional<vec3> turn;
+        float bestLength = std::numeric_limits<float>::max();
+        for (const auto& [end, outward] : {std::pair{nearest->a, -along}, std::pair{nearest->b, along}}) {
+            if (!OpenPast(end, outward)) continue;
+            const vec3 nearCorner = end + outward * kRopeTurnOut + side * (ourSide * kRopeTurnWide);
+            const vec3 farCorner = end + outward * kRopeTurnOut - side * (ourSide * kRopeTurnWide);
+            const float length = FlatDistance(at, nearCorner) + FlatDistance(farCorner, target);
+            if (length >= bestLength) continue;
+            bestLength = length;
+            const bool pastTheEnd = glm::dot(Flat(at) - end, outward) >= kRopeTurnOut - 0.4f;
+            turn = pastTheEnd ? farCorner : nearCorner;
+        }
+        if (!turn) break;  // tied at both ends: nothing to swim round
+        turn->y = target.y;
+        target = *turn;
+    }
+    return target;
+}
+
 void AutoplayBot::Swim(World& world, SceneObject& player, const Goal& goal) {
     const double now = world.GetTime().TimeSeconds();
     const vec3 at = player.GetTransform().Position();
     const float distance = FlatDistance(goal.point, at);
-    vec3 direction = FlatDirection(goal.point - at);
+    // Lane ropes in the way: round the end of the nearest one first.
+    const vec3 aim = RoundRopes(world, at, goal.point);
+    vec3 direction = FlatDirection(aim - at);
 
     // Keep clear of predators and of the advert pickups: pushed away and round them.
     auto avoid = [&](const vec3& obstacle, float radius) {
@@ -460,13 +554,35 @@ void AutoplayBot::Swim(World& world, SceneObject& player, const Goal& goal) {
         direction += away * (1.5f * weight) + side * (1.5f * weight);
     };
     for (SceneObject* danger : world.FindObjectsWithTag("Danger")) avoid(danger->GetTransform().Position(), kPredatorRadius);
+    for (SceneObject* rival : world.FindObjectsWithTag("Rival")) avoid(rival->GetTransform().Position(), kRivalRadius);
     for (const char* tag : kAdPickupTags)
         for (SceneObject* pickup : world.FindObjectsWithTag(tag)) avoid(pickup->GetTransform().Position(), kPickupRadius);
+    // Close beside a rope, nothing steers the body into it (a swimmer bumping the floats
+    // stops dead): only along it or away.
+    for (const Rope& rope : RopesIn(world)) {
+        const vec3 line = rope.b - rope.a;
+        const float t = std::clamp(glm::dot(Flat(at) - rope.a, line) / std::max(glm::dot(line, line), 1e-4f), 0.0f, 1.0f);
+        const vec3 off = Flat(at) - (rope.a + line * t);
+        const float d = glm::length(off);
+        if (d >= kRopeSideClearance || d < 1e-3f) continue;
+        const vec3 away = off / d;
+        const float into = glm::dot(direction, -away);
+        if (into > 0.0f) direction += away * into;
+        direction += away * ((kRopeSideClearance - d) / kRopeSideClearance);
+    }
     direction = FlatDirection(direction);
 
-    // Not getting closer: another way round for a moment.
-    if (distance < bestDistance_ - 0.3f) {
-        bestDistance_ = distance;
+    // Not getting closer: another way round for a moment. Round a rope, getting closer is
+    // to the turn at its end, and each new turn starts the count again.
+    const bool roundingRope = FlatDistance(aim, goal.point) > 1e-3f;
+    if (roundingRope && FlatDistance(aim, lastAim_) > 1.0f) {
+        bestDistance_ = std::numeric_limits<float>::max();
+        progressAt_ = now;
+    }
+    lastAim_ = aim;
+    const float progress = roundingRope ? FlatDistance(aim, at) : distance;
+    if (progress < bestDistance_ - 0.3f) {
+        bestDistance_ = progress;
         progressAt_ = now;
     } else if (distance > goal.reach + 0.5f && now - progressAt_ > kStuckSeconds && now >= detourUntil_) {
         detourUntil_ = now + kDetourSeconds;

@@ -91,6 +91,9 @@ private:
     bool Balls(World& world, SceneObject& player);
     bool Tasks(World& world, SceneObject& player);
     void Swim(World& world, SceneObject& player, const Goal& goal);
+    // Where to head for `target` from `at`: the target itself, or the turn round the open
+    // end of the nearest lane rope across the way.
+    glm::vec3 RoundRopes(World& world, glm::vec3 at, glm::vec3 target) const;
     void NoteOutcome(World& world, bool won);
     void NotePlayTime(World& world);
 
@@ -128,6 +131,7 @@ private:
     double depthCheckAt_ = 0.0;          // game time the depth was last sampled while diving or rising
     float depthCheckY_ = 0.0f;
     float detourSign_ = 1.0f;
+    glm::vec3 lastAim_{0.0f};            // where Swim headed last frame: the goal or a turn round a rope
     Ref<SceneObject> linedUpBall_;       // behind this ball, moving in on it
     double playReadyAt_ = 0.0;           // game time of the next press during play
     double holdUntil_ = 0.0;             // game time a tutorial hold or push ends
