@@ -2,7 +2,8 @@
 // The celebration of a won level, on the celebration set-piece: the player's own dolphin
 // leaps again and again where it finished, and the celebration camera frames it from the
 // open water on the pool's side of it (at its depth when it finished under water), so
-// there is one dolphin to see and nothing of the park in front of it.
+// there is one dolphin to see and nothing of the park in front of it. Where a lane rope
+// runs between, the camera turns round to open water on the dolphin's side of it.
 
 #include <string>
 
