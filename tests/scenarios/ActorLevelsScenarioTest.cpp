@@ -17,6 +17,7 @@
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/LevelData.h"
 #include "scenarios/GamePlayRun.h"
+#include "scenarios/LaneRopeCourse.h"
 
 namespace dp::test {
 namespace {
@@ -273,18 +274,25 @@ TEST(PinsLevel, TwoBallsBowlTwoSetsOfPinsInTurn) {
     BowlEveryBall(run, level, kPinsLevel);
 }
 
-// Steers straight for the level's gate (as a stick would, relative to the frame the dolphin
-// steers by) until it is reached or time is up.
-void SwimToTheGateUntil(GamePlayRun& run, double maxSeconds) {
+// Swims the level's course round its lane ropes to the gate (steering as a stick would,
+// relative to the frame the dolphin steers by) until the gate is reached or time is up.
+// Returns the seconds swum.
+double SwimTheCourseUntil(GamePlayRun& run, int level, double maxSeconds) {
     Input& input = *run.world.GetSystem<Input>();
     const SceneObject* gate = run.world.Find("Destination");
-    ASSERT_NE(gate, nullptr);
+    EXPECT_NE(gate, nullptr);
+    if (gate == nullptr) return 0.0;
     auto* swim = run.Controller().Player->GetComponent<game::DolphinMovement>();
-    for (int i = 0; i < static_cast<int>(maxSeconds / GamePlayRun::kDeltaSeconds); ++i) {
+    const std::vector<glm::vec3> course =
+        CourseRoundTheRopes(ShippedLevel(level), run.Controller().Player->GetTransform().Position(), gate->GetTransform().Position());
+    std::size_t next = 0;
+    int frames = 0;
+    for (; frames < static_cast<int>(maxSeconds / GamePlayRun::kDeltaSeconds); ++frames) {
         const Transform& frame = (swim->steeringFrame ? swim->steeringFrame : swim->cameraTransform)->GetTransform();
-        glm::vec3 d = gate->GetTransform().Position() - run.Controller().Player->GetTransform().Position();
+        glm::vec3 d = course[next] - run.Controller().Player->GetTransform().Position();
         glm::vec3 forward = frame.Forward(), right = frame.Right();
         d.y = forward.y = right.y = 0.0f;
+        if (next + 1 < course.size() && glm::length(d) < 1.0f) ++next;
         if (glm::length(d) > 1e-3f) {
             const glm::vec2 stick = glm::normalize(glm::vec2(glm::dot(d, glm::normalize(right)), glm::dot(d, glm::normalize(forward))));
             input.SetAxis("Horizontal", stick.x);
@@ -295,15 +303,20 @@ void SwimToTheGateUntil(GamePlayRun& run, double maxSeconds) {
     }
     input.SetAxis("Horizontal", 0.0f);
     input.SetAxis("Vertical", 0.0f);
+    return frames * GamePlayRun::kDeltaSeconds;
 }
 
-TEST(SharkLevel, SwimmingStraightPastTheSharksReachesTheGate) {
+TEST(SharkLevel, SwimmingTheCourseRoundTheNetsPastTheSharksReachesTheGate) {
     GamePlayRun run;
     run.store->SetInt("UnlockedLevels", kSharkLevel);
     run.Open(kSharkLevel);
     run.Seconds(5.1);
-    SwimToTheGateUntil(run, 8.0);
-    EXPECT_GT(run.Controller().HealthBar->Value(), 0.5f);
+    const double swum = SwimTheCourseUntil(run, kSharkLevel, 18.0);
+    ASSERT_TRUE(run.Visible("Win_Instructor")) << "the gate is reached round the nets";
+    EXPECT_GT(swum, 10.0) << "a long way round, not a dash";
+    // The drain takes its share; slipping past the sharks costs little more.
+    const float drained = 1.0f - 0.05f * static_cast<float>(swum + 0.1);
+    EXPECT_GT(run.Controller().HealthBar->Value(), drained - 0.15f);
     run.Seconds(0.5);
     ExpectWin(run, kSharkLevel, kSharkLevel);
 }
@@ -329,13 +342,13 @@ TEST(SharkLevel, ASharkThatCatchesTheIdleDolphinBitesItToDefeat) {
     ExpectFail(run, kSharkLevel);
 }
 
-TEST(RaceLevel, OutSwimmingTheRivalWinsAndItsLaterFinishChangesNothing) {
+TEST(RaceLevel, OutSwimmingTheRivalRoundTheRopesWinsAndItsLaterFinishChangesNothing) {
     GamePlayRun run;
     run.store->SetInt("UnlockedLevels", kRaceLevel);
     run.Open(kRaceLevel);
     run.Seconds(5.1);
-    run.Seconds(3.5);  // a slow start: the rival finishes soon after the dolphin
-    SwimToTheGateUntil(run, 8.0);
+    run.Seconds(0.5);  // a slow start: the rival is ahead at first
+    SwimTheCourseUntil(run, kRaceLevel, 18.0);
     run.Seconds(0.3);
     EXPECT_TRUE(run.Visible("Win_Instructor"));
     auto* rival = run.world.Find("chaser_0")->GetComponent<game::EnemyFollow>();

@@ -19,6 +19,7 @@
 #include "game/art/Park.h"
 #include "game/scenes/LevelData.h"
 #include "scenarios/GamePlayRun.h"
+#include "scenarios/LaneRopeCourse.h"
 
 namespace dp::test {
 namespace {
@@ -365,8 +366,43 @@ TEST(LevelPlayTasks, FindTheGateAcrossThePark) {
     OpenAsNewest(run, kGateLevel);
     PlayTheIntro(run);
     ASSERT_TRUE(LevelData(kGateLevel).destination.has_value());
-    ASSERT_TRUE(SwimTo(run, *LevelData(kGateLevel).destination, 2.5f));  // the gate takes the dolphin at its edge
+    const glm::vec3 gate = *LevelData(kGateLevel).destination;
+    // Round the lane ropes' open ends; the gate takes the dolphin at its edge.
+    for (const glm::vec3 point : CourseRoundTheRopes(LevelData(kGateLevel), PlayerAt(run), gate))
+        ASSERT_TRUE(SwimTo(run, point, point == gate ? 2.5f : 1.0f)) << point.x << "," << point.z;
     ExpectWon(run, kGateLevel, kLevelCoins);
+}
+
+// The lane ropes hold the dolphin to the course however it comes at them: along the
+// surface, dived down to the floor, or leaping.
+TEST(LevelPlayTasks, NoWayPastALaneRopeButRoundItsEnd) {
+    enum class Way { Swim, Dive, Leap };
+    for (const Way way : {Way::Swim, Way::Dive, Way::Leap}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        GamePlayRun run;
+        OpenAsNewest(run, kGateLevel);
+        PlayTheIntro(run);
+        // In front of the first rope's middle, well clear of its open end.
+        const nlohmann::json& rope = LevelData(kGateLevel).actors.at(0).extra;
+        ASSERT_EQ(LevelData(kGateLevel).actors.at(0).type, "rope");
+        const float ropeZ = rope.at("from").at(2).get<float>();
+        ASSERT_EQ(ropeZ, rope.at("to").at(2).get<float>()) << "the first rope runs across the pool";
+        Player(run).GetTransform().SetPosition({-4.0f, 0.0f, ropeZ - 3.0f});
+        run.Frames(2);
+        if (way == Way::Dive) ChangeDepth(run, "OnDownPressed", -4.0f);
+        const glm::vec3 across{-4.0f, 0.0f, ropeZ + 4.0f};
+        for (int i = 0; i < 120; ++i) {
+            Steer(run, across);
+            if (way == Way::Leap && i % 40 == 10) run.Press("Jump");
+            run.Frames(1);
+            ASSERT_LT(PlayerAt(run).z, ropeZ) << "frame " << i;
+        }
+        LetGoOfTheStick(run);
+        EXPECT_GT(PlayerAt(run).z, ropeZ - 1.5f) << "the dolphin swam up to the rope";
+        if (way == Way::Dive) {
+            EXPECT_LT(PlayerAt(run).y, -3.0f) << "and stayed down";
+        }
+    }
 }
 
 TEST(LevelPlayTasks, GrandShowStarsAboveAndBelowAndTheHoop) {
