@@ -46,7 +46,7 @@ std::vector<Outcome> Outcomes(const std::string& out) {
 constexpr double kMinimumPlaySeconds = 10.0;
 // Levels whose pacing is still being reworked: their play is reported, not yet held to the
 // minimum. Empty once every level gives it.
-const std::vector<int> kLevelsBeingPaced = {1, 8, 9, 11};
+const std::vector<int> kLevelsBeingPaced = {1};
 
 nlohmann::json Summary(const std::string& out) {
     const auto at = out.find("{\"autoplay\":");
