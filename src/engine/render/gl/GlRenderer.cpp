@@ -206,6 +206,22 @@ Result<> GlRenderer::Initialise() {
     FloatAttribute(4, 1, sizeof(UiVertex), offsetof(UiVertex, radius));
     glBindVertexArray(0);
 
+    // The warm-up's stand-ins: a mesh drawn by no pixel and a texture sampled as the scene's are.
+    {
+        MeshData triangle;
+        triangle.positions.assign(3, glm::vec3(0.0f));
+        triangle.normals.assign(3, glm::vec3(0.0f, 1.0f, 0.0f));
+        triangle.uvs.assign(3, glm::vec2(0.0f));
+        triangle.colours.assign(3, glm::vec4(1.0f));
+        triangle.indices = {0, 1, 2};
+        for (GpuMesh* warm : {&warmMesh_, &warmMeshFloat_}) {
+            const MeshHandle mesh = CreateMesh(triangle);
+            *warm = meshes_.at(mesh.id);
+            meshes_.erase(mesh.id);
+            triangle.colours.assign(3, glm::vec4(0.5f));   // between two 1/255 steps: kept as floats
+        }
+    }
+
     const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     software_ = rendererName != nullptr && IsSoftwareRendererName(rendererName);
     GLint maxSamples = 0;
@@ -223,6 +239,30 @@ Result<> GlRenderer::Initialise() {
     }
     windowDepth_ = depthBits >= 16;
     trilinear_ = settings_.trilinear.value_or(!software_);
+    {
+        const TextureHandle texture = CreateTexture(ImageData(4, 4, {255, 255, 255, 255}));
+        warmTexture_ = textures_.at(texture.id);
+        textures_.erase(texture.id);
+    }
+    // What the main menu's first frame draws comes first, then what play adds: see-through
+    // parts, particles, the view from under water, the rounded and round panels.
+    constexpr MeshShading kShadings[] = {MeshShading::Plain, MeshShading::Textured, MeshShading::PlainGlossy,
+                                         MeshShading::TexturedGlossy};
+    for (MeshShading shading : kShadings) warmSteps_.push_back({WarmPass::Mesh, static_cast<int>(shading), BlendMode::Opaque});
+    for (MeshShading shading : kShadings)
+        warmSteps_.push_back({WarmPass::Mesh, static_cast<int>(shading), BlendMode::Opaque, true});
+    warmSteps_.push_back({WarmPass::Sky, static_cast<int>(SkyShading::OpenWithSun), BlendMode::Opaque});
+    warmSteps_.push_back({WarmPass::Sky, static_cast<int>(SkyShading::Open), BlendMode::Opaque});
+    warmSteps_.push_back({WarmPass::Water, static_cast<int>(WaterSide::Above), BlendMode::Alpha});
+    warmSteps_.push_back({WarmPass::Picture, 0, BlendMode::Opaque});
+    for (MeshShading shading : kShadings) warmSteps_.push_back({WarmPass::Mesh, static_cast<int>(shading), BlendMode::Alpha});
+    warmSteps_.push_back({WarmPass::Particles, 0, BlendMode::Alpha});
+    warmSteps_.push_back({WarmPass::Particles, 0, BlendMode::Additive});
+    warmSteps_.push_back({WarmPass::Water, static_cast<int>(WaterSide::Either), BlendMode::Alpha});
+    warmSteps_.push_back({WarmPass::Water, static_cast<int>(WaterSide::Below), BlendMode::Alpha});
+    warmSteps_.push_back({WarmPass::Sky, static_cast<int>(SkyShading::Underwater), BlendMode::Opaque});
+    warmSteps_.push_back({WarmPass::Ui, static_cast<int>(UiShape::Rounded), BlendMode::Alpha});
+    warmSteps_.push_back({WarmPass::Ui, static_cast<int>(UiShape::Ellipse), BlendMode::Alpha});
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return Failure{"OpenGL error " + std::to_string(error) + " while setting up the renderer"};
@@ -240,6 +280,12 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &whiteTexture_);
     glDeleteTextures(1, &fontTexture_);
     glDeleteVertexArrays(1, &emptyVao_);
+    for (GpuMesh* warm : {&warmMesh_, &warmMeshFloat_}) {
+        glDeleteBuffers(1, &warm->vbo);
+        glDeleteBuffers(1, &warm->ebo);
+        glDeleteVertexArrays(1, &warm->vao);
+    }
+    glDeleteTextures(1, &warmTexture_);
     glDeleteBuffers(1, &waterGrid_.vbo);
     glDeleteBuffers(1, &waterGrid_.ebo);
     glDeleteVertexArrays(1, &waterGrid_.vao);
@@ -629,17 +675,120 @@ GlProgram* GlRenderer::ParticleProgram() {
 }
 
 bool GlRenderer::WarmUp() {
-    for (int i = 0; i < kMeshShadingCount; ++i) {
-        const LazyProgram& slot = meshPrograms_[i];
-        if (slot.program || slot.failed) continue;
-        MeshProgram(static_cast<MeshShading>(i));
-        return true;
+    if (nextWarmStep_ >= warmSteps_.size()) return false;
+    RunWarmStep(warmSteps_[nextWarmStep_++]);
+    return true;
+}
+
+void GlRenderer::RunWarmStep(const WarmStep& step) {
+    const bool scenePass = step.pass != WarmPass::Picture && step.pass != WarmPass::Ui;
+    // The picture pass runs only where the scene has a target of its own.
+    const GLuint picture = sceneResolved_.picture != 0 ? sceneResolved_.picture : scene_.picture;
+    if (step.pass == WarmPass::Picture && picture == 0) return;
+    if (scenePass && scene_.framebuffer != 0) {
+        glBindFramebuffer(GL_FRAMEBUFFER, scene_.framebuffer);
+        glViewport(0, 0, sceneWidth_, sceneHeight_);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, final_.framebuffer);
+        glViewport(0, 0, width_, height_);
     }
-    if (!particleProgram_.program && !particleProgram_.failed) {
-        ParticleProgram();
-        return true;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glFrontFace(GL_CW);
+    switch (step.pass) {
+    case WarmPass::Mesh: {
+        const auto shading = static_cast<MeshShading>(step.variant);
+        GlProgram* program = MeshProgram(shading);
+        if (program == nullptr) break;
+        const bool textured = shading == MeshShading::Textured || shading == MeshShading::TexturedGlossy;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(step.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        SetBlend(step.blend);
+        program->Use();
+        glBindTexture(GL_TEXTURE_2D, textured ? warmTexture_ : whiteTexture_);
+        const GpuMesh& mesh = step.floatColours ? warmMeshFloat_ : warmMesh_;
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, mesh.indexType, nullptr);
+        break;
     }
-    return false;
+    case WarmPass::Sky: {
+        const auto shading = static_cast<SkyShading>(step.variant);
+        GlProgram* program = Variant(skyPrograms_[step.variant], "sky", SkyVertexShader(),
+                                     [shading] { return SkyFragmentShader(shading); });
+        if (program == nullptr) break;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        SetBlend(BlendMode::Opaque);
+        program->Use();
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+    }
+    case WarmPass::Water: {
+        const auto side = static_cast<WaterSide>(step.variant);
+        GlProgram* program = Variant(waterPrograms_[step.variant], "water", WaterVertexShader(),
+                                     [side] { return WaterFragmentShader(side); });
+        if (program == nullptr) break;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_CULL_FACE);
+        SetBlend(BlendMode::Alpha);
+        program->Use();
+        glBindTexture(GL_TEXTURE_2D, warmTexture_);
+        glBindVertexArray(waterGrid_.vao);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        break;
+    }
+    case WarmPass::Particles: {
+        GlProgram* program = ParticleProgram();
+        if (program == nullptr) break;
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        SetBlend(step.blend);
+        program->Use();
+        glBindTexture(GL_TEXTURE_2D, warmTexture_);
+        glBindVertexArray(streamVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+        const StreamVertex none[3]{};
+        glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+    }
+    case WarmPass::Picture:
+        DrawPicture(picture);   // inside the empty scissor box
+        break;
+    case WarmPass::Ui: {
+        const auto shape = static_cast<UiShape>(step.variant);
+        GlProgram* program = Variant(uiPrograms_[step.variant], "ui", UiVertexShader(shape),
+                                     [shape] { return UiFragmentShader(shape); });
+        if (program == nullptr) break;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        program->Use();
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        const UiVertex none[3]{};
+        glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+    }
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Result<> GlRenderer::CheckEveryProgram() const {

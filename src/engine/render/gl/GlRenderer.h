@@ -71,9 +71,12 @@ public:
     ImageData ReadPixels() override;
     glm::vec2 MeasureText(std::string_view text, float fontSize) const override;
 
-    // Links the next of the meshes' and particles' programs not built yet; false once none
-    // is left. EndFrame calls it after the first frame; a test can build every program.
+    // Draws the next program in the next pipeline state a pass draws with (see warmSteps_),
+    // drawing nothing; false once every one has been. EndFrame calls it after the first frame.
     bool WarmUp();
+    // How many warm-up steps there are in all, and how many are done.
+    int WarmUpSteps() const { return static_cast<int>(warmSteps_.size()); }
+    int WarmUpStepsDone() const { return static_cast<int>(nextWarmStep_); }
     // Builds every variant of every program a run may draw with, and keeps none: the first
     // failure's compiler or linker log, if any.
     Result<> CheckEveryProgram() const;
@@ -117,6 +120,21 @@ private:
     void DrawUi(const RenderFrame& frame);
     void DrawPicture(GLuint picture);
 
+    // A driver may build a program's machine code at its first draw with each pipeline state
+    // (blend, depth writes, target and texture formats, vertex layout) rather than at link:
+    // on the software rasteriser with an empty shader cache, a mesh program's first draw
+    // takes 60 to 75 ms and its first with another blend 6 to 20 ms, so a scene's first frame
+    // used to take 400 ms more than the next. After the first frame, one step a frame draws a
+    // program in a pass's state, on the pass's target, with a triangle of no area inside an
+    // empty scissor box: nothing changes on screen, and the scene that needs it finds it built.
+    enum class WarmPass { Mesh, Sky, Water, Particles, Picture, Ui };
+    struct WarmStep {
+        WarmPass pass;
+        int variant;       // MeshShading, SkyShading, WaterSide or UiShape
+        BlendMode blend;   // meshes and particles
+        bool floatColours = false;   // meshes: the layout of colours off the 1/255 steps
+    };
+    void RunWarmStep(const WarmStep& step);
     GlRendererSettings settings_;
     // Programs are linked when first drawn with. The sky's and the water's variants stay so:
     // each linked program is memory in the driver, and most scenes use one of each. The
@@ -137,6 +155,11 @@ private:
     LazyProgram pictureProgram_;   // only when the scene is drawn into a target of its own
     LazyProgram uiPrograms_[kUiShapeCount];       // by UiShape; Plain is linked up front
     std::unique_ptr<FontAtlas> font_;
+    std::vector<WarmStep> warmSteps_;   // in the order a start needs them
+    std::size_t nextWarmStep_ = 0;
+    GpuMesh warmMesh_;         // one triangle of no area in the meshes' vertex layout
+    GpuMesh warmMeshFloat_;    // the same with colours as floats
+    GLuint warmTexture_ = 0;   // filtered, wrapped and mipmapped as the scene's textures are
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes_;
     std::unordered_map<std::uint32_t, GLuint> textures_;

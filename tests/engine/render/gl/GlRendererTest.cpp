@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <glm/common.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/trigonometric.hpp>
 #include <glm/vec2.hpp>
 #include <gtest/gtest.h>
@@ -224,6 +225,52 @@ TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
 TEST_P(GlRendererTest, EveryProgramBuilds) {
     const Result<> checked = renderer_->CheckEveryProgram();
     if (!checked) ADD_FAILURE() << checked.error();
+}
+
+// The warm-up draws each program in each pass's state on the pass's own target: nothing may
+// show, and the state it leaves must not change the next frame, on every path through the targets.
+TEST_P(GlRendererTest, WarmingUpEveryProgramChangesNoPixel) {
+    Material red;
+    red.baseColour = {0.9f, 0.1f, 0.1f, 1.0f};
+    Material glass;
+    glass.baseColour = {0.1f, 0.9f, 0.1f, 0.5f};
+    glass.blend = BlendMode::Alpha;
+    struct Case { bool toWindow; float scale; };
+    for (const Case c : {Case{true, 0.5f}, Case{true, 1.0f}, Case{false, 0.5f}, Case{false, 1.0f}}) {
+        SCOPED_TRACE(testing::Message() << "to window " << c.toWindow << " scale " << c.scale);
+        const std::unique_ptr<GlRenderer> made = MakeRenderer(0, c.toWindow, c.scale);
+        ASSERT_TRUE(made);
+        GlRenderer& renderer = *made;
+        RenderFrame frame = BasicFrame();
+        frame.camera.position = {0.0f, 2.0f, -6.0f};
+        frame.camera.rotation = glm::angleAxis(glm::radians(15.0f), glm::vec3(1, 0, 0));
+        frame.water.enabled = true;
+        frame.water.size = {40.0f, 40.0f};
+        frame.items.push_back({renderer.CreateMesh(test::Cube()), red, glm::mat4(1.0f)});
+        frame.items.push_back({renderer.CreateMesh(CentreQuad(-1.0f)), glass,
+                               glm::translate(glm::mat4(1.0f), glm::vec3(0.3f, 0.3f, -1.0f))});
+        UiLayerRect panel;
+        panel.position = {10, 10};
+        panel.size = {60, 30};
+        panel.cornerRadius = 8.0f;
+        frame.ui.AddRect(panel);
+        auto draw = [&] {
+            renderer.BeginFrame(kWidth, kHeight);
+            renderer.Draw(frame);
+            renderer.EndFrame();
+            return renderer.ReadPixels();
+        };
+        const ImageData first = draw();   // the first frame warms nothing
+        ASSERT_EQ(renderer.WarmUpStepsDone(), 0);
+        int steps = 0;
+        while (renderer.WarmUp()) ++steps;
+        EXPECT_EQ(steps, renderer.WarmUpSteps());
+        EXPECT_EQ(renderer.WarmUpStepsDone(), renderer.WarmUpSteps());
+        EXPECT_FALSE(renderer.WarmUp()) << "nothing is left to warm";
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_TRUE(renderer.ReadPixels().pixels == first.pixels) << "the warm-up drew on the frame";
+        EXPECT_TRUE(draw().pixels == first.pixels) << "the warm-up's state changed the next frame";
+    }
 }
 
 TEST_P(GlRendererTest, MultisamplingAndTrilinearAreOffByDefaultOnASoftwareRasteriser) {
