@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<double> first, fps, p99, worst, scale, rss;
+    std::vector<nlohmann::json> stats;
     for (int r = 0; r < runs; ++r) {
         Run run;
         if (!RunOnce(argv + i, &run)) return 1;
@@ -107,7 +108,13 @@ int main(int argc, char** argv) {
         worst.push_back(run.stats.value("frame_ms_max", 0.0));
         scale.push_back(run.stats.value("render_scale", 1.0));
         rss.push_back(run.peakRssMb);
+        stats.push_back(run.stats);
     }
+    // Where the median run's slowest frame fell (with an even count, the faster of the two middle runs).
+    std::vector<std::size_t> order(stats.size());
+    for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return worst[a] < worst[b]; });
+    const nlohmann::json& middle = stats[order[(order.size() - 1) / 2]];
     auto round2 = [](double v) { return static_cast<double>(static_cast<long long>(v * 100.0 + 0.5)) / 100.0; };
     nlohmann::ordered_json j;
     j["runs"] = runs;
@@ -115,6 +122,7 @@ int main(int argc, char** argv) {
     j["fps"] = round2(Median(fps));
     j["frame_ms_p99"] = round2(Median(p99));
     j["frame_ms_max"] = round2(Median(worst));
+    j["frame_ms_max_at"] = middle.value("frame_ms_max_at", 0);
     j["render_scale"] = round2(Median(scale));
     j["peak_rss_mb"] = round2(Median(rss));
     std::printf("%s\n", j.dump().c_str());

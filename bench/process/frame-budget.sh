@@ -33,7 +33,7 @@ row() {  # label, settings file, then the game's flags
     out="$(taskset -c "$cpus" "$bench" --runs "${RUN_COUNT:-$runs}" -- "$app" --settings "$work/$file" \
         --data-dir "$work/data-$RANDOM" --stats "$@" 2>"$work/err")" || { cat "$work/err" >&2; exit 1; }
     # Headless draws nothing: its frame rate and render scale would only measure the loop.
-    local filter='"| \($l) | \(.first_frame_ms) ms | \(.fps) | \(.frame_ms_p99) ms | \(.frame_ms_max) ms | \(.render_scale) | \(.peak_rss_mb) MB |"'
+    local filter='"| \($l) | \(.first_frame_ms) ms | \(.fps) | \(.frame_ms_p99) ms | \(.frame_ms_max) ms (frame \(.frame_ms_max_at)) | \(.render_scale) | \(.peak_rss_mb) MB |"'
     [[ "$label" == headless* ]] && filter='"| \($l) | \(.first_frame_ms) ms | – | – | – | – | \(.peak_rss_mb) MB |"'
     jq -r --arg l "$label" "$filter" <<<"$out"
 }
@@ -63,7 +63,9 @@ if [ "${5:-}" = "--inside" ]; then
     row "Showroom, GL 3.3, scale 1.0" full.toml --scene Showroom "${f[@]}"
     # Mesa keeps compiled shaders on disk: without its cache every program is built anew.
     MESA_SHADER_CACHE_DISABLE=true row "GamePlay, GL 3.3, empty shader cache" bench.toml --scene GamePlay "${f[@]}"
-    MESA_SHADER_CACHE_DISABLE=true row "Loading, GL 3.3, empty shader cache" bench.toml "${f[@]}"
+    # The loading screen fills its bar for 2 s of game time, then the main menu draws its
+    # first 3D frame: 4 s take in both, where 300 frames at 150 fps would end before the menu.
+    MESA_SHADER_CACHE_DISABLE=true row "Loading to the main menu (4 s), GL 3.3, empty shader cache" bench.toml --seconds 4
     MESA_SHADER_CACHE_DISABLE=true RUN_COUNT="$roundRuns" row "a round of the levels (--autoplay), GL 3.3, empty shader cache" \
         bench.toml --autoplay --autoplay-levels "$(jq '.levels | length' "$(dirname "$0")/../../data/levels/levels.json")" \
         --fixed-dt 0.02

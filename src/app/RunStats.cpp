@@ -56,7 +56,10 @@ void RunStats::FrameDone(Clock::time_point frameBegin, Clock::time_point frameEn
     const double ms = Ms(frameEnd - frameBegin).count();
     frames_.Add(ms);
     // The first frame carries the start-up; a hitch a player sees comes later.
-    if (frames_.Count() > 1) slowestAfterFirstMs_ = std::max(slowestAfterFirstMs_, ms);
+    if (frames_.Count() > 1 && ms > slowestAfterFirstMs_) {
+        slowestAfterFirstMs_ = ms;
+        slowestFrame_ = frames_.Count();
+    }
 }
 
 double RunStats::Percentile(std::vector<double> samples, double q) {
@@ -85,6 +88,7 @@ std::string RunStats::Json() const {
     j["frame_ms_mean"] = round2(mean);
     j["frame_ms_p99"] = round2(frames_.Percentile(0.99));
     j["frame_ms_max"] = round2(slowestAfterFirstMs_);
+    j["frame_ms_max_at"] = slowestFrame_;
     j["peak_rss_kb"] = PeakResidentKilobytes();
     j["render_scale"] = round2(renderScale_);
     j["first_frame_at_ns"] = firstFrameAtNs_;

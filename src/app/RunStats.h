@@ -1,14 +1,16 @@
 #pragma once
 // Timing and memory figures of one run, printed as a JSON line with --stats:
 //   {"frames":300,"first_frame_ms":412.5,"fps":88.1,"frame_ms_mean":11.3,"frame_ms_p99":19.8,"frame_ms_max":31.0,
-//    "peak_rss_kb":152344,
+//    "frame_ms_max_at":42,"peak_rss_kb":152344,
 //    "render_scale":1.0,"first_frame_at_ns":...}
 // first_frame_ms is from process start to the end of the first drawn frame, and
 // first_frame_at_ns the same instant on the system's monotonic clock, so a launcher that
 // notes the time of exec can tell the whole cost including loading; frame times
 // are the wall time of whole loop iterations (events, update, draw, swap). render_scale is
 // the 3D resolution's fraction the run ended at; frame_ms_max the slowest frame after the
-// first (a stall the player sees: a shader built mid-play, a level loading).
+// first (a stall the player sees: a shader built mid-play, a level loading) and
+// frame_ms_max_at its number, counting the first frame as 1, so a figure can be traced to
+// what the game was doing then (a screenshot at that frame shows it).
 
 #include <array>
 #include <chrono>
@@ -65,6 +67,7 @@ private:
     long long firstFrameAtNs_ = 0;
     float renderScale_ = 1.0f;
     double slowestAfterFirstMs_ = 0.0;
+    std::uint64_t slowestFrame_ = 0;   // 0 until a second frame
     FrameTimeHistogram frames_;
 };
 

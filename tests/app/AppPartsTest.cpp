@@ -251,11 +251,13 @@ TEST(RunStats, SlowestFrameLeavesOutTheFirst) {
     for (int i = 0; i < 50; ++i) frame(i == 20 ? 41 : 10);
     const nlohmann::json j = nlohmann::json::parse(stats.Json());
     EXPECT_DOUBLE_EQ(j["frame_ms_max"].get<double>(), 41.0);
+    EXPECT_EQ(j["frame_ms_max_at"].get<int>(), 22) << "the 21st frame after the first";
     EXPECT_DOUBLE_EQ(j["first_frame_ms"].get<double>(), 550.0);
 
     RunStats single(start);
     single.FrameDone(start, start + milliseconds(400));
     EXPECT_DOUBLE_EQ(nlohmann::json::parse(single.Json())["frame_ms_max"].get<double>(), 0.0) << "no frame after the first";
+    EXPECT_EQ(nlohmann::json::parse(single.Json())["frame_ms_max_at"].get<int>(), 0);
 }
 
 TEST(StateDump, PositionsAreWorldPositionsOfActiveObjectsInMillimetres) {
