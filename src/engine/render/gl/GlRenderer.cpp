@@ -244,25 +244,32 @@ Result<> GlRenderer::Initialise() {
         warmTexture_ = textures_.at(texture.id);
         textures_.erase(texture.id);
     }
-    // What the main menu's first frame draws comes first, then what play adds: see-through
-    // parts, particles, the view from under water, the rounded and round panels.
-    constexpr MeshShading kShadings[] = {MeshShading::Plain, MeshShading::Textured, MeshShading::PlainGlossy,
-                                         MeshShading::TexturedGlossy};
-    for (MeshShading shading : kShadings) warmSteps_.push_back({WarmPass::Mesh, static_cast<int>(shading), BlendMode::Opaque});
-    for (MeshShading shading : kShadings)
-        warmSteps_.push_back({WarmPass::Mesh, static_cast<int>(shading), BlendMode::Opaque, true});
-    warmSteps_.push_back({WarmPass::Sky, static_cast<int>(SkyShading::OpenWithSun), BlendMode::Opaque});
-    warmSteps_.push_back({WarmPass::Sky, static_cast<int>(SkyShading::Open), BlendMode::Opaque});
-    warmSteps_.push_back({WarmPass::Water, static_cast<int>(WaterSide::Above), BlendMode::Alpha});
-    warmSteps_.push_back({WarmPass::Picture, 0, BlendMode::Opaque});
-    for (MeshShading shading : kShadings) warmSteps_.push_back({WarmPass::Mesh, static_cast<int>(shading), BlendMode::Alpha});
-    warmSteps_.push_back({WarmPass::Particles, 0, BlendMode::Alpha});
-    warmSteps_.push_back({WarmPass::Particles, 0, BlendMode::Additive});
-    warmSteps_.push_back({WarmPass::Water, static_cast<int>(WaterSide::Either), BlendMode::Alpha});
-    warmSteps_.push_back({WarmPass::Water, static_cast<int>(WaterSide::Below), BlendMode::Alpha});
-    warmSteps_.push_back({WarmPass::Sky, static_cast<int>(SkyShading::Underwater), BlendMode::Opaque});
-    warmSteps_.push_back({WarmPass::Ui, static_cast<int>(UiShape::Rounded), BlendMode::Alpha});
-    warmSteps_.push_back({WarmPass::Ui, static_cast<int>(UiShape::Ellipse), BlendMode::Alpha});
+    // What the scenes draw with (taken from every scene and a whole round of the levels): the
+    // main menu's first frame first, then what play adds. Each step is driver memory from then
+    // on, so a state no scene draws with is left out; one left out is built at its first draw.
+    constexpr auto kOpaque = BlendMode::Opaque;
+    constexpr auto kAlpha = BlendMode::Alpha;
+    constexpr auto kPlain = static_cast<int>(MeshShading::Plain);
+    constexpr auto kPlainGlossy = static_cast<int>(MeshShading::PlainGlossy);
+    constexpr auto kTextured = static_cast<int>(MeshShading::Textured);
+    constexpr auto kTexturedGlossy = static_cast<int>(MeshShading::TexturedGlossy);
+    warmSteps_ = {
+        {WarmPass::Mesh, kTextured, kOpaque},
+        {WarmPass::Mesh, kTexturedGlossy, kOpaque},
+        {WarmPass::Mesh, kPlainGlossy, kOpaque},
+        {WarmPass::Mesh, kPlain, kOpaque},
+        {WarmPass::Mesh, kPlainGlossy, kOpaque, true},   // vertex colours between the 1/255 steps
+        {WarmPass::Sky, static_cast<int>(SkyShading::OpenWithSun), kOpaque},
+        {WarmPass::Water, static_cast<int>(WaterSide::Above), kAlpha},
+        {WarmPass::Picture, 0, kOpaque},
+        {WarmPass::Particles, 0, kAlpha},
+        {WarmPass::Particles, 0, BlendMode::Additive},
+        {WarmPass::Mesh, kTextured, kAlpha},   // see-through textured parts
+        {WarmPass::Sky, static_cast<int>(SkyShading::Open), kOpaque},
+        {WarmPass::Water, static_cast<int>(WaterSide::Either), kAlpha},
+        {WarmPass::Water, static_cast<int>(WaterSide::Below), kAlpha},
+        {WarmPass::Sky, static_cast<int>(SkyShading::Underwater), kOpaque},
+    };
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         return Failure{"OpenGL error " + std::to_string(error) + " while setting up the renderer"};
@@ -681,7 +688,7 @@ bool GlRenderer::WarmUp() {
 }
 
 void GlRenderer::RunWarmStep(const WarmStep& step) {
-    const bool scenePass = step.pass != WarmPass::Picture && step.pass != WarmPass::Ui;
+    const bool scenePass = step.pass != WarmPass::Picture;
     // The picture pass runs only where the scene has a target of its own.
     const GLuint picture = sceneResolved_.picture != 0 ? sceneResolved_.picture : scene_.picture;
     if (step.pass == WarmPass::Picture && picture == 0) return;
@@ -766,25 +773,6 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
     case WarmPass::Picture:
         DrawPicture(picture);   // inside the empty scissor box
         break;
-    case WarmPass::Ui: {
-        const auto shape = static_cast<UiShape>(step.variant);
-        GlProgram* program = Variant(uiPrograms_[step.variant], "ui", UiVertexShader(shape),
-                                     [shape] { return UiFragmentShader(shape); });
-        if (program == nullptr) break;
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        program->Use();
-        glBindTexture(GL_TEXTURE_2D, fontTexture_);
-        glBindVertexArray(uiVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-        const UiVertex none[3]{};
-        glBufferData(GL_ARRAY_BUFFER, sizeof none, none, GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        break;
-    }
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

@@ -127,10 +127,10 @@ private:
     // used to take 400 ms more than the next. After the first frame, one step a frame draws a
     // program in a pass's state, on the pass's target, with a triangle of no area inside an
     // empty scissor box: nothing changes on screen, and the scene that needs it finds it built.
-    enum class WarmPass { Mesh, Sky, Water, Particles, Picture, Ui };
+    enum class WarmPass { Mesh, Sky, Water, Particles, Picture };
     struct WarmStep {
         WarmPass pass;
-        int variant;       // MeshShading, SkyShading, WaterSide or UiShape
+        int variant;       // MeshShading, SkyShading or WaterSide
         BlendMode blend;   // meshes and particles
         bool floatColours = false;   // meshes: the layout of colours off the 1/255 steps
     };
