@@ -100,6 +100,13 @@ public:
         lazy_->pcm16.resize(made.size());
         for (std::size_t i = 0; i < made.size(); ++i) lazy_->pcm16[i] = ToPcm16(made[i]);
     }
+    // The samples of a clip made from them, moved out when no copy shares them (a copy
+    // otherwise): a maker that builds a clip and hands on its samples keeps one copy, not two.
+    std::vector<float> TakeSamples() && {
+        if (!lazy_) return {};
+        if (lazy_.use_count() == 1 && lazy_->made && !lazy_->make) return std::move(lazy_->samples);
+        return Samples();
+    }
     float LengthSeconds() const {
         return sampleRate_ > 0 ? static_cast<float>(sampleCount_) / static_cast<float>(sampleRate_) : 0.0f;
     }

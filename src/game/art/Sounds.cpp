@@ -495,7 +495,7 @@ AudioClipPtr LazySound(Sound sound) {
     const Entry& e = kEntries[static_cast<std::size_t>(sound)];
     auto make = e.make;
     return std::make_shared<const AudioClip>(e.name, kSoundSampleRate, e.samples,
-                                             [make] { return std::vector<float>(make().Samples()); });
+                                             [make] { return make().TakeSamples(); });
 }
 
 }  // namespace dp::game

@@ -16,9 +16,9 @@
 namespace dp::game::menu {
 
 const MenuSounds& SharedMenuSounds() {
-    static const MenuSounds sounds{std::make_shared<const AudioClip>(MenuMusic()),
-                                   std::make_shared<const AudioClip>(ButtonClickSound()),
-                                   std::make_shared<const AudioClip>(CoinSound())};
+    // Lazy, as the level's are: the device keeps its own 16-bit copy of what it plays, and a
+    // clip made up front would keep the float samples (the music's 2.8 MB) for the whole run.
+    static const MenuSounds sounds{LazySound(Sound::MenuMusic), LazySound(Sound::ButtonClick), LazySound(Sound::Coin)};
     return sounds;
 }
 

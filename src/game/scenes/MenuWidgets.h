@@ -35,7 +35,7 @@ struct MenuSounds {
     AudioClipPtr click;
     AudioClipPtr coins;  // coins arrive
 };
-// Generated once per process.
+// Made once per process, each clip when first played (see LazySound).
 const MenuSounds& SharedMenuSounds();
 
 // A canvas laid out by the game's layout rules (ScreenLayout.h).

@@ -113,5 +113,29 @@ TEST(AudioClipTest, PreparedClipIsKeptAsSixteenBitAndGivesFloatsBackWhenAsked) {
     EXPECT_EQ(made.load(), 3);
 }
 
+TEST(AudioClipTest, TakenSamplesAreMovedOutOnlyWhenNoCopySharesThem) {
+    // Alone: the very buffer moves out, nothing is copied.
+    AudioClip alone("a", 1000, std::vector<float>(4, 0.25f));
+    const float* buffer = alone.Samples().data();
+    const std::vector<float> taken = std::move(alone).TakeSamples();
+    EXPECT_EQ(taken.data(), buffer);
+    EXPECT_EQ(taken, std::vector<float>(4, 0.25f));
+
+    // A copy shares the samples: taking them from one leaves the other whole.
+    AudioClip original("o", 1000, std::vector<float>{0.1f, 0.2f});
+    const AudioClip copy = original;
+    EXPECT_EQ(std::move(original).TakeSamples(), (std::vector<float>{0.1f, 0.2f}));
+    EXPECT_EQ(copy.Samples(), (std::vector<float>{0.1f, 0.2f}));
+
+    // A lazy clip keeps its maker, so its samples are made and copied, and it can make them again.
+    int made = 0;
+    AudioClip lazy("l", 1000, 3, [&made] {
+        ++made;
+        return std::vector<float>(3, 0.5f);
+    });
+    EXPECT_EQ(std::move(lazy).TakeSamples(), std::vector<float>(3, 0.5f));
+    EXPECT_EQ(made, 1);
+}
+
 }  // namespace
 }  // namespace dp
