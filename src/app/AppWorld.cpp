@@ -3,6 +3,7 @@
 #include "engine/ui/ControlBindings.h"
 #include "game/scenes/GameControls.h"
 #include "app/Autoplay.h"
+#include "app/FreeMemoryReturn.h"
 #include "app/InputRecorder.h"
 #include "app/InstallPaths.h"
 #include "app/MixedAudioBackend.h"
@@ -66,6 +67,7 @@ Result<AppWorld> MakeAppWorld(const Options& options, const Settings& settings, 
     const AudioMix mix{settings.masterVolume, settings.musicVolume, settings.effectsVolume};
     world.AddSystem<AudioSystem>(std::make_unique<MixedAudioBackend>(std::move(audio), mix, IsMusicClip));
     auto& render = world.AddSystem<RenderSystem>(std::move(renderer));
+    world.AddSystem<FreeMemoryReturn>();
     render.SetTextureSource([](std::string_view name) { return game::TextureByName(name); });
     render.SetTextureCatalogue([](std::string_view name) { return game::IsTextureName(name); });
 
