@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,7 @@ namespace {
 struct AutoplayRecord {
     std::optional<ProcessMemory> firstLevel;
     std::optional<ProcessMemory> firstRound;
+    std::vector<long> levelEndRssKb;   // each ended level's, in the order they ended
 };
 
 nlohmann::json MemoryJson(const std::optional<ProcessMemory>& memory) {
@@ -52,8 +54,10 @@ void InstallAutoplay(World& world, const Options& options) {
                     result.won ? "won" : "lost", result.attempt, result.gameSeconds,
                     static_cast<long long>(result.frames), result.playSeconds);
         std::fflush(stdout);
-        if (!record->firstLevel) record->firstLevel = ReadProcessMemory();
-        if (result.lastLevel && !record->firstRound) record->firstRound = ReadProcessMemory();
+        const ProcessMemory memory = ReadProcessMemory();
+        record->levelEndRssKb.push_back(memory.vmRssKb);
+        if (!record->firstLevel) record->firstLevel = memory;
+        if (result.lastLevel && !record->firstRound) record->firstRound = memory;
     };
     world.AddSystem<game::AutoplayBot>(std::move(bot));
 }
@@ -79,6 +83,7 @@ void ReportAutoplay(const World& world) {
         {"first_level", MemoryJson(record != nullptr ? record->firstLevel : std::nullopt)},
         {"first_round", MemoryJson(record != nullptr ? record->firstRound : std::nullopt)},
         {"end", MemoryJson(ReadProcessMemory())},
+        {"level_end_rss_kb", record != nullptr ? record->levelEndRssKb : std::vector<long>{}},
     };
     std::printf("%s\n", nlohmann::json{{"autoplay", summary}}.dump().c_str());
     std::fflush(stdout);

@@ -7,10 +7,13 @@
 //   (game seconds and frames from the level's loading to its completion or failure menu)
 //   and at exit one JSON line:
 //     {"autoplay":{"levels_won":12,"levels_lost":0,"won_first_try":12,"mean_level_seconds":25.1,
-//      "frames":15000,"first_level":{"vm_rss_kb":..,"vm_hwm_kb":..},"first_round":{...},"end":{...}}}
+//      "frames":15000,"first_level":{"vm_rss_kb":..,"vm_hwm_kb":..},"first_round":{...},"end":{...},
+//      "level_end_rss_kb":[..]}}
 //   where first_level is the process's resident memory when the first level ended (what a
 //   level costs once its scene, sounds and programs are in), first_round when the last
-//   level was first won (null when no round was finished) and end is at exit.
+//   level was first won (null when no round was finished), end is at exit and
+//   level_end_rss_kb is the resident memory as each level ended, in order: a leak shows as
+//   a rise level after level.
 
 #include <optional>
 

@@ -99,6 +99,11 @@ TEST(AutoplayRun, WinsEveryLevelInOrderFromAFreshDataFolderAndIsPaidForEachWin) 
     ASSERT_TRUE(summary["first_level"].is_object()) << run.out;
     EXPECT_GT(summary["first_level"]["vm_rss_kb"].get<long>(), 0);
     EXPECT_LE(summary["first_level"]["vm_hwm_kb"].get<long>(), summary["end"]["vm_hwm_kb"].get<long>());
+    // One figure per level ended, the first the same reading as first_level's.
+    const nlohmann::json& ends = summary["level_end_rss_kb"];
+    ASSERT_EQ(static_cast<int>(ends.size()), levels) << run.out;
+    EXPECT_EQ(ends[0], summary["first_level"]["vm_rss_kb"]);
+    for (const nlohmann::json& rss : ends) EXPECT_GT(rss.get<long>(), 0);
 
     auto storeOpened = dp::KeyValueStore::Open(data);
     ASSERT_TRUE(storeOpened) << storeOpened.error();
