@@ -186,6 +186,41 @@ TEST(GamePlayCameras, EveryLevelStartsWithTheDolphinAtANormalDistanceInClearView
     }
 }
 
+// A line of floats hides nothing: with a lane rope between the dolphin and the follow
+// camera, above the water or under it among the nets, the camera keeps its distance and its
+// height rather than closing in or rising over the rope.
+TEST(GamePlayCameras, ALaneRopeBehindTheDolphinNeitherPullsTheCameraInNorRaisesIt) {
+    struct Case {
+        const char* name;
+        int level;
+        float depth;
+    };
+    for (const Case& c : {Case{"Find the Gate, at the surface", 10, 0.0f}, Case{"Shark Alert, among the nets", kSharkLevel, -3.0f}}) {
+        SCOPED_TRACE(c.name);
+        GamePlayRun run;
+        run.Open(c.level);
+        run.Seconds(5.5);
+        // Just past a rope that runs across the camera's line, heading straight away from it.
+        const SceneObject* rope = nullptr;
+        for (SceneObject* r : run.world.FindObjectsWithTag(game::kLaneRopeTag))
+            if (r->ActiveInHierarchy()) rope = r;
+        ASSERT_NE(rope, nullptr);
+        const Transform& line = rope->GetTransform();
+        const glm::vec3 away = glm::cross(line.Right(), glm::vec3(0.0f, 1.0f, 0.0f));  // across the rope
+        const glm::vec3 at = line.Position() + away * 1.2f + glm::vec3(0.0f, c.depth, 0.0f);
+        Transform& dolphin = run.Controller().Player->GetTransform();
+        dolphin.SetPositionAndRotation(at, LookRotation(away));
+        auto* rig = run.world.Find("CameraRig")->GetComponent<FreeLookRig>();
+        rig->SetHorizontalAxis(glm::degrees(std::atan2(away.x, away.z)));
+        run.Seconds(1.0);
+        const glm::vec3 eye = Camera::Main(run.world)->GetObject().GetTransform().Position();
+        const glm::vec3 offset = eye - dolphin.Position();
+        ASSERT_LT(glm::dot(offset, away), -2.0f) << "the camera is behind the dolphin, across the rope";
+        EXPECT_GT(glm::length(offset), 5.0f) << "not pulled in to the rope";
+        EXPECT_LT(offset.y, 3.0f) << "not risen over it";
+    }
+}
+
 // Where `world` shows on the screen, from the bottom left as the widgets measure; empty
 // when it lies behind the camera or off the screen.
 std::optional<glm::vec2> OnScreen(GamePlayRun& run, glm::vec3 world) {
