@@ -1,7 +1,6 @@
 // Whole runs of the executable with --autoplay: the bot starts at the loading screen and
 // plays every level from a fresh data folder, paid what each win pays; the same flags give
 // the same run; a level it cannot win is retried and every outcome counts toward the bound.
-#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
@@ -44,9 +43,6 @@ std::vector<Outcome> Outcomes(const std::string& out) {
 
 // A player who plays well gets at least this much play out of every level.
 constexpr double kMinimumPlaySeconds = 10.0;
-// Levels whose pacing is still being reworked: their play is reported, not yet held to the
-// minimum. Empty once every level gives it.
-const std::vector<int> kLevelsBeingPaced = {1};
 
 nlohmann::json Summary(const std::string& out) {
     const auto at = out.find("{\"autoplay\":");
@@ -81,11 +77,7 @@ TEST(AutoplayRun, WinsEveryLevelInOrderFromAFreshDataFolderAndIsPaidForEachWin) 
         const double around = outcome.seconds - outcome.playSeconds;
         EXPECT_GT(around, 5.0 + 4.0 - 0.2) << "level " << i + 1;
         EXPECT_LT(around, 5.0 + 8.0 + 0.5) << "level " << i + 1;
-        const bool beingPaced =
-            std::find(kLevelsBeingPaced.begin(), kLevelsBeingPaced.end(), i + 1) != kLevelsBeingPaced.end();
-        if (!beingPaced) {
-            EXPECT_GE(outcome.playSeconds, kMinimumPlaySeconds) << "level " << i + 1 << " is over too soon";
-        }
+        EXPECT_GE(outcome.playSeconds, kMinimumPlaySeconds) << "level " << i + 1 << " is over too soon";
     }
     const nlohmann::json summary = Summary(run.out);
     ASSERT_TRUE(summary.is_object()) << run.out;

@@ -304,23 +304,57 @@ TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {
     EXPECT_NEAR(run.Controller().UnderWater_Panel->Color().a, clearAlpha, 0.05f) << "back at the surface the tint fades";
 }
 
-TEST(GamePlayTutorial, KeyboardAloneWalksThroughTheStickAndLookSteps) {
+// Each step asks for a real use of its control, from the keyboard alone: a swim of a few
+// seconds (pushes add up), a look a good way round, DOWN to the pool's floor, UP back to
+// the water line and a leap played out. Less than that, or a control still held where it
+// must be let go, leaves the step where it is.
+TEST(GamePlayTutorial, EachStepAsksForARealUseOfItsControl) {
     GamePlayRun run;
     run.Open(kTutorial);
     run.Seconds(5.5);
-    ASSERT_EQ(run.Controller().CurrentTutorialIndex(), 0);
-    InputOf(run).PressKey(Key::D);
-    run.Seconds(0.5);
-    EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 0) << "not while the stick is still held";
-    InputOf(run).ReleaseKey(Key::D);
-    run.Seconds(0.3);
-    EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 1);
-    InputOf(run).PressKey(Key::L);
-    run.Seconds(0.5);
-    InputOf(run).ReleaseKey(Key::L);
-    run.Seconds(0.3);
-    EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 2);
+    Input& input = InputOf(run);
+    const auto step = [&run] { return run.Controller().CurrentTutorialIndex(); };
+    const auto hold = [&](Key key, double seconds, bool release = true) {
+        input.PressKey(key);
+        run.Seconds(seconds);
+        if (release) input.ReleaseKey(key);
+        run.Seconds(0.2);
+    };
+    ASSERT_EQ(step(), 0);
+    hold(Key::D, 1.2);
+    EXPECT_EQ(step(), 0) << "a flick of the stick is not yet a swim";
+    hold(Key::D, 2.0, false);
+    EXPECT_EQ(step(), 0) << "not while the stick is still held";
+    input.ReleaseKey(Key::D);
+    run.Seconds(0.2);
+    EXPECT_EQ(step(), 1) << "the two pushes add up to the swim";
+
+    hold(Key::L, 0.15);  // about 18 degrees
+    EXPECT_EQ(step(), 1) << "a glance is not a look round";
+    hold(Key::L, 0.2);
+    EXPECT_EQ(step(), 2);
     EXPECT_TRUE(run.Visible("OnDownPressed"));
+
+    SceneObject& dolphin = *run.Controller().Player;
+    hold(Key::C, 0.6);
+    EXPECT_LT(dolphin.GetTransform().Position().y, -2.0f);
+    EXPECT_EQ(step(), 2) << "half way down is not the floor";
+    hold(Key::C, 1.0, false);
+    EXPECT_EQ(step(), 3) << "the floor counts as soon as it is reached";
+    input.ReleaseKey(Key::C);
+
+    hold(Key::R, 0.6);
+    EXPECT_EQ(step(), 3);
+    hold(Key::R, 1.0);
+    EXPECT_GE(dolphin.GetTransform().Position().y, -0.05f);
+    EXPECT_EQ(step(), 4);
+
+    hold(Key::Space, 0.1);
+    run.Seconds(0.4);
+    EXPECT_EQ(step(), 4) << "the leap is still in the air";
+    run.Seconds(0.6);
+    EXPECT_EQ(step(), 5);
+    EXPECT_TRUE(run.Visible("FireWorks_Particles"));
 }
 
 TEST(GamePlayModels, EveryDolphinIsItsOwnRiggedModel) {

@@ -1,12 +1,14 @@
 #include "scenarios/GamePlayRun.h"
 
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SilentAudioBackend.h"
 #include "engine/input/Input.h"
+#include "engine/input/Key.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/ControlBindings.h"
 #include "engine/ui/Text.h"
@@ -125,6 +127,22 @@ std::string GamePlayRun::TextOf(const std::string& name) const {
 }
 
 bool GamePlayRun::Press(const std::string& name) { return PressButton(world, name) == PressResult::Pressed; }
+
+void GamePlayRun::PlayTutorialStep(int step) {
+    // Each key held a little past what its step asks: a 3 s swim, a 30 degree look (the
+    // look keys turn 120 degrees a second), 5 m down and back up at 4 m a second, a 1 s leap.
+    static constexpr struct {
+        Key key;
+        double holdSeconds;
+        double afterSeconds;
+    } kSteps[] = {{Key::D, 3.2, 0.1}, {Key::L, 0.5, 0.1}, {Key::C, 1.4, 0.1}, {Key::R, 1.4, 0.1}, {Key::Space, 0.1, 1.1}};
+    if (step < 0 || step >= static_cast<int>(std::size(kSteps))) throw std::runtime_error("no such tutorial step");
+    Input& input = *world.GetSystem<Input>();
+    input.PressKey(kSteps[step].key);
+    Seconds(kSteps[step].holdSeconds);
+    input.ReleaseKey(kSteps[step].key);
+    Seconds(kSteps[step].afterSeconds);
+}
 
 game::GameController& GamePlayRun::Controller() const {
     if (!game::GameController::instance) throw std::runtime_error("no GameController");

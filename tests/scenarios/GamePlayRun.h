@@ -51,6 +51,10 @@ public:
     bool Visible(const std::string& name) const;  // an active object with this name exists
     std::string TextOf(const std::string& name) const;
     bool Press(const std::string& name);           // presses a visible button by name
+    // Plays a tutorial step from the keyboard as its prompt asks: a swim with the stick, a
+    // look round, DOWN held to the pool's floor, UP held to the water line, a jump played
+    // out. Keys reach the game through the on-screen controls, as a player's do.
+    void PlayTutorialStep(int step);
     game::GameController& Controller() const;
 
     // Brings the mediation SDK up and makes one rewarded ad ready.

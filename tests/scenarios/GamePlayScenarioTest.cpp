@@ -72,43 +72,44 @@ TEST(GamePlayTutorial, FiveControlsThenTheCompletionMenuEightSecondsLater) {
     for (const char* hidden : {"FreeLookArea", "OnDownPressed", "OnUpPressed", "Jump"}) EXPECT_FALSE(run.Visible(hidden)) << hidden;
     EXPECT_TRUE(run.Visible("Tutorial_Hand_0"));
 
-    // Step 0: push the stick with the keyboard and let go.
-    Input& input = *run.world.GetSystem<Input>();
-    input.PressKey(Key::D);
-    run.Frames(5);
-    input.ReleaseKey(Key::D);
-    run.Frames(3);
+    // Step 0: a swim with the stick from the keyboard, then let go.
+    run.PlayTutorialStep(0);
     EXPECT_EQ(run.TextOf("Tutorial_Txt"), "You can do free look by draging on the right side of the screen.");
     EXPECT_TRUE(run.Visible("FreeLookArea"));
     EXPECT_FALSE(run.Visible("Tutorial_Hand_0"));
     EXPECT_TRUE(run.Visible("Tutorial_Hand_1"));
 
     // Using the joystick again changes nothing.
-    input.PressKey(Key::D);
-    run.Frames(5);
-    input.ReleaseKey(Key::D);
-    run.Frames(3);
+    run.PlayTutorialStep(0);
     EXPECT_EQ(run.Controller().CurrentTutorialIndex(), 1);
     EXPECT_FALSE(run.Visible("OnDownPressed"));
 
     const struct {
-        const char* control;
+        int step;
         const char* prompt;
         const char* handShown;
     } steps[] = {
-        {"FreeLookArea", "Now dive underwater using the down arrow button.", "Tutorial_Hand_2"},
-        {"OnDownPressed", "Great! Now surface using the up arrow button.", "Tutorial_Hand_3"},
-        {"OnUpPressed", "Awesome! Now jump out of the water using the jump button.", "Tutorial_Hand_4"},
-        {"Jump", "Congratulations! Now you are a professional dolphin trainer.", nullptr},
+        {1, "Now dive underwater using the down arrow button.", "Tutorial_Hand_2"},
+        {2, "Great! Now surface using the up arrow button.", "Tutorial_Hand_3"},
+        {3, "Awesome! Now jump out of the water using the jump button.", "Tutorial_Hand_4"},
     };
     for (const auto& step : steps) {
-        ASSERT_TRUE(run.Press(step.control)) << step.control;
-        run.Frames(1);
-        EXPECT_EQ(run.TextOf("Tutorial_Txt"), step.prompt) << step.control;
-        if (step.handShown != nullptr) {
-            EXPECT_TRUE(run.Visible(step.handShown)) << step.control;
-        }
+        run.PlayTutorialStep(step.step);
+        EXPECT_EQ(run.TextOf("Tutorial_Txt"), step.prompt) << "step " << step.step;
+        EXPECT_TRUE(run.Visible(step.handShown)) << "step " << step.step;
     }
+    // The jump counts once the leap has played out and the dolphin is back in the water.
+    Input& input = *run.world.GetSystem<Input>();
+    input.PressKey(Key::Space);
+    run.Frames(2);
+    input.ReleaseKey(Key::Space);
+    int frames = 2;
+    while (frames < 150 && run.TextOf("Tutorial_Txt") != "Congratulations! Now you are a professional dolphin trainer.") {
+        run.Frames(1);
+        ++frames;
+    }
+    EXPECT_EQ(run.TextOf("Tutorial_Txt"), "Congratulations! Now you are a professional dolphin trainer.");
+    EXPECT_GE(frames * GamePlayRun::kDeltaSeconds, 0.95f) << "not before the leap is over";
     for (int i = 0; i < 5; ++i) EXPECT_FALSE(run.Visible("Tutorial_Hand_" + std::to_string(i))) << i;
     EXPECT_TRUE(run.Visible("FireWorks_Particles"));
 

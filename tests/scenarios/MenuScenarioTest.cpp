@@ -61,15 +61,7 @@ void CompleteTheLevel(GamePlayRun& run) {
 // Plays the tutorial the way its prompts ask, up to its completion menu.
 void PlayTheTutorial(GamePlayRun& run) {
     run.Seconds(5.1);
-    Input& input = *run.world.GetSystem<Input>();
-    input.PressKey(Key::D);
-    run.Frames(5);
-    input.ReleaseKey(Key::D);
-    run.Frames(3);
-    for (const char* control : {"FreeLookArea", "OnDownPressed", "OnUpPressed", "Jump"}) {
-        ASSERT_TRUE(run.Press(control)) << control;
-        run.Frames(1);
-    }
+    for (int step = 0; step < 5; ++step) run.PlayTutorialStep(step);
     run.Seconds(8.2);
     ASSERT_TRUE(run.Visible("LevelCompleteMenu"));
 }

@@ -353,15 +353,11 @@ TEST_F(ScreenLayoutTest, TutorialPromptsOnEveryShape) {
     run.Seconds(5.1);
     ASSERT_TRUE(run.Visible("TutorialBox"));
     ExpectLaidOut(run, "the tutorial's first line");
-    Input& input = *run.world.GetSystem<Input>();
-    input.PressKey(Key::D);
-    run.Frames(5);
-    input.ReleaseKey(Key::D);
-    run.Frames(3);
-    for (const char* control : {"FreeLookArea", "OnDownPressed", "OnUpPressed", "Jump"}) {
-        ASSERT_TRUE(run.Press(control)) << control;
-        run.Frames(1);
-        ExpectLaidOut(run, std::string("the tutorial after ") + control);
+    for (int step = 0; step < 5; ++step) {
+        const std::string before = run.TextOf("Tutorial_Txt");
+        run.PlayTutorialStep(step);
+        ASSERT_NE(run.TextOf("Tutorial_Txt"), before) << "step " << step;
+        ExpectLaidOut(run, "the tutorial after step " + std::to_string(step));
     }
 }
 

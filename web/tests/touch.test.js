@@ -74,11 +74,13 @@ test('a new player plays the tutorial to its end by touch alone', async (t) => {
     return st.positions[key];
   };
   const before = dolphinAt(await s.state(page));
-  await drag(page, stick, 0, -stick.h * 0.4, 900);
+  // A swim of a few seconds, not a flick.
+  await drag(page, stick, 0, -stick.h * 0.4, 3400);
   await prompt(page, 'free look');
   const look = await s.controlRect(page, 'FreeLookArea');
   assert.ok(look, 'the look area is shown');
-  await drag(page, { x: look.x + look.w * 0.3, y: look.y + look.h * 0.3, w: 0, h: 0 }, look.w * 0.25, 0, 400, 3);
+  // Most of the way across the look area: the view turns a good way round.
+  await drag(page, { x: look.x + look.w * 0.9, y: look.y + look.h * 0.3, w: 0, h: 0 }, -look.w * 0.8, 0, 400, 3);
   await prompt(page, 'dive');
   // Two fingers at once: one on the stick, one holding DOWN. Both act.
   const down = await s.controlRect(page, 'OnDownPressed');
@@ -91,7 +93,8 @@ test('a new player plays the tutorial to its end by touch alone', async (t) => {
     await s.sleep(40);
     await s.touch(page, 'touchMove', [{ x: sx, y: sy - (stick.h * 0.4 * i) / 6, id: 1 }, { x: dx, y: dy, id: 2 }]);
   }
-  await s.sleep(900);
+  // DOWN held until the dolphin is on the pool's floor.
+  await s.sleep(2200);
   const diving = dolphinAt(await s.state(page));
   await s.touch(page, 'touchEnd', []);
   assert.ok(diving[1] < atDive[1] - 0.2, `DOWN took the dolphin under: ${atDive} -> ${diving}`);

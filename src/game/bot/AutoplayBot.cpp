@@ -29,8 +29,10 @@ namespace {
 using glm::vec2;
 using glm::vec3;
 
-// Fingers the bot holds buttons with, clear of the mouse (0) and of input scripts (9 down).
+// Fingers the bot holds buttons with, clear of the mouse (0) and of input scripts (9 down),
+// and the one it drags on the look area with.
 constexpr int kFirstFinger = 20;
+constexpr int kLookFinger = 40;
 
 // Behind a ball, on the far side from its goal, before moving in on it.
 constexpr float kBallLineUp = 2.0f;
@@ -326,7 +328,7 @@ void AutoplayBot::PlayLevel(World& world) {
     Hold(world, "OnDownPressed", false);
 }
 
-void AutoplayBot::Tutorial(World& world, SceneObject& player) {
+void AutoplayBot::Tutorial(World& world, SceneObject& /*player*/) {
     const std::string prompt = TextOf(world, "Tutorial_Txt");
     int step = -1;
     if (Contains(prompt, "joystick")) step = 0;
@@ -336,47 +338,76 @@ void AutoplayBot::Tutorial(World& world, SceneObject& player) {
     else if (Contains(prompt, "jump")) step = 4;
     const double now = world.GetTime().TimeSeconds();
     if (step != tutorialStep_) {
-        // A new prompt: read it, then do what it asks.
+        // A new prompt: let go of the last control, read it, then do what it asks.
         tutorialStep_ = step;
         holdUntil_ = 0.0;
+        pushes_ = 0;
         SetStick(world, vec2(0.0f));
+        Hold(world, "OnDownPressed", false);
+        Hold(world, "OnUpPressed", false);
+        EndLookDrag(world);
         playReadyAt_ = now + world.GetRandom().Range(0.4f, 0.8f);
         return;
     }
     if (step < 0 || now < playReadyAt_) return;
     switch (step) {
-        case 0:  // push the stick, then let it spring back
+        case 0:  // swim one way and then the other, until the next prompt comes
             if (holdUntil_ == 0.0) {
-                SetStick(world, {0.0f, 1.0f});
-                holdUntil_ = now + 0.6;
+                SetStick(world, {pushes_ % 2 == 0 ? 0.6f : -0.6f, 0.8f});
+                holdUntil_ = now + world.GetRandom().Range(1.6f, 2.2f);
+                ++pushes_;
             } else if (now >= holdUntil_) {
                 SetStick(world, vec2(0.0f));
                 holdUntil_ = 0.0;
-                playReadyAt_ = now + 0.5;
+                playReadyAt_ = now + 0.4;
             }
             break;
-        case 1:  // a drag on the look area
-            if (Press(world, "FreeLookArea")) playReadyAt_ = now + 1.0;
+        case 1:  // a drag across the look area, then another if the prompt stays
+            if (!LookDrag(world, now)) playReadyAt_ = now + 0.4;
             break;
-        case 2:
-        case 3: {
-            const std::string button = step == 2 ? "OnDownPressed" : "OnUpPressed";
-            if (holdUntil_ == 0.0) {
-                Hold(world, button, true);
-                holdUntil_ = now + (step == 2 ? 0.6 : 2.0);
-            } else if (now >= holdUntil_ || (step == 3 && player.GetTransform().Position().y >= kSurfaceY - 0.05f)) {
-                Hold(world, button, false);
-                holdUntil_ = 0.0;
-                playReadyAt_ = now + 0.5;
-            }
+        case 2:  // DOWN held until the prompt moves on
+            Hold(world, "OnDownPressed", true);
             break;
-        }
+        case 3:
+            Hold(world, "OnUpPressed", true);
+            break;
         case 4:
             if (Press(world, "Jump")) playReadyAt_ = now + 1.5;
             break;
         default:
             break;
     }
+}
+
+bool AutoplayBot::LookDrag(World& world, double now) {
+    Input* input = world.GetSystem<Input>();
+    const SceneObject* area = world.Find("FreeLookArea");
+    const RectTransform* rect = area != nullptr ? area->GetComponent<RectTransform>() : nullptr;
+    if (input == nullptr || rect == nullptr) return false;
+    const UiRect screen = rect->ScreenRect();
+    // Right to left across the area, at a finger's pace.
+    const vec2 from{glm::mix(screen.min.x, screen.max.x, 0.9f), screen.Center().y};
+    const vec2 to{glm::mix(screen.min.x, screen.max.x, 0.1f), from.y};
+    constexpr double kStrokeSeconds = 0.6;
+    if (!lookDragging_) {
+        input->TouchDown(kLookFinger, from);
+        lookDragging_ = true;
+        lookDragStart_ = now;
+        return true;
+    }
+    const float t = static_cast<float>(std::min(1.0, (now - lookDragStart_) / kStrokeSeconds));
+    if (now - lookDragStart_ < kStrokeSeconds + 0.2) {
+        input->TouchMove(kLookFinger, from + (to - from) * t);
+        return true;
+    }
+    EndLookDrag(world);
+    return false;
+}
+
+void AutoplayBot::EndLookDrag(World& world) {
+    if (!lookDragging_) return;
+    lookDragging_ = false;
+    if (Input* input = world.GetSystem<Input>()) input->TouchUp(kLookFinger, vec2(0.0f));
 }
 
 bool AutoplayBot::Fish(World& world, SceneObject& player) {
@@ -659,6 +690,7 @@ void AutoplayBot::Hold(World& world, const std::string& name, bool down) {
 
 void AutoplayBot::ReleaseAll(World& world) {
     while (!held_.empty()) Hold(world, held_.begin()->first, false);
+    EndLookDrag(world);
     SetStick(world, vec2(0.0f));
 }
 

@@ -87,6 +87,8 @@ private:
     void Menus(World& world);
     void PlayLevel(World& world);
     void Tutorial(World& world, SceneObject& player);
+    bool LookDrag(World& world, double now);  // false once a stroke is over
+    void EndLookDrag(World& world);
     bool Fish(World& world, SceneObject& player);
     bool Balls(World& world, SceneObject& player);
     bool Tasks(World& world, SceneObject& player);
@@ -136,6 +138,9 @@ private:
     double playReadyAt_ = 0.0;           // game time of the next press during play
     double holdUntil_ = 0.0;             // game time a tutorial hold or push ends
     int tutorialStep_ = -1;
+    int pushes_ = 0;                     // stick pushes on this tutorial step
+    bool lookDragging_ = false;
+    double lookDragStart_ = 0.0;
     bool eatShown_ = false;              // EAT was up last frame
     glm::vec3 viewForward_{0.0f, 0.0f, 1.0f};
     glm::vec3 viewRight_{1.0f, 0.0f, 0.0f};

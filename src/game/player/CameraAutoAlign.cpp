@@ -54,6 +54,7 @@ void CameraAutoAlign::Update(float dt) {
     if (HandleTouchOrMouseRotation()) lastManualRotationTime = GameTime();
     if (rig != nullptr) manual += rig->HorizontalAxis() - beforeTouches;
     steeringHeading_ += manual;
+    manualTurnDegrees_ += std::abs(manual);
 
     const DolphinMovement* d = dolphin.Get();
     const bool playerTurning = GameTime() - lastManualRotationTime <= deadZoneTime;

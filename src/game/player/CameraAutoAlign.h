@@ -51,6 +51,8 @@ public:
     void HoldAlignment();
 
     float LastManualRotationTime() const { return lastManualRotationTime; }
+    // Degrees the player has turned the view by, all turns added up whichever way.
+    float ManualTurnDegrees() const { return manualTurnDegrees_; }
     bool Swinging() const { return swinging_; }
     float SteeringHeading() const { return steeringHeading_; }
 
@@ -71,6 +73,7 @@ private:
     bool haveHeading_ = false;
     float lastHeading_ = 0.0f;      // where this component left the rig's heading
     float steeringHeading_ = 0.0f;
+    float manualTurnDegrees_ = 0.0f;
 };
 
 }  // namespace dp::game

@@ -43,6 +43,16 @@ namespace {
 
 using glm::vec2;
 using glm::vec3;
+
+// What the tutorial asks of the stick and the look area before each counts as used.
+constexpr float kTutorialSwimSeconds = 3.0f;
+constexpr float kTutorialLookDegrees = 30.0f;
+
+void AddTutorialWatch(SceneObject& control, TutorialControlWatch::Use use, std::int32_t step) {
+    auto& watch = control.AddComponent<TutorialControlWatch>();
+    watch.use = use;
+    watch.stepIndex = step;
+}
 using glm::vec4;
 
 // --- widgets --------------------------------------------------------------------------
@@ -288,42 +298,44 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
         KeyHint(world, stickBase, "WASD / arrows", {0.0f, -150.0f});
         auto& stick = stickBase.AddComponent<Joystick>();
         stick.handle = knob.GetComponent<RectTransform>();
+        // The tutorial's first step is a real swim: the stick pushed for a few seconds in all.
         auto& watch = stickBase.AddComponent<TutorialControlWatch>();
         watch.joystick = &stick;
         watch.stepIndex = 0;
+        watch.pushSeconds = kTutorialSwimSeconds;
 
-        // Dragging on the right half of the screen looks around; its first use passes step 1.
+        // Dragging on the right half of the screen looks around; turning the view a good way
+        // round with it (or the look keys) passes step 1.
         SceneObject& freeLook = Widget(world, panel, "FreeLookArea", {0.75f, 0.55f}, {0.0f, 60.0f}, {560.0f, 300.0f});
         AddImage(freeLook, {1.0f, 1.0f, 1.0f, 0.0f});  // invisible, but takes the drag
         PlaceWhenUpright(freeLook, {0.5f, 0.62f}, {0.0f, 0.0f}, {680.0f, 440.0f});
-        auto& freeLookButton = freeLook.AddComponent<Button>();
+        freeLook.AddComponent<Button>();  // a touch here is the look area's, not the scene's
         // Low in the look area: clear of the tutorial prompt above and the buttons beside it.
         // That is the middle of the view, so it goes once the player has looked around.
         KeyHint(world, freeLook, "drag to look  /  J L", {150.0f, 140.0f}, {0.0f, 0.0f})
             .AddComponent<HideOnceLooked>()
             .align = Ref<CameraAutoAlign>(cameraAlign);
-        freeLookButton.onRelease.AddListener(
-            [] {
-                if (GameController::instance) GameController::instance->OnTutorialEnd(1);
-            },
-            "OnTutorialEnd(1)");
-        // The look keys pass the step too, for players without a touch screen or mouse.
         auto& lookWatch = freeLook.AddComponent<TutorialControlWatch>();
-        lookWatch.inputAxis = "Look X";
+        lookWatch.use = TutorialControlWatch::Use::TurnView;
+        lookWatch.view = Ref<CameraAutoAlign>(cameraAlign);
+        lookWatch.turnDegrees = kTutorialLookDegrees;
         lookWatch.stepIndex = 1;
 
         Button& down = AddButton(world, panel, "OnDownPressed", "DOWN", {1.0f, 0.0f}, {-480.0f, 100.0f}, {120.0f, 120.0f}, kButtonBlue);
         KeyHint(world, down.GetObject(), "C", {0.0f, -78.0f});
         // Upright, UP and DOWN stack over JUMP, clear of the stick on the left.
         PlaceWhenUpright(down.GetObject(), {1.0f, 0.0f}, {-130.0f, 320.0f}, {120.0f, 120.0f});
-        down.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(2); }, "OnTutorialEnd(2)");
+        // Down to the pool's floor and back up to the water line: the depth range every
+        // later level uses.
+        AddTutorialWatch(down.GetObject(), TutorialControlWatch::Use::DiveToFloor, 2);
         Button& up = AddButton(world, panel, "OnUpPressed", "UP", {1.0f, 0.0f}, {-480.0f, 260.0f}, {120.0f, 120.0f}, kButtonBlue);
         KeyHint(world, up.GetObject(), "R", {0.0f, -78.0f});
         PlaceWhenUpright(up.GetObject(), {1.0f, 0.0f}, {-130.0f, 480.0f}, {120.0f, 120.0f});
-        up.onRelease.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(3); }, "OnTutorialEnd(3)");
+        AddTutorialWatch(up.GetObject(), TutorialControlWatch::Use::RiseToSurface, 3);
         Button& jump = AddButton(world, panel, "Jump", "JUMP", {1.0f, 0.0f}, {-130.0f, 130.0f}, {170.0f, 170.0f}, kButtonGreen);
         KeyHint(world, jump.GetObject(), "Space", {0.0f, -103.0f});
-        jump.onClick.AddListener([] { if (GameController::instance) GameController::instance->OnTutorialEnd(4); }, "OnTutorialEnd(4)");
+        // The leap counts once it has played out and the dolphin is back in the water.
+        AddTutorialWatch(jump.GetObject(), TutorialControlWatch::Use::Leap, 4);
         Button& eat = AddButton(world, panel, "Eat", "EAT", {1.0f, 0.0f}, {-310.0f, 110.0f}, {140.0f, 140.0f}, kButtonYellow);
         KeyHint(world, eat.GetObject(), "E", {0.0f, -88.0f});
         eat.GetObject().SetActive(false);

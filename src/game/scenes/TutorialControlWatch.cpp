@@ -8,25 +8,78 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
 #include "game/gameplay/GameController.h"
+#include "game/player/CameraAutoAlign.h"
+#include "game/player/DolphinMovement.h"
 
 namespace dp::game {
 
-void TutorialControlWatch::Update(float /*dt*/) {
+void TutorialControlWatch::Update(float dt) {
+    bool used = false;
+    switch (use) {
+        case Use::Push:
+            used = PushUsed(dt);
+            break;
+        case Use::TurnView:
+            used = TurnUsed();
+            break;
+        case Use::DiveToFloor:
+        case Use::RiseToSurface:
+            if (const DolphinMovement* swim = PlayerSwim()) used = DepthReached(*swim);
+            break;
+        case Use::Leap:
+            if (const DolphinMovement* swim = PlayerSwim()) {
+                used = wasLeaping_ && !swim->IsJumping();
+                wasLeaping_ = swim->IsJumping();
+            }
+            break;
+    }
+    if (used && GameController::instance) GameController::instance->OnTutorialEnd(stepIndex);
+}
+
+bool TutorialControlWatch::PushUsed(float dt) {
     float deflection = 0.0f;
     if (joystick) {
         deflection = glm::length(joystick->RawInput());
     } else if (const Input* input = inputAxis.empty() ? nullptr : GetWorld().GetSystem<Input>()) {
         deflection = std::abs(input->GetAxis(inputAxis));
     } else {
-        return;
+        return false;
     }
     if (deflection >= pushThreshold) {
         pushed_ = true;
-        return;
+        pushedSeconds_ += dt;
+        return false;
     }
-    if (!pushed_ || deflection > 0.1f) return;
+    if (!pushed_ || deflection > 0.1f) return false;
     pushed_ = false;
-    if (GameController::instance) GameController::instance->OnTutorialEnd(stepIndex);
+    return pushedSeconds_ >= pushSeconds;
+}
+
+bool TutorialControlWatch::TurnUsed() {
+    const CameraAutoAlign* camera = view.Get();
+    if (camera == nullptr) return false;
+    const float total = camera->ManualTurnDegrees();
+    if (!turnStarted_) {
+        // Turns made before this control showed belong to earlier steps.
+        turnStarted_ = true;
+        turnedFrom_ = total;
+        lastTurnTotal_ = total;
+        return false;
+    }
+    const bool stillTurning = total != lastTurnTotal_;
+    lastTurnTotal_ = total;
+    return !stillTurning && total - turnedFrom_ >= turnDegrees;
+}
+
+bool TutorialControlWatch::DepthReached(const DolphinMovement& swim) const {
+    const float y = swim.GetTransform().Position().y;
+    return use == Use::DiveToFloor ? y <= swim.lowerLimitY + depthTolerance : y >= swim.upperLimitY - depthTolerance;
+}
+
+DolphinMovement* TutorialControlWatch::PlayerSwim() const {
+    GameController* gc = GameController::instance.Get();
+    SceneObject* player = gc != nullptr ? gc->Player.Get() : nullptr;
+    return player != nullptr ? player->GetComponent<DolphinMovement>() : nullptr;
 }
 
 }  // namespace dp::game

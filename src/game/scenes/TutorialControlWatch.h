@@ -1,8 +1,16 @@
 #pragma once
-// Tells the game controller when the player has used a tutorial control: a clear push of
-// the joystick (touch, mouse or keys), or of a named input axis when no joystick is set
-// (the look keys), that is then let go counts as one use, so the next step is not
-// revealed while the player is still holding it.
+// Tells the game controller when the player has used a tutorial control, and used it for
+// real, so each step takes the moment it teaches rather than a tap:
+// - Push: the joystick (touch, mouse or keys), or a named input axis when no joystick is
+//   set, pushed clearly for pushSeconds in all (one long push or several) and then let go,
+//   so the next step is not revealed while the player is still holding it.
+// - TurnView: the view turned by the player (a drag on the look area, the look keys or a
+//   pad) by turnDegrees in all, counted once the turning stops.
+// - DiveToFloor / RiseToSurface: the dolphin taken by DOWN as deep as it goes, or by UP
+//   back to the water line, where sinking or rising stops of itself.
+// - Leap: a jump played out, counted as the dolphin is back in the water.
+// A watch only speaks while its control is shown (its object is the step's control) and
+// the controller ignores it on any step but its own.
 
 #include <cstdint>
 #include <string>
@@ -16,20 +24,48 @@ class Joystick;
 
 namespace dp::game {
 
+class CameraAutoAlign;
+class DolphinMovement;
+
 class TutorialControlWatch : public Component {
 public:
-    Ref<Joystick> joystick;
-    std::string inputAxis;  // read from the world's Input when `joystick` is empty
+    enum class Use { Push, TurnView, DiveToFloor, RiseToSurface, Leap };
+
+    Use use = Use::Push;
     std::int32_t stepIndex = 0;
+
+    // Push
+    Ref<Joystick> joystick;
+    std::string inputAxis;       // read from the world's Input when `joystick` is empty
     float pushThreshold = 0.5f;  // deflection that counts as a deliberate push
+    float pushSeconds = 0.0f;    // pushed this long in all before a let-go counts
+
+    // TurnView
+    Ref<CameraAutoAlign> view;
+    float turnDegrees = 45.0f;
+
+    // DiveToFloor, RiseToSurface: how near the limit counts as there
+    float depthTolerance = 0.05f;
 
     std::string ComponentName() const override { return "TutorialControlWatch"; }
+
+    float PushedSeconds() const { return pushedSeconds_; }
 
 protected:
     void Update(float dt) override;
 
 private:
+    bool PushUsed(float dt);
+    bool TurnUsed();
+    bool DepthReached(const DolphinMovement& swim) const;
+    DolphinMovement* PlayerSwim() const;
+
     bool pushed_ = false;
+    float pushedSeconds_ = 0.0f;
+    bool turnStarted_ = false;
+    float turnedFrom_ = 0.0f;  // the view's turn total when this step's control showed
+    float lastTurnTotal_ = 0.0f;
+    bool wasLeaping_ = false;
 };
 
 }  // namespace dp::game
