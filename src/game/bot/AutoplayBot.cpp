@@ -151,6 +151,7 @@ void AutoplayBot::OnSceneLoaded(World& world) {
     playStartTime_.reset();
     playEndTime_.reset();
     committed_.Reset();
+    swimGoalSet_ = false;
     linedUpBall_.Reset();
     detourUntil_ = 0.0;
     playReadyAt_ = 0.0;
@@ -603,6 +604,14 @@ void AutoplayBot::Swim(World& world, SceneObject& player, const Goal& goal) {
     }
     direction = FlatDirection(direction);
 
+    // A new place to swim to starts its own count of progress: the last one's best
+    // distance says nothing about this one.
+    if (!swimGoalSet_ || FlatDistance(goal.point, swimGoal_) > 1.0f) {
+        swimGoal_ = goal.point;
+        swimGoalSet_ = true;
+        bestDistance_ = std::numeric_limits<float>::max();
+        progressAt_ = now;
+    }
     // Not getting closer: another way round for a moment. Round a rope, getting closer is
     // to the turn at its end, and each new turn starts the count again.
     const bool roundingRope = FlatDistance(aim, goal.point) > 1e-3f;

@@ -127,6 +127,8 @@ private:
     std::optional<double> playStartTime_;  // game time the play controls first showed
     std::optional<double> playEndTime_;    // ... and the completion began
     Ref<SceneObject> committed_;         // the task being swum to
+    glm::vec3 swimGoal_{0.0f};           // where the progress below is measured to
+    bool swimGoalSet_ = false;
     float bestDistance_ = 0.0f;
     double progressAt_ = 0.0;            // game time the distance last improved
     double detourUntil_ = 0.0;
