@@ -574,6 +574,7 @@ void GlRenderer::BeginFrame(int width, int height) {
     // The targets are cleared by Draw, which knows whether the frame has a 3D scene; a frame
     // without a Draw is cleared at EndFrame.
     finalCovered_ = false;
+    frameHasScene_ = false;
     itemsDrawn_ = 0;
     inFrame_ = true;
 }
@@ -615,6 +616,7 @@ void GlRenderer::Draw(const RenderFrame& frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     finalCovered_ = true;
+    frameHasScene_ = true;
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     viewProjection_ = frame.camera.ViewProjection(aspect);
     glFrontFace(GL_CW);   // left-handed axes: front faces wind clockwise on screen
@@ -664,8 +666,10 @@ void GlRenderer::EndFrame() {
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // The frame is out; the next one pays for at most one program it may not even need.
-    if (hasFrame_) WarmUp();
+    // The frame is out. Only a screen of panels (the loading screen) warms a step: the scenes
+    // are all still to come there, while a scene that is showing has built what it draws, and
+    // a step there would be a hitch in play and driver memory for what it may never draw.
+    if (hasFrame_ && !frameHasScene_) WarmUp();
     hasFrame_ = true;
 }
 

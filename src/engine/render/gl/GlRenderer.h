@@ -72,7 +72,8 @@ public:
     glm::vec2 MeasureText(std::string_view text, float fontSize) const override;
 
     // Draws the next program in the next pipeline state a pass draws with (see warmSteps_),
-    // drawing nothing; false once every one has been. EndFrame calls it after the first frame.
+    // drawing nothing; false once every one has been. EndFrame calls it after each frame
+    // without a 3D view but the first.
     bool WarmUp();
     // How many warm-up steps there are in all, and how many are done.
     int WarmUpSteps() const { return static_cast<int>(warmSteps_.size()); }
@@ -124,9 +125,10 @@ private:
     // (blend, depth writes, target and texture formats, vertex layout) rather than at link:
     // on the software rasteriser with an empty shader cache, a mesh program's first draw
     // takes 60 to 75 ms and its first with another blend 6 to 20 ms, so a scene's first frame
-    // used to take 400 ms more than the next. After the first frame, one step a frame draws a
-    // program in a pass's state, on the pass's target, with a triangle of no area inside an
-    // empty scissor box: nothing changes on screen, and the scene that needs it finds it built.
+    // used to take 400 ms more than the next. On the loading screen's frames (those without a
+    // 3D view, after the first), one step a frame draws a program in a pass's state, on the
+    // pass's target, with a triangle of no area inside an empty scissor box: nothing changes
+    // on screen, and the scene that needs it finds it built.
     enum class WarmPass { Mesh, Sky, Water, Particles, Picture };
     struct WarmStep {
         WarmPass pass;
@@ -195,6 +197,7 @@ private:
     bool inFrame_ = false;
     bool finalCovered_ = false;   // this frame's window picture is wholly drawn over
     bool hasFrame_ = false;
+    bool frameHasScene_ = false;   // this frame drew a 3D view
     glm::mat4 viewProjection_{1.0f};
 };
 

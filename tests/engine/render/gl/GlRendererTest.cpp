@@ -273,6 +273,27 @@ TEST_P(GlRendererTest, WarmingUpEveryProgramChangesNoPixel) {
     }
 }
 
+// A scene that is showing builds what it draws; only the frames of a screen of panels warm,
+// one step each, and never the very first frame.
+TEST_P(GlRendererTest, OnlyFramesWithoutA3DViewWarmUp) {
+    RenderFrame scene = BasicFrame();
+    RenderFrame panels;
+    panels.hasCamera = false;
+    panels.ui.AddRect(UiLayerRect{});
+    auto frame = [&](const RenderFrame& f) {
+        renderer_->BeginFrame(kWidth, kHeight);
+        renderer_->Draw(f);
+        renderer_->EndFrame();
+    };
+    frame(panels);
+    EXPECT_EQ(renderer_->WarmUpStepsDone(), 0) << "the first frame";
+    for (int i = 0; i < 3; ++i) frame(scene);
+    EXPECT_EQ(renderer_->WarmUpStepsDone(), 0) << "frames with a 3D view";
+    frame(panels);
+    frame(panels);
+    EXPECT_EQ(renderer_->WarmUpStepsDone(), 2);
+}
+
 TEST_P(GlRendererTest, MultisamplingAndTrilinearAreOffByDefaultOnASoftwareRasteriser) {
     EXPECT_EQ(renderer_->DrawsToWindow(), renderer_->IsSoftwareRasteriser()) << "the back buffer is plain memory there";
     EXPECT_EQ(renderer_->Trilinear(), !renderer_->IsSoftwareRasteriser());
