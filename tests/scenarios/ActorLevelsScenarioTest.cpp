@@ -217,6 +217,7 @@ void BowlEveryBall(GamePlayRun& run, const game::LevelRecord& level, int index) 
         ASSERT_TRUE(Launched(run, ball));
         run.Seconds(3.1);
         EXPECT_FALSE(run.Visible(ball));
+        EXPECT_EQ(run.TextOf("Toast_txt"), "STRIKE!") << "the pins say what the ball did";
         // The balls go to the pins in the order of the pins' names; this one's set is down
         // and the sets still to come stand.
         for (std::size_t p = 0; p < pins.size(); ++p) {

@@ -208,7 +208,10 @@ void DressActors(World& world, SceneObject& levelRoot, const LevelRecord& record
         } else if (actor.type == "pins") {
             auto& animator = marker.AddComponent<Animator>(PinsController(marker));
             // The pins stand behind their goal line, so the ball dropping there bowls them.
-            MakeGoalMouth(world, marker, GoalName(actor, i), effect).Pins_AnimationController = &animator;
+            Destroy& mouth = MakeGoalMouth(world, marker, GoalName(actor, i), effect);
+            mouth.Pins_AnimationController = &animator;
+            // A set of pins knocked down is a strike, not a goal.
+            if (auto* cue = mouth.GetObject().GetComponent<GoalCue>()) cue->message = "STRIKE!";
         } else if (actor.type == "chaser") {
             MakeChaser(world, actors, marker, actor);
         }
