@@ -119,6 +119,33 @@ bool SunCanShow(const CameraView& camera, float aspect, const glm::vec3& sunTowa
     return sunAngle < screenAngle + std::acos(std::min(reachCos, 1.0f)) + 0.01f;
 }
 
+// Grows a box from the centre texel while every texel it takes in has the centre's colour.
+// Whether it is worth keeping is the caller's call.
+std::array<int, 4> UniformInterior(const ImageData& image) {
+    const glm::u8vec4 centre = image.At(image.width / 2, image.height / 2);
+    int x0 = image.width / 2, x1 = x0, y0 = image.height / 2, y1 = y0;
+    auto rowIs = [&](int y, int from, int to) {
+        for (int x = from; x <= to; ++x) if (image.At(x, y) != centre) return false;
+        return true;
+    };
+    auto columnIs = [&](int x, int from, int to) {
+        for (int y = from; y <= to; ++y) if (image.At(x, y) != centre) return false;
+        return true;
+    };
+    for (bool grew = true; grew;) {
+        grew = false;
+        if (x0 > 0 && columnIs(x0 - 1, y0, y1)) { --x0; grew = true; }
+        if (x1 < image.width - 1 && columnIs(x1 + 1, y0, y1)) { ++x1; grew = true; }
+        if (y0 > 0 && rowIs(y0 - 1, x0, x1)) { --y0; grew = true; }
+        if (y1 < image.height - 1 && rowIs(y1 + 1, x0, x1)) { ++y1; grew = true; }
+    }
+    return {x0, y0, x1, y1};
+}
+
+// Below this many pixels a plain rect stays in the run of text and textured rects it is
+// among: a draw of its own would cost more than the texture samples it saves.
+constexpr float kSolidRunArea = 128.0f * 128.0f;
+
 }  // namespace
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const GlRendererSettings& settings) {
@@ -135,7 +162,7 @@ Result<> GlRenderer::Initialise() {
     const std::string uiVertex = UiVertexShader(UiShape::Plain);
     const std::string uiFragment = UiFragmentShader(UiShape::Plain);
     const Source sources[] = {
-        {&uiPrograms_[static_cast<int>(UiShape::Plain)].program, "ui", uiVertex, uiFragment},
+        {&uiPrograms_[static_cast<int>(UiFill::Textured)][static_cast<int>(UiShape::Plain)].program, "ui", uiVertex, uiFragment},
     };
     for (const Source& source : sources) {
         Result<std::unique_ptr<GlProgram>> built = GlProgram::Build(settings_.api, source.name, source.vertex, source.fragment);
@@ -269,6 +296,7 @@ Result<> GlRenderer::Initialise() {
         {WarmPass::Water, static_cast<int>(WaterSide::Either), kAlpha},
         {WarmPass::Water, static_cast<int>(WaterSide::Below), kAlpha},
         {WarmPass::Sky, static_cast<int>(SkyShading::Underwater), kOpaque},
+        {WarmPass::SolidUi, 0, kAlpha},   // large plain panels, a panel's inside (see DrawUi)
     };
 
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
@@ -405,6 +433,13 @@ TextureHandle GlRenderer::CreateTexture(const ImageData& image, const TextureOpt
     }
     const std::uint32_t id = nextId_++;
     textures_[id] = texture;
+    if (image.width >= 8 && image.height >= 8) {
+        const auto [x0, y0, x1, y1] = UniformInterior(image);
+        // Worth a split only when it is most of the picture.
+        if ((x1 - x0 + 1) * 2 >= image.width && (y1 - y0 + 1) * 2 >= image.height) {
+            interiors_[id] = {image.width, image.height, x0, y0, x1, y1, glm::vec4(image.At(x0, y0)) / 255.0f};
+        }
+    }
     return TextureHandle{id};
 }
 
@@ -472,6 +507,7 @@ void GlRenderer::DestroyTexture(TextureHandle texture) {
     if (found == textures_.end()) return;
     glDeleteTextures(1, &found->second);
     textures_.erase(found);
+    interiors_.erase(texture.id);
 }
 
 GLuint GlRenderer::TextureOrWhite(TextureHandle texture) const {
@@ -680,6 +716,12 @@ GlProgram* GlRenderer::MeshProgram(MeshShading shading) {
     return Variant(slot, "mesh", vertex, [shading] { return MeshFragmentShader(shading); });
 }
 
+GlProgram* GlRenderer::UiProgram(UiShape shape, UiFill fill) {
+    LazyProgram& slot = uiPrograms_[static_cast<int>(fill)][static_cast<int>(shape)];
+    if (slot.program || slot.failed) return slot.program.get();
+    return Variant(slot, "ui", UiVertexShader(shape), [&] { return UiFragmentShader(shape, fill); });
+}
+
 GlProgram* GlRenderer::ParticleProgram() {
     return Variant(particleProgram_, "particle", ParticleVertexShader(),
                    [] { return std::string(ParticleFragmentShader()); });
@@ -692,7 +734,7 @@ bool GlRenderer::WarmUp() {
 }
 
 void GlRenderer::RunWarmStep(const WarmStep& step) {
-    const bool scenePass = step.pass != WarmPass::Picture;
+    const bool scenePass = step.pass != WarmPass::Picture && step.pass != WarmPass::SolidUi;
     // The picture pass runs only where the scene has a target of its own.
     const GLuint picture = sceneResolved_.picture != 0 ? sceneResolved_.picture : scene_.picture;
     if (step.pass == WarmPass::Picture && picture == 0) return;
@@ -777,6 +819,23 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
     case WarmPass::Picture:
         DrawPicture(picture);   // inside the empty scissor box
         break;
+    case WarmPass::SolidUi: {
+        GlProgram* program = UiProgram(UiShape::Plain, UiFill::Solid);
+        if (program == nullptr) break;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        program->Use();
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glBindVertexArray(uiVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+        const std::array<char, 3 * sizeof(UiVertex)> none{};
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(none.size()), none.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        break;
+    }
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -801,9 +860,12 @@ Result<> GlRenderer::CheckEveryProgram() const {
         if (Result<> r = check("water", WaterVertexShader(), WaterFragmentShader(static_cast<WaterSide>(i))); !r) return r;
     }
     if (Result<> r = check("picture", PictureVertexShader(), std::string(PictureFragmentShader())); !r) return r;
-    for (int i = 0; i < kUiShapeCount; ++i) {
-        const auto shape = static_cast<UiShape>(i);
-        if (Result<> r = check("ui", UiVertexShader(shape), UiFragmentShader(shape)); !r) return r;
+    for (int f = 0; f < kUiFillCount; ++f) {
+        for (int i = 0; i < kUiShapeCount; ++i) {
+            const auto shape = static_cast<UiShape>(i);
+            const auto fill = static_cast<UiFill>(f);
+            if (Result<> r = check("ui", UiVertexShader(shape), UiFragmentShader(shape, fill)); !r) return r;
+        }
     }
     return {};
 }
@@ -1098,14 +1160,12 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
     std::vector<GlyphQuad> glyphs;
     GLuint runTexture = 0;
     UiShape runShape = UiShape::Plain;
+    UiFill runFill = UiFill::Textured;
     GlProgram* current = nullptr;
     const UiLayerItem* runItem = nullptr;
     auto flush = [&]() {
         if (vertices.empty() || runItem == nullptr) return;
-        LazyProgram& slot = uiPrograms_[static_cast<int>(runShape)];
-        GlProgram* program = slot.program ? slot.program.get()
-                                          : Variant(slot, "ui", UiVertexShader(runShape),
-                                                    [&] { return UiFragmentShader(runShape); });
+        GlProgram* program = UiProgram(runShape, runFill);
         if (program == nullptr) {
             vertices.clear();
             return;
@@ -1113,7 +1173,7 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         if (program != current) {
             program->Use();
             program->Set("uScreenSize", glm::vec2(static_cast<float>(width_), static_cast<float>(height_)));
-            program->Set("uTexture", 0);
+            if (runFill == UiFill::Textured) program->Set("uTexture", 0);
             current = program;
         }
         if (runItem->clipped) {
@@ -1137,6 +1197,16 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         return a.clipped == b.clipped &&
                (!a.clipped || (a.clip.position == b.clip.position && a.clip.size == b.clip.size));
     };
+    auto run = [&](const UiLayerItem& item, GLuint texture, UiShape shape, UiFill fill) {
+        if (runItem == nullptr || texture != runTexture || shape != runShape || fill != runFill || !sameClip(*runItem, item)) {
+            flush();
+            runTexture = texture;
+            runShape = shape;
+            runFill = fill;
+            runItem = &item;
+        }
+    };
+    const bool solidReady = uiPrograms_[static_cast<int>(UiFill::Solid)][static_cast<int>(UiShape::Plain)].program != nullptr;
 
     for (const UiLayerItem& item : items) {
         const auto* rect = std::get_if<UiLayerRect>(&item.shape);
@@ -1144,54 +1214,84 @@ void GlRenderer::DrawUi(const RenderFrame& frame) {
         // every pixel it covers.
         const float alpha = rect != nullptr ? rect->colour.a : std::get<UiLayerText>(item.shape).colour.a;
         if (alpha < 0.5f / 255.0f) continue;
-        // A rect without a texture samples the atlas's solid block: white, like the white
-        // texture, but a run of panels and text stays one draw and one shader variant (on
-        // the software rasteriser each texture format and filter is code of its own).
-        GLuint texture = rect != nullptr ? TextureOrWhite(rect->texture) : fontTexture_;
-        const bool solid = texture == whiteTexture_;
-        if (solid) texture = fontTexture_;
-        const UiShape shape = rect == nullptr ? UiShape::Plain
-                              : rect->ellipse ? UiShape::Ellipse
-                              : rect->cornerRadius > 0.0f ? UiShape::Rounded
-                                                         : UiShape::Plain;
-        if (runItem == nullptr || texture != runTexture || shape != runShape || !sameClip(*runItem, item)) {
-            flush();
-            runTexture = texture;
-            runShape = shape;
-            runItem = &item;
-        }
-        if (rect != nullptr) {
-            const glm::vec2 half = rect->size * 0.5f;
-            const glm::vec2 centre = rect->position + half;
-            const float angle = glm::radians(rect->rotationDegrees);
-            const glm::vec2 axisX(std::cos(angle), std::sin(angle));   // y down: positive turns clockwise
-            const glm::vec2 axisY(-axisX.y, axisX.x);
-            auto corner = [&](float sx, float sy) {
-                const glm::vec2 local(sx * half.x, sy * half.y);
-                const glm::vec2 uv = solid ? font_->SolidUv()
-                                           : glm::vec2(sx < 0.0f ? rect->uvMin.x : rect->uvMax.x,
-                                                       sy < 0.0f ? rect->uvMin.y : rect->uvMax.y);
-                return UiVertex{centre + axisX * local.x + axisY * local.y, uv, rect->colour, glm::vec4(local, half),
-                                rect->cornerRadius};
-            };
-            const UiVertex a = corner(-1.0f, -1.0f);
-            const UiVertex b = corner(1.0f, -1.0f);
-            const UiVertex c = corner(-1.0f, 1.0f);
-            const UiVertex d = corner(1.0f, 1.0f);
-            vertices.insert(vertices.end(), {a, b, c, c, b, d});
+        if (rect == nullptr) {
+            run(item, fontTexture_, UiShape::Plain, UiFill::Textured);
+            const UiLayerText& text = std::get<UiLayerText>(item.shape);
+            glyphs.clear();
+            font_->Layout(text, glyphs);
+            for (const GlyphQuad& g : glyphs) {
+                const glm::vec4 shape(0.0f);
+                const UiVertex a{g.topLeft, g.uvTopLeft, text.colour, shape, 0.0f};
+                const UiVertex b{{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.colour, shape, 0.0f};
+                const UiVertex c{{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.colour, shape, 0.0f};
+                const UiVertex d{g.bottomRight, g.uvBottomRight, text.colour, shape, 0.0f};
+                vertices.insert(vertices.end(), {a, b, c, c, b, d});
+            }
             continue;
         }
-        const UiLayerText& text = std::get<UiLayerText>(item.shape);
-        glyphs.clear();
-        font_->Layout(text, glyphs);
-        for (const GlyphQuad& g : glyphs) {
-            const glm::vec4 shape(0.0f);
-            const UiVertex a{g.topLeft, g.uvTopLeft, text.colour, shape, 0.0f};
-            const UiVertex b{{g.bottomRight.x, g.topLeft.y}, {g.uvBottomRight.x, g.uvTopLeft.y}, text.colour, shape, 0.0f};
-            const UiVertex c{{g.topLeft.x, g.bottomRight.y}, {g.uvTopLeft.x, g.uvBottomRight.y}, text.colour, shape, 0.0f};
-            const UiVertex d{g.bottomRight, g.uvBottomRight, text.colour, shape, 0.0f};
-            vertices.insert(vertices.end(), {a, b, c, c, b, d});
+        // A rect without a texture samples the atlas's solid block: white, like the white
+        // texture, so small panels and text stay one draw and one shader variant (on the
+        // software rasteriser each texture format and filter is code of its own); rounded,
+        // round and large ones are drawn without a texture.
+        GLuint texture = TextureOrWhite(rect->texture);
+        const bool solid = texture == whiteTexture_;
+        if (solid) texture = fontTexture_;
+        const UiShape shape = rect->ellipse ? UiShape::Ellipse
+                              : rect->cornerRadius > 0.0f ? UiShape::Rounded
+                                                         : UiShape::Plain;
+        const float area = rect->size.x * rect->size.y;
+        UiFill fill = UiFill::Textured;
+        if (solid && (shape != UiShape::Plain || (solidReady && area >= kSolidRunArea))) fill = UiFill::Solid;
+        // A whole texture stretched over a large rect, not minified (so only its first level
+        // is sampled), whose inside is one colour: that part is drawn as a plain colour. The
+        // split falls where the filter's footprint leaves the one-colour texels, so every
+        // pixel comes out as before.
+        const Interior* inside = nullptr;
+        if (!solid && solidReady && shape == UiShape::Plain && area >= kSolidRunArea && rect->uvMin == glm::vec2(0.0f) &&
+            rect->uvMax == glm::vec2(1.0f)) {
+            const auto found = interiors_.find(rect->texture.id);
+            if (found != interiors_.end() && rect->size.x >= static_cast<float>(found->second.width) &&
+                rect->size.y >= static_cast<float>(found->second.height)) {
+                inside = &found->second;
+            }
         }
+        run(item, texture, shape, fill);
+        const glm::vec2 half = rect->size * 0.5f;
+        const glm::vec2 centre = rect->position + half;
+        const float angle = glm::radians(rect->rotationDegrees);
+        const glm::vec2 axisX(std::cos(angle), std::sin(angle));   // y down: positive turns clockwise
+        const glm::vec2 axisY(-axisX.y, axisX.x);
+        // s, t from -1 to 1 across the rect, left to right and top to bottom.
+        auto corner = [&](float sx, float sy, const glm::vec4& colour, bool plain) {
+            const glm::vec2 local(sx * half.x, sy * half.y);
+            const glm::vec2 along((sx + 1.0f) * 0.5f, (sy + 1.0f) * 0.5f);
+            const glm::vec2 uv = plain ? font_->SolidUv() : rect->uvMin * (1.0f - along) + rect->uvMax * along;
+            return UiVertex{centre + axisX * local.x + axisY * local.y, uv, colour, glm::vec4(local, half),
+                            rect->cornerRadius};
+        };
+        auto quad = [&](float s0, float t0, float s1, float t1, const glm::vec4& colour, bool plain) {
+            const UiVertex a = corner(s0, t0, colour, plain);
+            const UiVertex b = corner(s1, t0, colour, plain);
+            const UiVertex c = corner(s0, t1, colour, plain);
+            const UiVertex d = corner(s1, t1, colour, plain);
+            vertices.insert(vertices.end(), {a, b, c, c, b, d});
+        };
+        if (inside == nullptr) {
+            quad(-1.0f, -1.0f, 1.0f, 1.0f, rect->colour, solid || fill == UiFill::Solid);
+            continue;
+        }
+        // A linear sample at texel coordinate u * width - 0.5 reads the texels either side.
+        const float s[4] = {-1.0f, (static_cast<float>(inside->x0) + 0.5f) / static_cast<float>(inside->width) * 2.0f - 1.0f,
+                            (static_cast<float>(inside->x1) + 0.5f) / static_cast<float>(inside->width) * 2.0f - 1.0f, 1.0f};
+        const float t[4] = {-1.0f, (static_cast<float>(inside->y0) + 0.5f) / static_cast<float>(inside->height) * 2.0f - 1.0f,
+                            (static_cast<float>(inside->y1) + 0.5f) / static_cast<float>(inside->height) * 2.0f - 1.0f, 1.0f};
+        for (int j = 0; j < 3; ++j) {
+            for (int i = 0; i < 3; ++i) {
+                if (i != 1 || j != 1) quad(s[i], t[j], s[i + 1], t[j + 1], rect->colour, false);
+            }
+        }
+        run(item, fontTexture_, UiShape::Plain, UiFill::Solid);
+        quad(s[1], t[1], s[2], t[2], rect->colour * inside->colour, true);
     }
     flush();
     glDisable(GL_SCISSOR_TEST);

@@ -129,7 +129,7 @@ private:
     // 3D view, after the first), one step a frame draws a program in a pass's state, on the
     // pass's target, with a triangle of no area inside an empty scissor box: nothing changes
     // on screen, and the scene that needs it finds it built.
-    enum class WarmPass { Mesh, Sky, Water, Particles, Picture };
+    enum class WarmPass { Mesh, Sky, Water, Particles, Picture, SolidUi };
     struct WarmStep {
         WarmPass pass;
         int variant;       // MeshShading, SkyShading or WaterSide
@@ -150,12 +150,15 @@ private:
                        const std::function<std::string()>& fragment);
     GlProgram* MeshProgram(MeshShading shading);
     GlProgram* ParticleProgram();
+    GlProgram* UiProgram(UiShape shape, UiFill fill);
     LazyProgram meshPrograms_[kMeshShadingCount];  // by MeshShading
     LazyProgram waterPrograms_[kWaterSideCount];  // by WaterSide
     LazyProgram skyPrograms_[kSkyShadingCount];   // by SkyShading
     LazyProgram particleProgram_;
     LazyProgram pictureProgram_;   // only when the scene is drawn into a target of its own
-    LazyProgram uiPrograms_[kUiShapeCount];       // by UiShape; Plain is linked up front
+    // By UiFill and UiShape; the textured Plain one is linked up front, the solid Plain one
+    // by a warm-up step (until then plain rects are drawn textured with the atlas's white block).
+    LazyProgram uiPrograms_[kUiFillCount][kUiShapeCount];
     std::unique_ptr<FontAtlas> font_;
     std::vector<WarmStep> warmSteps_;   // in the order a start needs them
     std::size_t nextWarmStep_ = 0;
@@ -165,6 +168,11 @@ private:
 
     std::unordered_map<std::uint32_t, GpuMesh> meshes_;
     std::unordered_map<std::uint32_t, GLuint> textures_;
+    // A texture's largest block of one colour round its centre (a panel's inside), in
+    // texels, inclusive: a panel stretched over much of the screen draws that part as a
+    // plain colour.
+    struct Interior { int width = 0; int height = 0; int x0 = 0; int y0 = 0; int x1 = 0; int y1 = 0; glm::vec4 colour{1.0f}; };
+    std::unordered_map<std::uint32_t, Interior> interiors_;
     std::uint32_t nextId_ = 1;
     GLuint whiteTexture_ = 0;
     GLuint fontTexture_ = 0;

@@ -367,7 +367,7 @@ void main() {
 )";
 
 // UI_SHAPE 1 rounds the rect's corners, 2 fills the ellipse inside it; the edge is a pixel
-// wide ramp of coverage.
+// wide ramp of coverage. UI_SOLID 1: a plain colour, no texture to sample.
 constexpr std::string_view kUiFragmentMain = R"(
 in vec2 vUv;
 in vec4 vColour;
@@ -378,7 +378,11 @@ in float vRadius;
 uniform sampler2D uTexture;
 out vec4 fragColour;
 void main() {
+#if UI_SOLID
+    vec4 c = vColour;
+#else
     vec4 c = texture(uTexture, vUv) * vColour;
+#endif
 #if UI_SHAPE == 2
     vec2 halfSize = max(vShape.zw, vec2(0.5));
     float d = (length(vShape.xy / halfSize) - 1.0) * min(halfSize.x, halfSize.y);
@@ -457,8 +461,10 @@ std::string_view PictureFragmentShader() { return kPictureFragment; }
 std::string UiVertexShader(UiShape shape) {
     return Join("#define UI_SHAPE " + std::to_string(static_cast<int>(shape)) + "\n", kUiVertexMain);
 }
-std::string UiFragmentShader(UiShape shape) {
-    return Join("#define UI_SHAPE " + std::to_string(static_cast<int>(shape)) + "\n", kUiFragmentMain);
+std::string UiFragmentShader(UiShape shape, UiFill fill) {
+    return Join("#define UI_SHAPE " + std::to_string(static_cast<int>(shape)) + "\n#define UI_SOLID " +
+                    std::to_string(fill == UiFill::Solid ? 1 : 0) + "\n",
+                kUiFragmentMain);
 }
 
 }  // namespace dp

@@ -43,7 +43,11 @@ std::string_view PictureFragmentShader();
 // out for both shapes on every pixel.
 enum class UiShape { Plain, Rounded, Ellipse };
 constexpr int kUiShapeCount = 3;
+// A plain colour needs no texture: on a software rasteriser the sample is most of what a
+// large panel's pixel costs.
+enum class UiFill { Textured, Solid };
+constexpr int kUiFillCount = 2;
 std::string UiVertexShader(UiShape shape);
-std::string UiFragmentShader(UiShape shape);
+std::string UiFragmentShader(UiShape shape, UiFill fill = UiFill::Textured);
 
 }  // namespace dp

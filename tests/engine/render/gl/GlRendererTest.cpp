@@ -220,6 +220,57 @@ TEST_P(GlRendererTest, AFrameThatDrawsNothingIsBlackOnEveryPath) {
     }
 }
 
+// Large plain panels, and the one-colour inside of a texture stretched over a large rect,
+// are drawn without sampling once the untextured program is linked: the picture must come
+// out exactly as it did when everything was sampled, seams and soft edges included.
+TEST_P(GlRendererTest, LargePanelsLookTheSameDrawnWithoutTheirTexture) {
+    ImageData sprite(16, 16);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int ring = std::min({x, y, 15 - x, 15 - y});   // a soft edge three texels wide
+            const auto fade = static_cast<std::uint8_t>(std::min(ring, 3) * 85);
+            sprite.Set(x, y, ring >= 3 ? glm::u8vec4{200, 100, 50, 255} : glm::u8vec4{fade, 255, static_cast<std::uint8_t>(x * 16), fade});
+        }
+    }
+    RenderFrame frame;
+    frame.hasCamera = false;
+    UiLayerRect panel;
+    panel.texture = renderer_->CreateTexture(sprite);
+    panel.position = {10.0f, 20.0f};
+    panel.size = {297.0f, 201.0f};
+    panel.colour = {1.0f, 0.9f, 0.8f, 0.75f};
+    frame.ui.AddRect(panel);
+    UiLayerRect shade;   // plain and large
+    shade.position = {0.0f, 150.0f};
+    shade.size = {320.0f, 90.0f};
+    shade.colour = {0.1f, 0.2f, 0.7f, 0.5f};
+    frame.ui.AddRect(shade);
+    UiLayerText label;   // over both, in the same order
+    label.text = "Panel";
+    label.position = {60.0f, 100.0f};
+    frame.ui.AddText(label);
+
+    const ImageData sampled = Render(frame);
+    while (renderer_->WarmUp()) {
+    }
+    const ImageData plain = Render(frame);
+    ASSERT_EQ(plain.pixels.size(), sampled.pixels.size());
+    int differing = 0;
+    int largest = 0;
+    for (std::size_t i = 0; i < plain.pixels.size(); ++i) {
+        const int d = std::abs(static_cast<int>(plain.pixels[i]) - static_cast<int>(sampled.pixels[i]));
+        differing += d > 0 ? 1 : 0;
+        largest = std::max(largest, d);
+    }
+    EXPECT_LE(largest, 1) << differing << " channel values differ";
+    // The inside's colour times the rect's, over black, all over the inside.
+    const glm::u8vec4 inside = plain.At(160, 120);
+    EXPECT_NEAR(inside.r, 200 * 0.75, 2);
+    EXPECT_NEAR(inside.g, 100 * 0.9 * 0.75, 2);
+    EXPECT_NEAR(inside.b, 50 * 0.8 * 0.75, 2);
+    EXPECT_EQ(inside, plain.At(220, 90));
+}
+
 // Most programs are built only when first drawn with, so a variant that does not compile
 // would otherwise show only in the scene that needs it: every one builds on this profile.
 TEST_P(GlRendererTest, EveryProgramBuilds) {
