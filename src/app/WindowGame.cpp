@@ -195,7 +195,13 @@ void WindowGame::DrawDone(RunStats::Clock::time_point begin) {
     }
     const auto shotsTime = RunStats::Clock::now() - shotsBegin;
     window_->SwapBuffers();
-    // The work of this frame, before any cap's sleep: what a lower resolution saves.
+    // The work of this frame, before any cap's sleep: what a lower resolution saves. A frame
+    // that warmed a program spent its time in the driver's code building, which no resolution
+    // saves: it would only push the next scene's resolution down.
+    const int warmSteps = renderer_->WarmUpStepsDone();
+    const bool warmed = warmSteps != warmStepsSeen_;
+    warmStepsSeen_ = warmSteps;
+    if (warmed) return;
     renderer_->SetRenderScale(renderScale_->FrameDone(
         std::chrono::duration<double>(RunStats::Clock::now() - begin - shotsTime).count()));
 }

@@ -85,6 +85,7 @@ private:
     std::unique_ptr<RenderScaleController> renderScale_;
     std::optional<AppWorld> app_;
     GlRenderer* renderer_ = nullptr;  // owned by the world's render system
+    int warmStepsSeen_ = 0;           // the renderer's warm-up steps done as of the last frame
     RenderSystem* render_ = nullptr;
     Input* input_ = nullptr;
     InputRecorder* recorder_ = nullptr;
