@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <glm/geometric.hpp>
 
@@ -184,19 +185,66 @@ glm::vec3 DolphinMovement::CalculateVerticalMovement() {
     return v;
 }
 
+namespace {
+
+// How far along `direction` a sphere may go toward the surface a sweep hit `distance` ahead
+// and still keep `gap` of open water to it, measured square to the surface: at a glancing
+// angle that is nearly the whole way to the touch.
+float AdvanceKeepingGap(float distance, const glm::vec3& direction, const glm::vec3& normal, float gap, float most) {
+    const float facing = -glm::dot(direction, normal);  // 1 head-on, 0 alongside
+    if (!(facing > 1e-3f)) return 0.0f;
+    return std::clamp(distance - gap / facing, 0.0f, most);
+}
+
+}  // namespace
+
 void DolphinMovement::ApplyMovementWithCollision(const glm::vec3& movement) {
+    PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>();
     const float length = glm::length(movement);
-    if (length > 0.0f) {
-        if (PhysicsWorld* physics = GetWorld().GetSystem<PhysicsWorld>()) {
-            const glm::vec3 direction = length > 0.00001f ? movement / length : glm::vec3(0.0f);
-            // A blocked step is dropped whole; speed and direction are kept, so the dolphin
-            // goes on at once when the way is free.
-            if (physics->SphereCast(GetTransform().Position(), collisionCheckRadius, direction,
-                                    length + collisionCheckOffset, collisionLayer))
-                return;
-        }
+    if (physics == nullptr || !(length > 0.00001f)) {
+        GetTransform().SetPosition(GetTransform().Position() + movement);
+        return;
     }
-    GetTransform().SetPosition(GetTransform().Position() + movement);
+    // The dolphin keeps collisionCheckOffset of open water before anything solid (a sweep
+    // that starts inside a collider does not see it, so that gap is what keeps a wall
+    // solid). The sweeps look a few gaps past the step, so a glancing approach finds the
+    // surface while it is still that far away.
+    const float lookAhead = 4.0f * collisionCheckOffset;
+    const glm::vec3 start = GetTransform().Position();
+    const glm::vec3 direction = movement / length;
+    const std::optional<PhysicsHit> hit =
+        physics->SphereCast(start, collisionCheckRadius, direction, length + lookAhead, collisionLayer);
+    if (!hit) {
+        GetTransform().SetPosition(start + movement);
+        return;
+    }
+    // Up to the gap, then the rest of the step with the part into the surface taken out,
+    // so a dolphin pressing along a rope or a wall slides on at the speed left along it
+    // and one swimming straight at it stops.
+    glm::vec3 normal = NormalizeOrZero(hit->normal);
+    if (glm::dot(normal, direction) > 0.0f) normal = -normal;
+    const float advance = AdvanceKeepingGap(hit->distance, direction, normal, collisionCheckOffset, length);
+    const glm::vec3 reached = start + direction * advance;
+    glm::vec3 rest = movement - direction * advance;
+    rest -= normal * glm::dot(rest, normal);
+    const float restLength = glm::length(rest);
+    // Less than a hair's width left: head-on, no sideways creep.
+    constexpr float kLeastSlide = 1e-4f;
+    if (!(restLength > kLeastSlide)) {
+        GetTransform().SetPosition(reached);
+        return;
+    }
+    // The slide is swept too, so it stops short of a corner's other side or anything else
+    // along the surface instead of passing into it.
+    const glm::vec3 slideDirection = rest / restLength;
+    float slide = restLength;
+    if (const std::optional<PhysicsHit> blocked =
+            physics->SphereCast(reached, collisionCheckRadius, slideDirection, restLength + lookAhead, collisionLayer)) {
+        glm::vec3 other = NormalizeOrZero(blocked->normal);
+        if (glm::dot(other, slideDirection) > 0.0f) other = -other;
+        slide = AdvanceKeepingGap(blocked->distance, slideDirection, other, collisionCheckOffset, restLength);
+    }
+    GetTransform().SetPosition(reached + slideDirection * slide);
 }
 
 void DolphinMovement::HandleRotation() {

@@ -1,7 +1,8 @@
 #pragma once
 // The swim controller on every playable dolphin. The joystick steers it relative to the
 // view camera, the up and down buttons hold it rising or sinking between two depth
-// limits, a sphere sweep refuses any step into scenery, and each frame it turns the
+// limits, a sphere sweep keeps it out of scenery (sliding it along what it swims into, as
+// a player pressing along a wall or a rope expects), and each frame it turns the
 // dolphin to face where it swims, banks it with the stick and pitches it while it rises
 // or sinks. Crossing UnderwaterLimit switches the bubbles and the music track; the
 // under-water tint eases in and out every frame. The jump is a one-second mode in which
@@ -56,7 +57,7 @@ public:
     // --- blocking ------------------------------------------------------------------------
     std::uint32_t collisionLayer = 1u;   // layers that block the dolphin (layer 0)
     float collisionCheckRadius = 0.5f;
-    float collisionCheckOffset = 0.1f;   // added to the sweep beyond the step length
+    float collisionCheckOffset = 0.1f;   // open water kept before anything solid
 
     // --- scene references ----------------------------------------------------------------
     Ref<Joystick> joystick;              // required

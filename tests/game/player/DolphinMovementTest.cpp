@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/math/MathUtil.h"
+#include "engine/math/Rotation.h"
 #include "PlayerTestScene.h"
 
 namespace dp::game {
@@ -284,6 +287,146 @@ TEST(DolphinBlocking, ABlockedDolphinKeepsItsSpeedAndGoesOnWhenFree) {
     s.world.Destroy(wall);
     s.Frames(2);
     EXPECT_GT(s.Position().z, 0.5f);
+}
+
+// A solid slab whose face toward the dolphin runs along the line from a to b (on the water,
+// tall enough for any depth) and whose body lies on the side away from `towardDolphin`.
+struct Slab {
+    glm::vec3 along;  // unit, a to b
+    glm::vec3 out;    // unit, the face's normal toward the dolphin
+    glm::vec3 a;
+    // How far the dolphin's centre is in front of the face.
+    float Gap(const glm::vec3& p) const { return glm::dot(p - a, out); }
+};
+
+Slab AddSlab(PlayerScene& s, const std::string& name, glm::vec3 a, glm::vec3 b, float thickness, glm::vec3 towardDolphin) {
+    a.y = b.y = 0.0f;
+    const float length = glm::length(b - a);
+    const glm::vec3 along = (b - a) / length;
+    glm::vec3 out{-along.z, 0.0f, along.x};
+    if (glm::dot(towardDolphin - a, out) < 0.0f) out = -out;
+    SceneObject& slab = s.world.CreateObject(name);
+    slab.GetTransform().SetPosition(0.5f * (a + b) - out * (0.5f * thickness));
+    slab.GetTransform().SetRotation(QuatFromEuler({0.0f, glm::degrees(std::atan2(-along.z, along.x)), 0.0f}));
+    slab.AddComponent<BoxCollider>().size = {length, 20.0f, thickness};
+    return {along, out, a};
+}
+
+// Pressing into a wall or a lane rope at an angle slides the dolphin along it at the part
+// of its speed that lies along it; straight at it, it stops still. Wherever it goes its
+// sphere stays clear of the face. A wall, a rope's thin net, and a rope lying at a slant,
+// at the surface, deep, rising and in a leap.
+TEST(DolphinBlocking, PressingIntoAWallOrARopeSlidesAlongItAtTheSpeedLeftAlongIt) {
+    enum class Swim { Surface, Deep, Rising, Leap };
+    struct Obstacle {
+        const char* name;
+        float thickness;
+        float slantDegrees;  // the face's turn from the park's x axis
+    };
+    const Obstacle obstacles[] = {{"wall", 2.0f, 0.0f}, {"rope", 0.5f, 0.0f}, {"slanted rope", 0.5f, 35.0f}};
+    const float angles[] = {15.0f, 45.0f, 70.0f, 90.0f};  // between the swim and the face
+    const Swim swims[] = {Swim::Surface, Swim::Deep, Swim::Rising, Swim::Leap};
+    constexpr float kDt = 1.0f / 60.0f;
+    constexpr int kMeasured = 30;
+    for (const Obstacle& o : obstacles)
+        for (const float angle : angles)
+            for (const Swim swim : swims) {
+                const std::string label = std::string(o.name) + " at " + std::to_string(static_cast<int>(angle)) +
+                                          " degrees, swim " + std::to_string(static_cast<int>(swim));
+                SCOPED_TRACE(label);
+                PlayerScene s;
+                const float slant = glm::radians(o.slantDegrees);
+                const glm::vec3 u{std::cos(slant), 0.0f, std::sin(slant)};
+                const glm::vec3 faceMiddle{0.0f, 0.0f, 3.0f};
+                const Slab slab = AddSlab(s, "Obstacle", faceMiddle - u * 30.0f, faceMiddle + u * 30.0f, o.thickness,
+                                          faceMiddle - glm::vec3(0.0f, 0.0f, 5.0f));
+                const float depth = swim == Swim::Surface || swim == Swim::Leap ? 0.0f : -4.0f;
+                s.dolphin->GetTransform().SetPosition(faceMiddle + slab.out * 0.9f + glm::vec3(0.0f, depth, 0.0f));
+                s.Frames(1, kDt);
+                // The camera looks along +z, so the stick maps straight onto the water's x and z.
+                const float a = glm::radians(angle);
+                const glm::vec3 swimDirection = slab.along * std::cos(a) - slab.out * std::sin(a);
+                s.Stick(swimDirection.x, swimDirection.z);
+                if (swim == Swim::Rising) s.move->OnUpPressed();
+                float closest = slab.Gap(s.Position());
+                for (int i = 0; i < 40; ++i) {
+                    s.Frames(1, kDt);
+                    closest = std::min(closest, slab.Gap(s.Position()));
+                }
+                if (swim == Swim::Leap) {
+                    s.move->Jump();
+                    ASSERT_TRUE(s.move->IsJumping());
+                    s.Frames(5, kDt);
+                }
+                const glm::vec3 before = s.Position();
+                float steadiest = 0.0f;  // the largest step across the face's normal
+                glm::vec3 last = before;
+                for (int i = 0; i < kMeasured; ++i) {
+                    s.Frames(1, kDt);
+                    closest = std::min(closest, slab.Gap(s.Position()));
+                    steadiest = std::max(steadiest, std::abs(glm::dot(s.Position() - last, slab.out)));
+                    last = s.Position();
+                }
+                if (swim == Swim::Leap) {
+                    ASSERT_TRUE(s.move->IsJumping());
+                }
+                const glm::vec3 moved = s.Position() - before;
+                const float seconds = kMeasured * kDt;
+                EXPECT_NEAR(glm::dot(moved, slab.along) / seconds, 8.0f * std::cos(a), 0.03f * 8.0f);
+                EXPECT_LT(std::abs(glm::dot(moved, slab.out)), 1e-3f) << "held at the face, not bouncing off it";
+                EXPECT_LT(steadiest, 1e-3f) << "no jitter against the face";
+                EXPECT_NEAR(moved.y, swim == Swim::Rising ? 4.0f * seconds : 0.0f, 0.02f) << "the rise goes on";
+                EXPECT_GT(closest, s.move->collisionCheckRadius + 0.05f) << "never into the face";
+                EXPECT_LT(slab.Gap(s.Position()), s.move->collisionCheckRadius + 0.2f) << "pressed up to it";
+            }
+}
+
+// Driven into a corner, whether the rope meets the wall square or at a narrow slant, the
+// dolphin slides into it and stops there, clear of both sides.
+TEST(DolphinBlocking, SlidingIntoACornerStopsClearOfBothSides) {
+    struct Case {
+        const char* name;
+        float ropeDegrees;  // the rope's angle to the wall
+        glm::vec2 stick;
+    };
+    const Case cases[] = {
+        {"square corner, diagonal", 90.0f, {0.707f, 0.707f}},
+        {"square corner, along the wall", 90.0f, {0.94f, 0.34f}},
+        {"narrow corner, along the wall", 30.0f, {0.94f, 0.34f}},
+        {"narrow corner, pressing along the rope", 30.0f, {0.98f, -0.17f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const float depth : {0.0f, -4.0f}) {
+            PlayerScene s;
+            const glm::vec3 start{-3.0f, depth, 1.8f};
+            const glm::vec3 corner{2.0f, 0.0f, 3.0f};
+            const Slab wall = AddSlab(s, "Wall", {-30.0f, 0.0f, 3.0f}, {30.0f, 0.0f, 3.0f}, 2.0f, start);
+            const float r = glm::radians(c.ropeDegrees);
+            const glm::vec3 back{-std::cos(r), 0.0f, -std::sin(r)};  // from the corner along the rope
+            // The rope runs on into the wall, as one tied to it does.
+            const Slab rope = AddSlab(s, "Rope", corner - back * 0.5f, corner + back * 20.0f, 0.5f, start);
+            s.dolphin->GetTransform().SetPosition(start);
+            s.Frames(1);
+            s.Stick(c.stick.x, c.stick.y);
+            float closest = 100.0f;
+            for (int i = 0; i < 150; ++i) {
+                s.Frames(1);
+                closest = std::min({closest, wall.Gap(s.Position()), rope.Gap(s.Position())});
+            }
+            const glm::vec3 resting = s.Position();
+            for (int i = 0; i < 30; ++i) {
+                s.Frames(1);
+                closest = std::min({closest, wall.Gap(s.Position()), rope.Gap(s.Position())});
+            }
+            EXPECT_LT(glm::length(s.Position() - resting), 1e-3f) << "at rest in the corner, depth " << depth;
+            // The gap is kept square to the side the sweep meets first; the other side, met
+            // in the same step, still keeps part of it.
+            EXPECT_GT(closest, s.move->collisionCheckRadius + 0.02f) << "never into either side, depth " << depth;
+            EXPECT_LT(std::max(wall.Gap(s.Position()), rope.Gap(s.Position())), s.move->collisionCheckRadius + 0.3f)
+                << "into the corner, depth " << depth;
+        }
+    }
 }
 
 }  // namespace
