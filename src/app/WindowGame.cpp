@@ -81,6 +81,9 @@ Result<> WindowGame::Start(std::vector<ScriptAction> script) {
     windowOptions.height = settings_.windowHeight;
     windowOptions.api = options_.gles || settings_.gles ? GlApi::Es30 : GlApi::Core33;
     windowOptions.vsync = settings_.vsync;
+    // Only a scene always at full scale is drawn against the window's own depth buffer; with
+    // the scale free to drop, the buffer would be memory the frames mostly leave unused.
+    windowOptions.depthBuffer = settings_.minRenderScale >= 1.0f;
     Result<std::unique_ptr<GlWindow>> window = GlWindow::Create(windowOptions);
     if (!window) return Failure{"cannot open the window: " + window.error()};
     window_ = std::move(*window);

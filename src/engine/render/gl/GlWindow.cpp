@@ -58,10 +58,7 @@ Result<std::unique_ptr<GlWindow>> GlWindow::Create(const GlWindowOptions& option
     // at the canvas's size would be memory nothing reads.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
 #else
-    // A software rasteriser's renderer draws a full-scale scene straight into the back
-    // buffer, which saves a full-size copy a frame. The depth buffer's pages are only
-    // touched once it is drawn into, so at a smaller scale it costs address space only.
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.depthBuffer ? 24 : 0);
 #endif
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;

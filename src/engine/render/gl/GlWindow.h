@@ -24,6 +24,10 @@ struct GlWindowOptions {
     bool hidden = false;      // offscreen rendering for tests and screenshots
     bool resizable = true;
     bool vsync = true;
+    // A depth buffer at the window's size, 4 bytes a pixel whether drawn into or not: on a
+    // software rasteriser a scene at full scale is drawn straight into the window against
+    // it, sparing a full-size copy a frame; at a smaller scale it goes unused.
+    bool depthBuffer = true;
 };
 
 class GlWindow;
