@@ -2,7 +2,9 @@
 // each ball into its goal, bowl the pins over, slip past the sharks, win the race; and
 // lose the shark and race levels the way they are lost there.
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "game/actors/EnemyFollow.h"
 #include "game/actors/FootballShooter.h"
+#include "game/art/Dolphin.h"
 #include "game/player/DolphinMovement.h"
 #include "game/scenes/GamePlayScene.h"
 #include "game/scenes/LevelData.h"
@@ -278,7 +281,7 @@ TEST(PinsLevel, TwoBallsBowlTwoSetsOfPinsInTurn) {
 // Swims the level's course round its lane ropes to the gate (steering as a stick would,
 // relative to the frame the dolphin steers by) until the gate is reached or time is up.
 // Returns the seconds swum.
-double SwimTheCourseUntil(GamePlayRun& run, int level, double maxSeconds) {
+double SwimTheCourseUntil(GamePlayRun& run, int level, double maxSeconds, const std::function<void()>& eachFrame = {}) {
     Input& input = *run.world.GetSystem<Input>();
     const SceneObject* gate = run.world.Find("Destination");
     EXPECT_NE(gate, nullptr);
@@ -300,6 +303,7 @@ double SwimTheCourseUntil(GamePlayRun& run, int level, double maxSeconds) {
             input.SetAxis("Vertical", stick.y);
         }
         run.Frames(1);
+        if (eachFrame) eachFrame();
         if (run.Visible("Win_Instructor")) break;
     }
     input.SetAxis("Horizontal", 0.0f);
@@ -377,6 +381,49 @@ TEST(RaceLevel, ARivalFinishingFirstFailsTheLevelOnce) {
     EXPECT_TRUE(rival->target.empty()) << "the rival finishes";
     EXPECT_GT(raced, 4.0) << "a race, not a sprint";
     ExpectFail(run, kRaceLevel);
+}
+
+// Beaten, the rival swims on to its finish but comes to rest beside the gate, clear of the
+// winner celebrating in it: over the whole celebration the two bodies never meet.
+TEST(RaceLevel, ABeatenRivalComesToRestBesideTheGateClearOfTheWinner) {
+    GamePlayRun run;
+    run.store->SetInt("UnlockedLevels", kRaceLevel);
+    run.Open(kRaceLevel);
+    run.Seconds(5.1);
+    SceneObject* rivalObject = run.world.Find("chaser_0");
+    ASSERT_NE(rivalObject, nullptr);
+    auto* rival = rivalObject->GetComponent<game::EnemyFollow>();
+    SceneObject& player = *run.Controller().Player;
+    const glm::vec3 gate = run.world.Find("Destination")->GetTransform().Position();
+    // Each body reaches half a dolphin's length from its middle.
+    const float bodies = game::kDolphinLength;
+    auto apart = [&] {
+        glm::vec3 d = rivalObject->GetTransform().Position() - player.GetTransform().Position();
+        d.y = 0.0f;
+        return glm::length(d);
+    };
+    float closestAfterTheWin = 100.0f;
+    SwimTheCourseUntil(run, kRaceLevel, 18.0, [&] {
+        if (run.Controller().OutcomeBegun()) closestAfterTheWin = std::min(closestAfterTheWin, apart());
+    });
+    ASSERT_TRUE(run.Visible("Win_Instructor"));
+    ASSERT_FALSE(rival->target.empty()) << "the rival was still racing when the player won";
+    glm::vec3 last = rivalObject->GetTransform().Position();
+    float lastStep = 0.0f;
+    for (int i = 0; i < static_cast<int>(4.0 / GamePlayRun::kDeltaSeconds) && !run.Visible("LevelCompleteMenu"); ++i) {
+        run.Frames(1);
+        closestAfterTheWin = std::min(closestAfterTheWin, apart());
+        lastStep = glm::length(rivalObject->GetTransform().Position() - last);
+        last = rivalObject->GetTransform().Position();
+    }
+    EXPECT_GT(closestAfterTheWin, bodies) << "the rival swims through the winner";
+    EXPECT_LT(lastStep, 1e-4f) << "at rest by the end of the celebration";
+    glm::vec3 fromGate = last - gate;
+    fromGate.y = 0.0f;
+    EXPECT_GT(glm::length(fromGate), 2.0f) << "out of the gate's ring";
+    EXPECT_LT(glm::length(fromGate), 5.0f) << "beside the gate";
+    EXPECT_FALSE(run.Visible("GameOverMenu"));
+    ExpectWin(run, kRaceLevel, kRaceLevel);
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 // Either kind bites while the dolphin is within `stoppingDistance`: it stops, plays
 // "BiteForward" and damages the dolphin for as long as game time runs (0.009 of the bar
 // per 1/60 s). Nothing moves before the intro ends or while time stands still; once the
-// level is won or lost nothing bites, predators rest and a rival swims on to its finish.
+// level is won or lost nothing bites and predators rest. A rival never swims through the
+// player's dolphin: in the race it goes round it, and once the player has won it eases off
+// and comes to rest beside its finish instead of in it, short of the winner if need be.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,11 @@ public:
     float rotationSpeed = 5.0f;      // turning rate factor per second
     float stoppingDistance = 0.5f;   // waypoint arrival and biting distance
     float playerChaseRange = 5.0f;   // a predator chases the dolphin this close
+    // A rival's room round the player's dolphin, centre to centre: more than a dolphin's
+    // length, so the two bodies never meet whichever way each faces.
+    float keepClear = 3.0f;
+    float finishAside = 3.0f;  // how far beside its finish a beaten rival comes to rest
+    float easeDistance = 2.5f; // over this last stretch a beaten rival slows to a stop
     std::vector<Ref<SceneObject>> target;  // the waypoints, in route order
 
     void MoveTowards(const glm::vec3& targetPosition, float dt);
@@ -39,8 +47,12 @@ protected:
     void Update(float dt) override;
 
 private:
+    glm::vec3 RivalStep(const glm::vec3& own, const glm::vec3& step, bool decided) const;
+    glm::vec3 RestBesideTheFinish() const;
+
     Ref<SceneObject> player_;
     int currentTargetIndex_ = 0;
+    std::optional<glm::vec3> restPoint_;  // where a beaten rival finishes, once the race is decided
 };
 
 }  // namespace dp::game

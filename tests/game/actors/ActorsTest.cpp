@@ -1,6 +1,7 @@
 // The world actors on small hand-made scenes: a controller with one level, a dolphin, and
 // the actor under test, with real physics and animation.
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -311,7 +312,10 @@ TEST(EnemyFollowBite, AfterAWinNothingBitesAndPredatorsRest) {
         if (std::string(tag) == "Danger") {
             EXPECT_EQ(c.Position(), at) << "a predator rests";
         } else {
+            c.f.Seconds(2.0);
             EXPECT_TRUE(c.follow->target.empty()) << "the rival finished its route";
+            // Beside its finish, on the side away from the winner at +x.
+            EXPECT_NEAR(glm::distance(c.Position(), vec3(-c.follow->finishAside, 0, 3)), 0.0f, c.follow->stoppingDistance + 0.01f);
             EXPECT_EQ(c.f.world.GetTime().TimeScale(), 1.0f) << "its finish does not fail the won level";
         }
     }
@@ -337,6 +341,27 @@ TEST(EnemyFollowRace, ARivalPassingItsLastWaypointLosesTheLevelAndRests) {
     c.f.Frames(5);
     EXPECT_EQ(c.Position(), rest);
     EXPECT_EQ(c.f.health->Value(), health) << "a finished rival no longer bites";
+}
+
+// A rival racing down its lane toward a dolphin in its way swims round it, never into its
+// room, and still finishes first; and the dolphin's dodging is not needed for that.
+TEST(EnemyFollowRace, ARacingRivalGoesRoundTheDolphinInItsWayAndStillFinishes) {
+    for (const float across : {0.0f, 0.6f, -1.5f}) {
+        Chase c("Rival", {{0, 0, 0}, {0, 0, 20}});
+        c.follow->moveSpeed = 15.0f;
+        c.PlayerAt({across, 0, 9});
+        float closest = 100.0f;
+        int frames = 0;
+        for (; frames < 600 && !c.follow->target.empty(); ++frames) {
+            c.f.Frames(1);
+            const vec3 d = c.Position() - c.f.player->GetTransform().Position();
+            closest = std::min(closest, glm::length(vec3(d.x, 0, d.z)));
+        }
+        EXPECT_TRUE(c.follow->target.empty()) << across;
+        EXPECT_TRUE(c.f.gc->OutcomeBegun()) << "it won, " << across;
+        EXPECT_GT(closest, c.follow->keepClear - 0.05f) << across;
+        EXPECT_LT(frames * kDt, 20.0f / 7.5f + 1.0f) << "hardly slowed, " << across;
+    }
 }
 
 TEST(EnemyFollowRace, NothingMovesOrBitesBeforeTheIntroEnds) {
