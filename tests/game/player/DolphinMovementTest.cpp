@@ -249,7 +249,7 @@ TEST(DolphinDepth, WithoutBubblesTheTintStillFollowsAndMusicIsLeftAlone) {
     EXPECT_EQ(s.music->Clip(), s.gameplayMusic);
 }
 
-TEST(DolphinBlocking, SphereSweepDropsBlockedStepsOnly) {
+TEST(DolphinBlocking, AStepStraightAtAWallIsHeldAndOthersGoOn) {
     struct Case {
         glm::vec3 step;
         int wallLayer;
