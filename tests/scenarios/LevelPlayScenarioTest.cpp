@@ -143,10 +143,16 @@ void OpenAsNewest(GamePlayRun& run, int level) {
 }
 
 int LitMarker(GamePlayRun& run) {
-    for (int i = 0; i < 3; ++i)
-        if (run.Visible("FishTargetMarker_" + std::to_string(i))) return i;
+    for (std::size_t i = 0; i < LevelData(kFishLevel).actors.front().extra["targets"].size(); ++i)
+        if (run.Visible("FishTargetMarker_" + std::to_string(i))) return static_cast<int>(i);
     return -1;
 }
+
+glm::vec3 FishTargetAt(GamePlayRun& run, int point) {
+    return run.world.Find("FishTarget_" + std::to_string(point))->GetTransform().Position();
+}
+
+std::vector<SceneObject*> FishAbout(GamePlayRun& run) { return run.world.FindObjectsWithTag("Fish"); }
 
 TEST(LevelPlayFish, SwimToWhereTheFishLandsAndEatThreeTheFirstBehindOneAd) {
     GamePlayRun run;
@@ -233,6 +239,94 @@ TEST(LevelPlayFish, WaitingAnywhereInTheSparklesTheFirstFishIsEatenAfterItsAd) {
         run.EarnReward();
         run.Seconds(1.1);
         EXPECT_EQ(gc.levels[kFishLevel].TaskCount, LevelData(kFishLevel).taskCount - 1) << "the fish is eaten";
+    }
+}
+
+// A player who does what the trainer says, always waiting in the sparkles, is never left
+// under a lit point no fish is coming to: every fish thrown lands on them and is eaten.
+// (The next point is lit while the last fish is still in the air; that fish's landing must
+// put out its own point's marker, not the new one.)
+TEST(LevelPlayFish, WaitingInTheSparklesEveryFishThrownLandsInReachAndIsEaten) {
+    // A few seeds of the trainer's choices, so that points chosen while the last fish flies
+    // come up.
+    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        GamePlayRun run;
+        OpenAsNewest(run, kFishLevel);
+        run.world.GetRandom().Seed(seed);
+        run.MakeRewardedReady();
+        PlayTheIntro(run);
+        game::GameController& gc = run.Controller();
+        std::vector<SceneObject*> about = FishAbout(run);
+        // Thrown before the player had the controls; maybe gone before they could get there.
+        const std::vector<SceneObject*> thrownInTheIntro = about;
+        // Every copy of the fish, flying, floating or gone, and where it was last frame.
+        const auto allFish = [&] {
+            std::vector<std::pair<SceneObject*, glm::vec3>> out;
+            bool first = true;  // the template, made before any copy
+            for (SceneObject* o : run.world.Objects()) {
+                if (o->Tag() != "Fish") continue;
+                if (!first) out.emplace_back(o, o->GetTransform().Position());
+                first = false;
+            }
+            return out;
+        };
+        const std::size_t points = LevelData(kFishLevel).actors.front().extra["targets"].size();
+        std::vector<bool> lit(points, false);
+        // The flight's last step may reach the point a frame before the landing ends it.
+        std::vector<std::vector<std::pair<SceneObject*, glm::vec3>>> earlier(3, allFish());
+        std::vector<int> litOrder;  // the points lit now, in the order they lit
+        int darkWithoutAFish = 0;
+        int missed = 0;
+        int eaten = 0;
+        double eatShownFor = 0.0;
+        bool rewarded = false;  // the first fish's ad watched
+        for (int frame = 0; frame < 3000 && !gc.OutcomeBegun(); ++frame) {
+            if (run.Visible("Eat")) {
+                eatShownFor += GamePlayRun::kDeltaSeconds;
+                if (eatShownFor >= 0.25 && !run.Visible("InfrontCamera")) {
+                    ASSERT_TRUE(run.Press("Eat"));
+                    if (!rewarded && run.RewardedShows() == 1) run.EarnReward(), rewarded = true;
+                }
+            } else {
+                eatShownFor = 0.0;
+                // With two points lit, the fish in the air lands first at the one lit first.
+                if (!litOrder.empty()) Player(run).GetTransform().SetPosition(FishTargetAt(run, litOrder.front()));
+            }
+            const int before = gc.levels[kFishLevel].TaskCount;
+            run.Frames(1);
+            const std::vector<SceneObject*> now = FishAbout(run);
+            const bool ateOne = gc.levels[kFishLevel].TaskCount == before - 1;
+            eaten += ateOne ? 1 : 0;
+            for (SceneObject* fish : about)
+                if (std::find(now.begin(), now.end(), fish) == now.end() && !ateOne &&
+                    std::find(thrownInTheIntro.begin(), thrownInTheIntro.end(), fish) == thrownInTheIntro.end())
+                    ++missed;
+            about = now;
+            // A point's sparkles go out only as a fish lands there.
+            const auto fishNow = allFish();
+            for (std::size_t p = 0; p < points; ++p) {
+                const bool on = run.Visible("FishTargetMarker_" + std::to_string(p));
+                if (lit[p] && !on && !gc.OutcomeBegun()) {
+                    const glm::vec3 at = FishTargetAt(run, static_cast<int>(p));
+                    const bool landedHere = std::any_of(fishNow.begin(), fishNow.end(), [&](const auto& f) {
+                        const auto& then = earlier.front();
+                        const auto before = std::find_if(then.begin(), then.end(), [&](const auto& l) { return l.first == f.first; });
+                        return glm::length(f.second - at) < 1e-3f && (before == then.end() || glm::length(before->second - at) >= 1e-3f);
+                    });
+                    if (!landedHere) ++darkWithoutAFish;
+                }
+                if (on && !lit[p]) litOrder.push_back(static_cast<int>(p));
+                if (!on) std::erase(litOrder, static_cast<int>(p));
+                lit[p] = on;
+            }
+            earlier.erase(earlier.begin());
+            earlier.push_back(fishNow);
+        }
+        EXPECT_EQ(darkWithoutAFish, 0) << "sparkles that went out with no fish landing there";
+        EXPECT_EQ(missed, 0) << "fish that floated away uneaten under a waiting dolphin";
+        EXPECT_EQ(eaten, LevelData(kFishLevel).taskCount);
+        EXPECT_TRUE(gc.OutcomeBegun());
     }
 }
 

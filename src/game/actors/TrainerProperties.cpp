@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -29,6 +30,8 @@ void TrainerProperties::ChooseTarget() {
     randomIndex = GetWorld().GetRandom().Range(0, static_cast<int>(fishTargets.size()));
     if (IsValidIndex(randomIndex, TargetParticles.size()) && TargetParticles[static_cast<std::size_t>(randomIndex)])
         TargetParticles[static_cast<std::size_t>(randomIndex)]->SetActive(true);
+    if (lastChoice_.size() < fishTargets.size()) lastChoice_.resize(fishTargets.size(), 0);
+    lastChoice_[static_cast<std::size_t>(randomIndex)] = ++choices_;
     StartRoutine(RotateTowards(fishTargets[static_cast<std::size_t>(randomIndex)]));
 }
 
@@ -61,6 +64,11 @@ void TrainerProperties::ThrowFishAtRandomTarget() {
     SceneObject& fish = GetWorld().Instantiate(*fishPrefab, GetTransform().Position() + kUp, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
     fish.SetActive(true);
     StartRoutine(MoveFishToTarget(&fish, t.GetTransform().Position()));
+    // The flight remembers its own point, so its landing puts out that point's marker and
+    // not the one a later choice has just lit for the next fish.
+    const std::size_t point = static_cast<std::size_t>(randomIndex);
+    const std::uint64_t choice = point < lastChoice_.size() ? lastChoice_[point] : 0;
+    flights_.push_back({Ref<SceneObject>(&fish), randomIndex, choice});
 }
 
 Routine TrainerProperties::MoveFishToTarget(Ref<SceneObject> fish, glm::vec3 targetPos) {
@@ -80,10 +88,43 @@ Routine TrainerProperties::MoveFishToTarget(Ref<SceneObject> fish, glm::vec3 tar
     // A fish destroyed in flight leaves its marker lit: nothing here knows it landed.
     if (!fish) co_return;
     fish->GetTransform().SetPosition(targetPos);
-    if (IsValidIndex(randomIndex, TargetParticles.size()) && TargetParticles[static_cast<std::size_t>(randomIndex)])
-        TargetParticles[static_cast<std::size_t>(randomIndex)]->SetActive(false);
+    PutOutMarkerOf(*fish);
     if (landedFishSeconds > 0.0f) co_await WaitSeconds(landedFishSeconds);
     if (fish) fish->SetActive(false);
+}
+
+void TrainerProperties::ForgoThrow() {
+    if (!IsValidIndex(randomIndex, lastChoice_.size())) return;
+    const std::size_t point = static_cast<std::size_t>(randomIndex);
+    // The choice no fish follows is taken back, so a fish in the air still headed there
+    // puts the marker out as it lands; with none, it goes out now.
+    std::uint64_t thrown = 0;
+    bool onItsWay = false;
+    for (const Flight& f : flights_) {
+        if (!f.fish || f.point != randomIndex) continue;
+        onItsWay = true;
+        thrown = std::max(thrown, f.choice);
+    }
+    lastChoice_[point] = thrown;
+    if (onItsWay || !IsValidIndex(randomIndex, TargetParticles.size())) return;
+    if (const Ref<SceneObject>& marker = TargetParticles[point]) marker->SetActive(false);
+}
+
+void TrainerProperties::PutOutMarkerOf(const SceneObject& fish) {
+    const auto flight = std::find_if(flights_.begin(), flights_.end(), [&](const Flight& f) { return f.fish.Get() == &fish; });
+    // A flight started from outside the throw (no recorded point) lands on the point chosen last.
+    int point = randomIndex;
+    bool chosenAgain = false;
+    if (flight != flights_.end()) {
+        point = flight->point;
+        const std::size_t p = static_cast<std::size_t>(point);
+        // Lit again for a fish thrown after this one: that fish is still to come.
+        chosenAgain = p < lastChoice_.size() && lastChoice_[p] > flight->choice;
+        flights_.erase(flight);
+    }
+    std::erase_if(flights_, [](const Flight& f) { return !f.fish; });
+    if (chosenAgain || !IsValidIndex(point, TargetParticles.size())) return;
+    if (const Ref<SceneObject>& marker = TargetParticles[static_cast<std::size_t>(point)]) marker->SetActive(false);
 }
 
 }  // namespace dp::game

@@ -6,11 +6,13 @@
 //   ThrowFishAtRandomTarget   copies the fish one unit above the trainer and flies it along
 //                             a Bezier arc (3 units over the midpoint) to the point chosen
 //                             last, at fishMoveSpeed along the straight line; at the end the
-//                             fish sits on the point, the marker of the point chosen last at
-//                             that moment goes out, and the fish is deactivated, at once or
-//                             after floating there for landedFishSeconds
+//                             fish sits on the point, that point's marker goes out (unless
+//                             the point has been chosen again since the throw, for a fish
+//                             still to come), and the fish is deactivated, at once or after
+//                             floating there for landedFishSeconds
 // Several flights and turns may run at once; they stop with the trainer's object.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,10 +39,25 @@ public:
 
     void ChooseTarget();
     void ThrowFishAtRandomTarget();
+    // The throw that would follow the last choice is not made (play has ended): the point
+    // chosen goes dark unless a fish in the air is still headed there.
+    void ForgoThrow();
     Routine RotateTowards(Ref<SceneObject> target);
     Routine MoveFishToTarget(Ref<SceneObject> fish, glm::vec3 targetPos);
 
     std::string ComponentName() const override { return "TrainerProperties"; }
+
+private:
+    struct Flight {
+        Ref<SceneObject> fish;
+        int point;             // the landing point chosen for it
+        std::uint64_t choice;  // which choice of that point it was thrown on
+    };
+    void PutOutMarkerOf(const SceneObject& fish);
+
+    std::vector<Flight> flights_;            // fish thrown and not yet landed
+    std::vector<std::uint64_t> lastChoice_;  // per landing point, the latest choice that lit it
+    std::uint64_t choices_ = 0;
 };
 
 }  // namespace dp::game

@@ -177,8 +177,13 @@ protected:
         const Ref<TrainerProperties> bound(thrower);
         const auto playing = [] { return GameController::instance && !GameController::instance->OutcomeBegun(); };
         animator->OnEvent("ChooseTarget", [bound, playing] { if (bound && playing()) bound->ChooseTarget(); });
-        animator->OnEvent("ThrowFishAtRandomTarget",
-                          [bound, playing] { if (bound && playing()) bound->ThrowFishAtRandomTarget(); });
+        animator->OnEvent("ThrowFishAtRandomTarget", [bound, playing] {
+            if (!bound) return;
+            if (playing())
+                bound->ThrowFishAtRandomTarget();
+            else
+                bound->ForgoThrow();  // no sparkles left lit over the celebration
+        });
         animator->SetEnabled(true);
         animator->Play(kThrowState);
     }

@@ -141,7 +141,10 @@ TEST(TrainerThrow, AFishDestroyedInFlightLeavesItsMarkerLitAndOneDeactivatedElse
     EXPECT_FALSE(f.markers[0]->ActiveSelf());
 }
 
-TEST(TrainerThrow, ANewChoiceBeforeALandingPutsOutTheNewPointsMarkerAndLeavesTheOldOneLit) {
+// The next throw's point is chosen while the last fish is still in the air. Its landing
+// puts out its own point's marker; the newly lit one stays lit for the fish to come, so a
+// player standing in the sparkles is where that fish lands.
+TEST(TrainerThrow, ALandingPutsOutItsOwnPointsMarkerAndLeavesTheNextOneLit) {
     Fixture f({{5.0f, 0.0f, 0.0f}, {-5.0f, 0.0f, 0.0f}});
     // Choose until the two picks differ; the random source is the world's, seeded.
     f.trainer->ChooseTarget();
@@ -151,14 +154,55 @@ TEST(TrainerThrow, ANewChoiceBeforeALandingPutsOutTheNewPointsMarkerAndLeavesThe
     for (int tries = 0; tries < 32 && second == first; ++tries) {
         f.trainer->ChooseTarget();
         second = f.trainer->randomIndex;
+        // As in play, every choice is followed by its throw; only the last is still to come.
+        if (second == first) f.trainer->ThrowFishAtRandomTarget();
     }
     ASSERT_NE(first, second);
     for (int i = 0; i < 150; ++i) f.world.RunFrame(0.02f);
     EXPECT_FALSE(f.Fish().front()->ActiveSelf());
-    EXPECT_TRUE(f.markers[static_cast<std::size_t>(first)]->ActiveSelf());
-    EXPECT_FALSE(f.markers[static_cast<std::size_t>(second)]->ActiveSelf());
+    EXPECT_FALSE(f.markers[static_cast<std::size_t>(first)]->ActiveSelf()) << "the landed fish's point goes out";
+    EXPECT_TRUE(f.markers[static_cast<std::size_t>(second)]->ActiveSelf()) << "the next fish's point stays lit";
     // The fish still flew to the point chosen when it was thrown.
     EXPECT_EQ(f.Fish().front()->GetTransform().Position(), f.points[static_cast<std::size_t>(first)]->GetTransform().Position());
+
+    f.trainer->ThrowFishAtRandomTarget();
+    for (int i = 0; i < 150; ++i) f.world.RunFrame(0.02f);
+    EXPECT_FALSE(f.markers[static_cast<std::size_t>(second)]->ActiveSelf()) << "and goes out when its fish lands";
+}
+
+// Play ends between a choice and its throw: the chosen point goes dark, while a point a
+// fish is still flying to stays lit until it lands.
+TEST(TrainerThrow, AForgoneThrowPutsOutItsPointUnlessAFishIsStillOnItsWay) {
+    Fixture f({{5.0f, 0.0f, 0.0f}});
+    f.trainer->ChooseTarget();
+    f.trainer->ForgoThrow();
+    EXPECT_FALSE(f.markers[0]->ActiveSelf());
+    f.trainer->ChooseTarget();
+    f.trainer->ThrowFishAtRandomTarget();
+    f.trainer->ChooseTarget();
+    f.trainer->ForgoThrow();
+    EXPECT_TRUE(f.markers[0]->ActiveSelf()) << "the thrown fish is still on its way";
+    for (int i = 0; i < 100; ++i) f.world.RunFrame(0.02f);
+    EXPECT_FALSE(f.markers[0]->ActiveSelf());
+}
+
+// The same point chosen twice in a row: the first fish's landing leaves it lit for the
+// second, whose landing puts it out.
+TEST(TrainerThrow, APointChosenAgainStaysLitUntilTheLastFishForItLands) {
+    Fixture f({{5.0f, 0.0f, 0.0f}});
+    f.trainer->ChooseTarget();
+    f.trainer->ThrowFishAtRandomTarget();
+    for (int i = 0; i < 25; ++i) f.world.RunFrame(0.02f);
+    f.trainer->ChooseTarget();
+    f.trainer->ThrowFishAtRandomTarget();
+    const float flight = std::sqrt(25.0f + 1.0f) / f.trainer->fishMoveSpeed;
+    int frames = 0;
+    while (f.Fish().front()->ActiveSelf() && frames < 200) f.world.RunFrame(0.02f), ++frames;
+    ASSERT_LT(frames, 200);
+    EXPECT_TRUE(f.markers[0]->ActiveSelf()) << "the second fish is still on its way";
+    for (int i = 0; i < static_cast<int>(flight / 0.02f); ++i) f.world.RunFrame(0.02f);
+    EXPECT_FALSE(f.Fish().back()->ActiveSelf());
+    EXPECT_FALSE(f.markers[0]->ActiveSelf());
 }
 
 TEST(TrainerTurn, ThePivotTurnsTowardThePointEasingOutAndAPointStraightAboveTurnsNothing) {
