@@ -14,6 +14,8 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/animation/Animator.h"
+#include "game/actors/TrainerProperties.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/art/Park.h"
@@ -328,6 +330,77 @@ TEST(LevelPlayFish, WaitingInTheSparklesEveryFishThrownLandsInReachAndIsEaten) {
         EXPECT_EQ(eaten, LevelData(kFishLevel).taskCount);
         EXPECT_TRUE(gc.OutcomeBegun());
     }
+}
+
+// The trainer's throws by hand, on the real level: a dolphin waiting at a point gets EAT
+// for the fish that lands on it, eats it, and stays for the next fish at the same point,
+// including one that lands while the last is still being bitten.
+TEST(LevelPlayFish, FishLandingOneAfterAnotherOnAWaitingDolphinAreEaten) {
+    GamePlayRun run;
+    OpenAsNewest(run, kFishLevel);
+    run.MakeRewardedReady();
+    PlayTheIntro(run);
+    game::GameController& gc = run.Controller();
+    auto* trainer = run.world.FindObjectOfType<game::TrainerProperties>();
+    ASSERT_NE(trainer, nullptr);
+    // The trainer stops throwing by itself; this test throws.
+    if (auto* arm = trainer->GetObject().GetComponent<Animator>()) arm->SetEnabled(false);
+    run.Seconds(4.0);  // anything already thrown lands and goes
+    constexpr int kPoint = 1;
+    Player(run).GetTransform().SetPosition(FishTargetAt(run, kPoint));
+    run.Frames(2);
+    ASSERT_FALSE(run.Visible("Eat"));
+    const auto throwFish = [&] {
+        trainer->randomIndex = kPoint;
+        trainer->ThrowFishAtRandomTarget();
+    };
+    const auto waitForEat = [&] {
+        for (int i = 0; i < 300 && !run.Visible("Eat"); ++i) run.Frames(1);
+        return run.Visible("Eat");
+    };
+    const int tasks = gc.levels[kFishLevel].TaskCount;
+
+    // 1: a fish lands on the waiting dolphin.
+    throwFish();
+    ASSERT_TRUE(waitForEat()) << "EAT for the fish landing on the dolphin";
+    run.Seconds(0.25);
+    ASSERT_TRUE(run.Press("Eat"));
+    run.EarnReward();
+    run.Seconds(1.1);
+    EXPECT_EQ(gc.levels[kFishLevel].TaskCount, tasks - 1);
+    EXPECT_FALSE(run.Visible("Eat")) << "no fish left in reach";
+
+    // 2: the dolphin stays; the next fish lands at the same point.
+    throwFish();
+    ASSERT_TRUE(waitForEat()) << "EAT for a second fish at the same point";
+    run.Seconds(0.25);
+    ASSERT_TRUE(run.Press("Eat"));
+    run.Seconds(1.1);
+    EXPECT_EQ(gc.levels[kFishLevel].TaskCount, tasks - 2);
+
+    // 3: a fish lands while the one before it is being bitten. The bite takes the fish it
+    // was for; EAT passes to the newcomer, which is eaten in turn.
+    throwFish();
+    run.Seconds(1.5);
+    throwFish();
+    ASSERT_TRUE(waitForEat());
+    SceneObject* bitten = nullptr;
+    for (SceneObject* fish : FishAbout(run))
+        if (bitten == nullptr || glm::length(fish->GetTransform().Position() - FishTargetAt(run, kPoint)) <
+                                     glm::length(bitten->GetTransform().Position() - FishTargetAt(run, kPoint)))
+            bitten = fish;
+    run.Seconds(1.0);
+    ASSERT_TRUE(run.Press("Eat"));
+    run.Seconds(0.6);
+    ASSERT_EQ(FishAbout(run).size(), 2u) << "the next fish is in reach during the bite";
+    run.Seconds(0.5);
+    EXPECT_EQ(gc.levels[kFishLevel].TaskCount, tasks - 3);
+    EXPECT_FALSE(bitten->ActiveSelf()) << "the bitten fish is the one eaten";
+    ASSERT_TRUE(run.Visible("Eat")) << "EAT for the fish that landed during the bite";
+    run.Seconds(0.25);
+    ASSERT_TRUE(run.Press("Eat"));
+    run.Seconds(1.1);
+    EXPECT_TRUE(gc.OutcomeBegun()) << "four fish eaten";
 }
 
 TEST(LevelPlayFish, WithoutAnAdTheFirstFishIsNotEatenAndTheButtonStays) {

@@ -199,10 +199,16 @@ Routine PlayerTriggers::CurrentEatableDelay() {
     if (bitten && bitten.Get() == eatenLast_.Get()) co_return;
     // A fish that left the dolphin's reach during the bite cleared currentEatable: no task.
     if (!TaskParticles || !currentEatable) co_return;
-    eatenLast_ = currentEatable;
-    SpawnEffect(TaskParticles, *currentEatable);
-    currentEatable->SetActive(false);
-    currentEatable.Reset();
+    // The bite takes the fish it was for while that one is still in reach, even when a
+    // newer fish has come in and holds the button meanwhile; the newer one keeps waiting.
+    const bool bittenInReach = bitten && bitten->ActiveInHierarchy() &&
+                               std::any_of(fishInReach_.begin(), fishInReach_.end(),
+                                           [&](const Ref<SceneObject>& f) { return f.Get() == bitten.Get(); });
+    const Ref<SceneObject> eaten = bittenInReach ? bitten : currentEatable;
+    eatenLast_ = eaten;
+    SpawnEffect(TaskParticles, *eaten);
+    std::erase_if(fishInReach_, [&](const Ref<SceneObject>& f) { return f.Get() == eaten.Get(); });
+    eaten->SetActive(false);
     HideEatButton();
     TaskCompleted();
     ShowNextFishInReach();

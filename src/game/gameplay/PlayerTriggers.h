@@ -17,7 +17,8 @@
 // Eating: EAT with a fish in reach bites (sound, close-up camera for 2 s, "BiteForward"),
 // and one second later the fish is gone and counts, unless it left the dolphin's reach
 // meanwhile. With several fish in reach the button is for the newest; one going out of
-// reach leaves the button to the others. The first bite of each loading of the scene is behind a rewarded ad, marked
+// reach leaves the button to the others, and a bite takes the fish it was for while that
+// one is in reach, even if a newer one came in meanwhile. The first bite of each loading of the scene is behind a rewarded ad, marked
 // by Eat_ADIcon on the button.
 //
 // Every dolphin carries one; the buttons of the play screen reach all of them, so the
