@@ -26,6 +26,7 @@
 #include "game/art/Sounds.h"
 #include "game/player/DolphinMovement.h"
 #include "game/scenes/LevelDressing.h"
+#include "game/scenes/TutorialProgressCue.h"
 #include "scenarios/GamePlayRun.h"
 
 namespace dp::test {
@@ -355,6 +356,80 @@ TEST(GamePlayTutorial, EachStepAsksForARealUseOfItsControl) {
     run.Seconds(0.6);
     EXPECT_EQ(step(), 5);
     EXPECT_TRUE(run.Visible("FireWorks_Particles"));
+}
+
+// The bar under the prompt fills as the player does what the step asks, part-way for a use
+// short of it, stands full with a tick when the step counts and empties for the next; it
+// goes when the tutorial is done and shows on no other level.
+TEST(GamePlayTutorial, TheProgressBarFillsAsEachStepIsPlayed) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    run.Seconds(1.0);
+    EXPECT_FALSE(run.Visible("TutorialProgress")) << "not during the intro";
+    run.Seconds(4.5);
+    ASSERT_TRUE(run.Visible("TutorialProgress"));
+    const auto* cue = run.world.Find("TutorialBox")->GetComponent<game::TutorialProgressCue>();
+    ASSERT_NE(cue, nullptr);
+    Input& input = InputOf(run);
+    const auto step = [&run] { return run.Controller().CurrentTutorialIndex(); };
+
+    // The key held for `holdSeconds`; `partAt` seconds after the press the step is part done.
+    struct Case {
+        const char* what;
+        Key key;
+        double holdSeconds;
+        double partAt;
+        float partMin, partMax;
+        double doneAfter;  // from the let-go to the step counting
+    };
+    const Case cases[] = {
+        {"the swim (1.2 of 3 s)", Key::D, 3.2, 1.2, 0.25f, 0.45f, 0.1},
+        {"the look (about 18 of 30 degrees)", Key::L, 0.5, 0.15, 0.3f, 0.9f, 0.1},
+        {"the dive (part way to the floor)", Key::C, 1.4, 0.6, 0.2f, 0.8f, 0.1},
+        {"the rise (part way up)", Key::R, 1.4, 0.6, 0.2f, 0.8f, 0.1},
+        {"the leap (half way through)", Key::Space, 0.1, 0.5, 0.3f, 0.8f, 0.7},
+    };
+    for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(step(), i);
+        EXPECT_LT(cue->Fill(), 0.1f) << "a new step starts empty";
+        EXPECT_FALSE(run.Visible("TutorialTick"));
+        input.PressKey(c.key);
+        const auto checkPart = [&] {
+            EXPECT_EQ(step(), i);
+            EXPECT_GE(cue->Fill(), c.partMin);
+            EXPECT_LE(cue->Fill(), c.partMax);
+            EXPECT_FALSE(cue->Confirming());
+        };
+        if (c.partAt < c.holdSeconds) {
+            run.Seconds(c.partAt);
+            checkPart();
+            run.Seconds(c.holdSeconds - c.partAt);
+            input.ReleaseKey(c.key);
+        } else {
+            run.Seconds(c.holdSeconds);
+            input.ReleaseKey(c.key);
+            run.Seconds(c.partAt - c.holdSeconds);
+            checkPart();
+        }
+        run.Seconds(c.doneAfter);
+        ASSERT_EQ(step(), i + 1);
+        EXPECT_FLOAT_EQ(cue->Fill(), 1.0f) << "full as the step counts";
+        EXPECT_TRUE(run.Visible("TutorialTick"));
+        run.Seconds(0.8);
+        EXPECT_FALSE(run.Visible("TutorialTick"));
+    }
+    EXPECT_FALSE(run.Visible("TutorialProgress")) << "the tutorial is done";
+
+}
+
+TEST(GamePlayTutorial, NoProgressBarOnTheOtherLevels) {
+    GamePlayRun run;
+    run.Open(kHoopLevel);
+    run.Seconds(5.5);
+    ASSERT_TRUE(run.Visible("Gameplay_Panel"));
+    EXPECT_FALSE(run.Visible("TutorialProgress"));
 }
 
 TEST(GamePlayModels, EveryDolphinIsItsOwnRiggedModel) {

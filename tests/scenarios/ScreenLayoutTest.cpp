@@ -353,6 +353,12 @@ TEST_F(ScreenLayoutTest, TutorialPromptsOnEveryShape) {
     run.Seconds(5.1);
     ASSERT_TRUE(run.Visible("TutorialBox"));
     ExpectLaidOut(run, "the tutorial's first line");
+    // The swim part done, its bar part filled.
+    run.world.GetSystem<Input>()->PressKey(Key::D);
+    run.Seconds(1.0);
+    ExpectLaidOut(run, "the tutorial's swim under way");
+    run.world.GetSystem<Input>()->ReleaseKey(Key::D);
+    run.Seconds(0.1);
     for (int step = 0; step < 5; ++step) {
         const std::string before = run.TextOf("Tutorial_Txt");
         run.PlayTutorialStep(step);

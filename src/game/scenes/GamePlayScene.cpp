@@ -36,6 +36,7 @@
 #include "game/scenes/LevelDressing.h"
 #include "game/scenes/RateUsPanel.h"
 #include "game/scenes/TutorialControlWatch.h"
+#include "game/scenes/TutorialProgressCue.h"
 
 namespace dp::game {
 
@@ -388,14 +389,40 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         // High on the screen, below the health and task bars, clear of the dolphin the
         // follow camera keeps near the middle.
-        SceneObject& tutorialBox = Widget(world, safe, "TutorialBox", {0.5f, 1.0f}, {0.0f, -120.0f}, {780.0f, 90.0f});
+        // The prompt over a strip at the bottom for the step's progress bar; the box grows
+        // upwards for it, into the room the hidden health and task bars leave, so its lower
+        // edge stays clear of the dolphin and the look area's tag.
+        constexpr float kProgressStrip = 26.0f;
+        SceneObject& tutorialBox = Widget(world, safe, "TutorialBox", {0.5f, 1.0f}, {0.0f, -120.0f + kProgressStrip * 0.5f},
+                                          {780.0f, 90.0f + kProgressStrip});
         AddImage(tutorialBox, kPanelBlue, false).sprite = "Panel";
-        PlaceWhenUpright(tutorialBox, {0.5f, 1.0f}, {0.0f, -240.0f}, {680.0f, 110.0f});
+        PlaceWhenUpright(tutorialBox, {0.5f, 1.0f}, {0.0f, -240.0f + kProgressStrip * 0.5f}, {680.0f, 110.0f + kProgressStrip});
         tutorialBox.SetActive(false);
         gc.Tutorial_Txt = &AddLabel(world, tutorialBox, "Tutorial_Txt", "Move the dolphin using the joystick.", 26.0f).GetObject();
         // In from the panel's soft sides, so a line that fills the box wraps or shrinks
-        // instead of running onto them.
-        gc.Tutorial_Txt->GetComponent<RectTransform>()->sizeDelta = {-60.0f, 0.0f};
+        // instead of running onto them; above the progress strip.
+        auto* promptRect = gc.Tutorial_Txt->GetComponent<RectTransform>();
+        promptRect->sizeDelta = {-60.0f, -kProgressStrip};
+        promptRect->anchoredPosition = {0.0f, kProgressStrip * 0.5f};
+        {
+            // Solid colours: the bar lies on the panel, and nothing of the scene shows through it.
+            SceneObject& track = Widget(world, tutorialBox, "TutorialProgress", {0.5f, 0.0f}, {-10.0f, 18.0f}, {520.0f, 16.0f});
+            AddImage(track, {0.04f, 0.1f, 0.22f, 1.0f}, false).sprite = "Panel";
+            SceneObject& barFill = FullScreen(world, track, "TutorialProgressFill");
+            Image& fillImage = AddImage(barFill, kButtonYellow, false);
+            fillImage.sprite = "Panel";
+            auto& progress = track.AddComponent<Slider>();
+            progress.SetInteractable(false);  // a read-out
+            progress.fillRect = barFill.GetComponent<RectTransform>();
+            progress.SetValue(0.0f);
+            SceneObject& tick = Widget(world, tutorialBox, "TutorialTick", {0.5f, 0.0f}, {278.0f, 18.0f}, {26.0f, 26.0f});
+            AddImage(tick, kWhite, false).sprite = "IconCheck";
+            tick.SetActive(false);
+            auto& cue = tutorialBox.AddComponent<TutorialProgressCue>();
+            cue.bar = &progress;
+            cue.fill = &fillImage;
+            cue.tick = &tick;
+        }
         // Each hand rides on its control, its fingertip on the control's lower right, so it
         // points at the control wherever the window size puts it and leaves the label and
         // the key tag readable.

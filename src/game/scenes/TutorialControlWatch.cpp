@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -13,26 +14,51 @@
 
 namespace dp::game {
 
+namespace {
+
+// Just short of full: what is done but does not count yet (a stick still held, a view
+// still turning) shows it is nearly there without claiming the step.
+constexpr float kNearlyThere = 0.95f;
+
+float Fraction(float done, float wanted, float cap = kNearlyThere) {
+    if (wanted <= 0.0f) return done > 0.0f ? cap : 0.0f;
+    return std::clamp(done / wanted, 0.0f, cap);
+}
+
+}  // namespace
+
 void TutorialControlWatch::Update(float dt) {
     bool used = false;
     switch (use) {
         case Use::Push:
             used = PushUsed(dt);
+            progress_ = Fraction(pushedSeconds_, pushSeconds);
             break;
         case Use::TurnView:
             used = TurnUsed();
+            progress_ = turnStarted_ ? Fraction(lastTurnTotal_ - turnedFrom_, turnDegrees) : 0.0f;
             break;
         case Use::DiveToFloor:
         case Use::RiseToSurface:
-            if (const DolphinMovement* swim = PlayerSwim()) used = DepthReached(*swim);
+            if (const DolphinMovement* swim = PlayerSwim()) {
+                used = DepthReached(*swim);
+                const float y = swim->GetTransform().Position().y;
+                const float range = swim->upperLimitY - swim->lowerLimitY;
+                const float travelled = use == Use::DiveToFloor ? swim->upperLimitY - y : y - swim->lowerLimitY;
+                progress_ = Fraction(travelled, range, 1.0f);
+            }
             break;
         case Use::Leap:
             if (const DolphinMovement* swim = PlayerSwim()) {
                 used = wasLeaping_ && !swim->IsJumping();
                 wasLeaping_ = swim->IsJumping();
+                if (wasLeaping_) leapedSeconds_ += dt;
+                progress_ = Fraction(leapedSeconds_, leapSeconds);
             }
             break;
     }
+    used_ = used_ || used;
+    if (used_) progress_ = 1.0f;
     if (used && GameController::instance) GameController::instance->OnTutorialEnd(stepIndex);
 }
 

@@ -10,7 +10,8 @@
 //   back to the water line, where sinking or rising stops of itself.
 // - Leap: a jump played out, counted as the dolphin is back in the water.
 // A watch only speaks while its control is shown (its object is the step's control) and
-// the controller ignores it on any step but its own.
+// the controller ignores it on any step but its own. Progress() says how far the player is
+// with it, for the cue that fills as they go.
 
 #include <cstdint>
 #include <string>
@@ -47,9 +48,16 @@ public:
     // DiveToFloor, RiseToSurface: how near the limit counts as there
     float depthTolerance = 0.05f;
 
+    // Leap: how long a leap is in the air, for its progress
+    float leapSeconds = 1.0f;
+
     std::string ComponentName() const override { return "TutorialControlWatch"; }
 
     float PushedSeconds() const { return pushedSeconds_; }
+    // 0 (nothing done yet) to 1 (used): the seconds pushed, the degrees turned, the depth
+    // between the water line and the floor, the leap's time in the air. A push held past its
+    // seconds, or a turn that is still going, stays short of 1 until it counts.
+    float Progress() const { return progress_; }
 
 protected:
     void Update(float dt) override;
@@ -66,6 +74,9 @@ private:
     float turnedFrom_ = 0.0f;  // the view's turn total when this step's control showed
     float lastTurnTotal_ = 0.0f;
     bool wasLeaping_ = false;
+    float leapedSeconds_ = 0.0f;
+    bool used_ = false;
+    float progress_ = 0.0f;
 };
 
 }  // namespace dp::game
