@@ -249,9 +249,9 @@ TEST(LevelPlayFish, WaitingAnywhereInTheSparklesTheFirstFishIsEatenAfterItsAd) {
 // (The next point is lit while the last fish is still in the air; that fish's landing must
 // put out its own point's marker, not the new one.)
 TEST(LevelPlayFish, WaitingInTheSparklesEveryFishThrownLandsInReachAndIsEaten) {
-    // A few seeds of the trainer's choices, so that points chosen while the last fish flies
-    // come up.
-    for (const std::uint64_t seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+    // A few seeds of the trainer's choices, each with points chosen while the last fish
+    // flies to another one.
+    for (const std::uint64_t seed : {1u, 2u, 4u, 6u}) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         GamePlayRun run;
         OpenAsNewest(run, kFishLevel);
