@@ -265,6 +265,34 @@ TEST(GamePlayCameras, IntroViewsShowTheObjectiveClearOfTheInstruction) {
             sharkInView = sharkInView || OnScreen(run, shark->GetTransform().Position()).has_value();
         EXPECT_TRUE(sharkInView);
     }
+    // Hoop Hop: the course and its first, open hoop below the instruction box; lying down the
+    // whole course, upright (a narrower view) the first hoop whole and most of the rest.
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+        SCOPED_TRACE("Hoop Hop at " + std::to_string(width) + "x" + std::to_string(height));
+        GamePlayRun run;
+        InputOf(run).SetScreenSize(width, height);
+        run.Open(kHoopLevel);
+        run.Seconds(1.0);
+        ASSERT_EQ(MainCameraName(run.world), "CutSceneCamera");
+        ASSERT_TRUE(run.Visible("Catch_0")) << "the first hoop is open";
+        const UiRect box = run.world.Find("InstructionBox")->GetComponent<RectTransform>()->ScreenRect();
+        int shown = 0;
+        int hoops = 0;
+        for (; run.world.Find("Hoop_" + std::to_string(hoops)) != nullptr; ++hoops) {
+            const glm::vec3 at = run.world.Find("Hoop_" + std::to_string(hoops))->GetTransform().Position();
+            bool clear = true;
+            for (float up : {0.0f, 1.0f, 2.0f}) {  // the water line to the hoop's top
+                const auto p = OnScreen(run, at + glm::vec3(0.0f, up, 0.0f));
+                clear = clear && p.has_value() && !box.Contains(*p);
+            }
+            if (hoops == 0) {
+                EXPECT_TRUE(clear) << "the first hoop is in view, clear of the instruction";
+            }
+            shown += clear ? 1 : 0;
+        }
+        ASSERT_EQ(hoops, 8);
+        EXPECT_GE(shown, width > height ? hoops : hoops - 3) << "the course is in view";
+    }
 }
 
 TEST(GamePlayPlayer, KeysJumpOutWithASplashAndDiveUnderTheTint) {
