@@ -63,10 +63,16 @@ Model BuildPool() {
     const float deckHalfHeight = 0.6f;
     const float deckY = kDeckHeight - deckHalfHeight;
     const glm::vec4 sand = Hex(0xF3E3C3);
-    deck.Box({0, deckY, (hz + outerZ) * 0.5f}, {outerX, deckHalfHeight, (outerZ - hz) * 0.5f}, sand, 0.25f);
-    deck.Box({0, deckY, -(hz + outerZ) * 0.5f}, {outerX, deckHalfHeight, (outerZ - hz) * 0.5f}, sand, 0.25f);
-    deck.Box({(hx + outerX) * 0.5f, deckY, 0}, {(outerX - hx) * 0.5f, deckHalfHeight, hz}, sand, 0.25f);
-    deck.Box({-(hx + outerX) * 0.5f, deckY, 0}, {(outerX - hx) * 0.5f, deckHalfHeight, hz}, sand, 0.25f);
+    // The slabs' faces towards the water would lie in the walls' planes and fight them for
+    // depth along the waterline; the tiled walls are the pool's sides, so those faces go.
+    deck.Box({0, deckY, (hz + outerZ) * 0.5f}, {outerX, deckHalfHeight, (outerZ - hz) * 0.5f}, sand, 0.25f,
+             kBoxAllFaces & ~kBoxMinusZ);
+    deck.Box({0, deckY, -(hz + outerZ) * 0.5f}, {outerX, deckHalfHeight, (outerZ - hz) * 0.5f}, sand, 0.25f,
+             kBoxAllFaces & ~kBoxPlusZ);
+    deck.Box({(hx + outerX) * 0.5f, deckY, 0}, {(outerX - hx) * 0.5f, deckHalfHeight, hz}, sand, 0.25f,
+             kBoxAllFaces & ~kBoxMinusX);
+    deck.Box({-(hx + outerX) * 0.5f, deckY, 0}, {(outerX - hx) * 0.5f, deckHalfHeight, hz}, sand, 0.25f,
+             kBoxAllFaces & ~kBoxPlusX);
     model.parts.push_back(Part("Deck", deck.Build(), Matte(0.05f), "Tiles", 0));
     return model;
 }
