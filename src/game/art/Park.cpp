@@ -37,7 +37,11 @@ Model BuildPool() {
 
     MeshBuilder pool;
     pool.Quad({0, -depth, 0}, {0, 1, 0}, {1, 0, 0}, {hx, hz}, blue, {2 * hx / tile, 2 * hz / tile});
-    const float wallHalf = (depth + kDeckHeight) * 0.5f;
+    const float rimHalfHeight = 0.12f;
+    // The rim's inner face reaches a little below the deck's top and lies in the walls'
+    // planes: the walls stop where it starts, so the two never cover the same strip.
+    const float rimBottom = kRimTop - 2.0f * rimHalfHeight;
+    const float wallHalf = (depth + rimBottom) * 0.5f;
     const float wallY = -depth + wallHalf;
     pool.Quad({0, wallY, hz}, {0, 0, -1}, {-1, 0, 0}, {hx, wallHalf}, blue, {2 * hx / tile, 2 * wallHalf / tile});
     pool.Quad({0, wallY, -hz}, {0, 0, 1}, {1, 0, 0}, {hx, wallHalf}, blue, {2 * hx / tile, 2 * wallHalf / tile});
@@ -49,7 +53,6 @@ Model BuildPool() {
 
     MeshBuilder rim;
     const float rimWidth = 1.2f;
-    const float rimHalfHeight = 0.12f;
     const float rimY = kRimTop - rimHalfHeight;
     rim.Box({0, rimY, hz + rimWidth * 0.5f}, {hx + rimWidth, rimHalfHeight, rimWidth * 0.5f}, palette::kWhite, 1.0f / tile);
     rim.Box({0, rimY, -hz - rimWidth * 0.5f}, {hx + rimWidth, rimHalfHeight, rimWidth * 0.5f}, palette::kWhite, 1.0f / tile);
