@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/animation/Animator.h"
 #include "game/actors/TrainerProperties.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/gameplay/PlayerTriggers.h"
 #include "game/player/DolphinMovement.h"
 #include "game/art/Park.h"
@@ -335,6 +337,43 @@ TEST(LevelPlayFish, WaitingInTheSparklesEveryFishThrownLandsInReachAndIsEaten) {
 // The trainer's throws by hand, on the real level: a dolphin waiting at a point gets EAT
 // for the fish that lands on it, eats it, and stays for the next fish at the same point,
 // including one that lands while the last is still being bitten.
+// With two landing points lit, the autoplay bot waits where the fish already in the air
+// lands: at the point that lit first, whatever the points' numbers. The trainer is held
+// still and the points lit by hand, the higher-numbered one first, far from the other.
+TEST(LevelPlayFish, TheBotWaitsFirstAtThePointThatLitFirst) {
+    GamePlayRun run;
+    OpenAsNewest(run, kFishLevel);
+    run.world.AddSystem<game::AutoplayBot>();
+    run.Frames(1);
+    auto* thrower = run.world.FindObjectOfType<game::TrainerProperties>();
+    ASSERT_NE(thrower, nullptr);
+    auto* arm = thrower->GetObject().GetComponent<Animator>();
+    ASSERT_NE(arm, nullptr);
+    arm->SetEnabled(false);
+    const int points = static_cast<int>(thrower->TargetParticles.size());
+    ASSERT_GE(points, 2);
+    for (const Ref<SceneObject>& marker : thrower->TargetParticles) marker->SetActive(false);
+    PlayTheIntro(run);
+    const int first = points - 1, second = 0;
+    const auto gapTo = [&](int point) {
+        glm::vec3 gap = Player(run).GetTransform().Position() - FishTargetAt(run, point);
+        gap.y = 0.0f;
+        return glm::length(gap);
+    };
+    ASSERT_GT(glm::length(FishTargetAt(run, first) - FishTargetAt(run, second)), 3.0f);
+
+    thrower->TargetParticles[static_cast<std::size_t>(first)]->SetActive(true);
+    run.Seconds(0.3);
+    thrower->TargetParticles[static_cast<std::size_t>(second)]->SetActive(true);
+    run.Seconds(6.0);
+    EXPECT_LT(gapTo(first), 1.0f) << "waiting at the point lit second";
+
+    // Its fish landed: the point goes out, and the bot moves on to the other.
+    thrower->TargetParticles[static_cast<std::size_t>(first)]->SetActive(false);
+    run.Seconds(6.0);
+    EXPECT_LT(gapTo(second), 1.0f);
+}
+
 TEST(LevelPlayFish, FishLandingOneAfterAnotherOnAWaitingDolphinAreEaten) {
     GamePlayRun run;
     OpenAsNewest(run, kFishLevel);

@@ -158,6 +158,7 @@ void AutoplayBot::OnSceneLoaded(World& world) {
     holdUntil_ = 0.0;
     tutorialStep_ = -1;
     eatShown_ = false;
+    litSince_.clear();
     // A player takes a moment to see the new screen.
     Wait(world, 0.3f, 0.6f);
 }
@@ -189,6 +190,8 @@ void AutoplayBot::Act(World& world) {
         return;
     }
 
+    // What the level shows is seen from the intro on, whatever the bot is busy with.
+    if (inLevel) SeeLandingPoints(world);
     if (inLevel && Shown(world, "Gameplay_Panel") && !Shown(world, "RateUs_Panel")) {
         PlayLevel(world);
         return;
@@ -425,13 +428,16 @@ bool AutoplayBot::Fish(World& world, SceneObject& player) {
     }
     eatShown_ = false;
     // The trainer lights the point the next fish lands on: wait there, in the sparkles, as
-    // the instruction says.
+    // the instruction says. The next point may light while a fish is still in the air, so
+    // with two lit the one that lit first is where the fish lands first.
     const SceneObject* landing = nullptr;
-    for (int i = 0; i < 16 && landing == nullptr; ++i) {
-        if (const SceneObject* marker = world.Find("FishTargetMarker_" + std::to_string(i))) {
-            const Transform* parent = marker->GetTransform().Parent();
-            landing = parent != nullptr ? &parent->GetObject() : marker;
-        }
+    double earliest = 0.0;
+    for (const auto& [index, since] : litSince_) {
+        const SceneObject* marker = world.Find("FishTargetMarker_" + std::to_string(index));
+        if (marker == nullptr || (landing != nullptr && since >= earliest)) continue;
+        const Transform* parent = marker->GetTransform().Parent();
+        landing = parent != nullptr ? &parent->GetObject() : marker;
+        earliest = since;
     }
     if (landing == nullptr) return false;
     Goal goal;
@@ -440,6 +446,16 @@ bool AutoplayBot::Fish(World& world, SceneObject& player) {
     goal.stopThere = true;
     Swim(world, player, goal);
     return true;
+}
+
+void AutoplayBot::SeeLandingPoints(World& world) {
+    const double now = world.GetTime().TimeSeconds();
+    for (int i = 0; i < kLandingPoints; ++i) {
+        if (world.Find("FishTargetMarker_" + std::to_string(i)) != nullptr)
+            litSince_.emplace(i, now);  // keeps the time it first lit
+        else
+            litSince_.erase(i);
+    }
 }
 
 bool AutoplayBot::Balls(World& world, SceneObject& player) {

@@ -90,6 +90,7 @@ private:
     bool LookDrag(World& world, double now);  // false once a stroke is over
     void EndLookDrag(World& world);
     bool Fish(World& world, SceneObject& player);
+    void SeeLandingPoints(World& world);  // notes when each landing point's sparkles lit
     bool Balls(World& world, SceneObject& player);
     bool Tasks(World& world, SceneObject& player);
     void Swim(World& world, SceneObject& player, const Goal& goal);
@@ -144,6 +145,8 @@ private:
     bool lookDragging_ = false;
     double lookDragStart_ = 0.0;
     bool eatShown_ = false;              // EAT was up last frame
+    static constexpr int kLandingPoints = 16;
+    std::map<int, double> litSince_;     // landing point -> game time its sparkles lit
     glm::vec3 viewForward_{0.0f, 0.0f, 1.0f};
     glm::vec3 viewRight_{1.0f, 0.0f, 0.0f};
 
