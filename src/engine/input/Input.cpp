@@ -154,6 +154,7 @@ bool Input::Apply(const InputEvent& event) {
                 return ApplyButton(s, e.down);
             },
             [&](const TouchEvent& e) {
+                if (e.fromKey) return ApplyTouch(e.fingerId, e.action, e.position);
                 if (!touchScreenSeen_ && mouseFingerDown_) {
                     // The device has a touch screen after all: the mouse's finger ends here.
                     ApplyTouch(0, TouchAction::Cancel, mousePosition_);

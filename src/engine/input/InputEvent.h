@@ -31,6 +31,9 @@ struct TouchEvent {
     int fingerId = 0;  // small ids, 0 for the first finger down
     TouchAction action = TouchAction::Down;
     glm::vec2 position{0.0f};
+    // A finger a held key or controller button puts on its on-screen control: it presses the
+    // control as a touch would, but says nothing of a touch screen (the player is on keys).
+    bool fromKey = false;
 };
 struct GamepadAxisEvent {
     GamepadAxis axis = GamepadAxis::LeftX;

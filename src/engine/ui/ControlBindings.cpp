@@ -58,7 +58,7 @@ void ControlBindings::OnInput(World& world) {
         if (heldFinger_[i] < 0) continue;
         const RectTransform* rect = OnScreen(world, bindings_[i].objectName);
         if (isHeld(bindings_[i]) && rect != nullptr && !world.ApplicationPaused()) continue;
-        input->Push(TouchEvent{heldFinger_[i], TouchAction::Up, rect ? rect->ScreenRect().Center() : glm::vec2(0.0f)});
+        input->Push(TouchEvent{heldFinger_[i], TouchAction::Up, rect ? rect->ScreenRect().Center() : glm::vec2(0.0f), true});
         heldFinger_[i] = -1;
     }
 
@@ -81,7 +81,7 @@ void ControlBindings::OnInput(World& world) {
             const Selectable* target = rect->GetComponent<Selectable>();
             if (target == nullptr || !target->Interactable() || !ReachableByTouch(world, *target)) continue;
             heldFinger_[i] = kFirstBindingFinger + static_cast<int>(i);
-            input->Push(TouchEvent{heldFinger_[i], TouchAction::Down, rect->ScreenRect().Center()});
+            input->Push(TouchEvent{heldFinger_[i], TouchAction::Down, rect->ScreenRect().Center(), true});
         } else if (!Pressable(world, b.objectName) || PressButton(world, b.objectName) != PressResult::Pressed) {
             continue;
         }

@@ -99,4 +99,29 @@ TEST(ControlBindings, AHeldKeyLetsGoWhenItsControlGoesOrTheGamePauses) {
     EXPECT_TRUE(s.up.IsPressed());
 }
 
+TEST(ControlBindings, AHeldKeysFingerIsNoTouchOnTheScreen) {
+    // A key held on DOWN or UP puts a finger on the control; the player is still on keys, so
+    // the key tags stay and the mouse still clicks as a finger.
+    BoundScene s;
+    s.input.SetMouseAsTouch(true);
+    s.input.PressKey(Key::R);
+    s.Frames(2);
+    ASSERT_TRUE(s.up.IsPressed());
+    EXPECT_FALSE(s.input.TouchedLast()) << "the key tags would hide while the player uses keys";
+    s.input.ReleaseKey(Key::R);
+    s.Frames(2);
+    EXPECT_FALSE(s.up.IsPressed());
+    EXPECT_TRUE(s.input.MouseActsAsTouch()) << "a held key is no sign of a touch screen";
+    s.input.PressMouse(MouseButton::Left, {50.0f, 50.0f});
+    s.Frame();
+    s.input.ReleaseMouse(MouseButton::Left, {50.0f, 50.0f});
+    s.Frame();
+    EXPECT_EQ(s.jumps, 1) << "the mouse still clicks JUMP after a held key";
+
+    s.Tap({250.0f, 50.0f});
+    EXPECT_TRUE(s.input.TouchedLast()) << "a real finger still hides the tags";
+    s.TapKey(Key::Space);
+    EXPECT_FALSE(s.input.TouchedLast()) << "and a key brings them back";
+}
+
 }  // namespace dp::test
