@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -292,6 +294,38 @@ TEST(GamePlayCameras, IntroViewsShowTheObjectiveClearOfTheInstruction) {
         }
         ASSERT_EQ(hoops, 8);
         EXPECT_GE(shown, width > height ? hoops : hoops - 3) << "the course is in view";
+    }
+    // Goal! and Strike: the balls and what they are shot at, below the instruction box; lying
+    // down all of them, upright (a narrower view) the middle of the course.
+    for (const auto& [level, targets] : {std::pair{2, 4}, std::pair{3, 3}}) {
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{720, 1280}}) {
+            SCOPED_TRACE("level " + std::to_string(level + 1) + " at " + std::to_string(width) + "x" +
+                         std::to_string(height));
+            GamePlayRun run;
+            InputOf(run).SetScreenSize(width, height);
+            run.Open(level);
+            run.Seconds(1.0);
+            ASSERT_EQ(MainCameraName(run.world), "CutSceneCamera");
+            const UiRect box = run.world.Find("InstructionBox")->GetComponent<RectTransform>()->ScreenRect();
+            std::vector<std::string> names;
+            for (int i = 0; run.world.Find("Ball_" + std::to_string(i)) != nullptr; ++i)
+                names.push_back("Ball_" + std::to_string(i));
+            ASSERT_EQ(names.size(), static_cast<std::size_t>(targets)) << "a ball before each target";
+            for (int i = 1; i <= targets; ++i) names.push_back("Goal" + std::to_string(i));
+            int shown = 0;
+            for (const std::string& name : names) {
+                const SceneObject* object = run.world.Find(name);
+                ASSERT_NE(object, nullptr) << name;
+                const auto p = OnScreen(run, object->GetTransform().Position());
+                const bool clear = p.has_value() && !box.Contains(*p);
+                if (width > height) {
+                    EXPECT_TRUE(clear) << name << " is in view, clear of the instruction";
+                }
+                shown += clear ? 1 : 0;
+            }
+            EXPECT_GE(shown, width > height ? static_cast<int>(names.size()) : 2)
+                << "the course is in view; upright at least the middle ball and what it is shot at";
+        }
     }
 }
 
