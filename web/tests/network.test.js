@@ -74,7 +74,7 @@ for (const [route, says] of [['/huge.json', /larger than 1048576 bytes/], ['/sta
     const settings = `[services]\nremote_config = "http://127.0.0.1:${studio.port}${route}"\n`;
     const page = (await browser.pages())[0];
     const lines = [];
-    page.on('console', (m) => lines.push(m.text()));
+    page.on('console', (m) => { lines.push(m.text()); if (process.env.DP_TEST_VERBOSE) console.log(m.text()); });
     await page.goto(`${game.url}?settings=${encodeURIComponent(settings)}`);
     await page.waitForFunction(() => window.dolphinPark && window.dolphinPark.frames > 0, { timeout: 60000 });
     const end = Date.now() + 25000;

@@ -62,9 +62,23 @@ void Finish(Exchange& exchange, HttpResponse response) {
 
 Shared* Holder(emscripten_fetch_t* fetch) { return static_cast<Shared*>(fetch->userData); }
 
+// Emscripten's close frees the fetch but leaves its XMLHttpRequest running: a request given
+// up before the server answered would still call back with the freed fetch at its timeout or
+// with the rest of its answer, and corrupt the heap. So the request is stopped and its
+// handlers dropped first; the keep-alive its handlers would have released is released here.
+EM_JS(void, dp_fetch_stop_request, (unsigned id), {
+    var xhr = Fetch.xhrs[id - 1];
+    if (!xhr) return;
+    var pending = xhr.readyState !== 4;
+    xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+    xhr.abort();
+    if (pending) runtimeKeepalivePop();
+});
+
 void Close(emscripten_fetch_t* fetch) {
     Shared* holder = Holder(fetch);
     (*holder)->fetch = nullptr;
+    dp_fetch_stop_request(fetch->id);
     emscripten_fetch_close(fetch);
     delete holder;
 }
