@@ -171,6 +171,33 @@ TEST(GamePlayCameras, TheParkNeverStandsBetweenTheCameraAndTheDolphin) {
     }
 }
 
+// The Tutorial swum to the far wall, then the view turned toward it: the camera goes up and
+// looks down on the dolphin rather than into its body or through the trainer's platform.
+TEST(GamePlayCameras, TurningTheViewAtTheFarWallKeepsTheCameraOutOfTheDolphin) {
+    GamePlayRun run;
+    run.Open(kTutorial);
+    Input& input = InputOf(run);
+    run.Seconds(6.0);
+    input.PressKey(Key::W);
+    run.Seconds(2.0);
+    input.PressKey(Key::D);
+    run.Seconds(1.0);
+    input.ReleaseKey(Key::D);
+    run.Seconds(0.5);
+    input.ReleaseKey(Key::W);
+    run.Seconds(0.5);
+    input.PressKey(Key::L);
+    for (int i = 0; i < 50; ++i) {
+        if (i == 10) input.ReleaseKey(Key::L);
+        run.Seconds(0.1);
+        const std::string when = "at " + std::to_string(10.0 + 0.1 * (i + 1)) + " s";
+        const glm::vec3 eye = Camera::Main(run.world)->GetObject().GetTransform().Position();
+        const glm::vec3 dolphin = run.Controller().Player->GetTransform().Position();
+        EXPECT_GT(glm::length(eye - dolphin), 2.5f) << when << ": the camera stays out of the dolphin";
+        ExpectClearView(run, 30.0f, when);
+    }
+}
+
 // However near a wall a level starts the dolphin, the follow camera takes over at a normal
 // distance (the Tutorial's open start puts it about 7.4 m back) rather than a close-up of
 // the dolphin's back, and sees it clearly.

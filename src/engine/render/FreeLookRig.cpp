@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/core/World.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kRigNames[3] = {"TopRig", "MiddleRig", "BottomRig"};
 constexpr int kRiseSteps = 16;  // heights tried between the orbit's and maxRise above it
+constexpr int kClimbSteps = 32;  // tilts tried between the line behind and nearly overhead
 
 FreeLookRig::Orbit LerpOrbit(const FreeLookRig::Orbit& a, const FreeLookRig::Orbit& b, float t) {
     return {Lerp(a.height, b.height, t), Lerp(a.radius, b.radius, t)};
@@ -39,6 +41,7 @@ void FreeLookRig::SetFollow(Transform* target) {
     hasPivot_ = false;  // a new target is joined at once, not swept toward
     pulledDistance_ = -1.0f;
     risen_ = 0.0f;
+    climbed_ = 0.0f;
 }
 
 void FreeLookRig::SetLookAt(Transform* target) {
@@ -104,6 +107,37 @@ bool FreeLookRig::ComputePose(glm::vec3& positionWorld, glm::vec3& aimPointWorld
 
 void FreeLookRig::PlaceCamera() { Place(0.0f); }
 
+glm::vec3 FreeLookRig::Tilted(const glm::vec3& out, float radians) {
+    if (radians <= 0.0f) return out;
+    const float length = glm::length(out);
+    const glm::vec2 flat(out.x, out.z);
+    const float flatLength = glm::length(flat);
+    // Straight above or below: no heading to tilt along; leave the line as it is.
+    if (length < 1e-4f || flatLength < 1e-4f) return out;
+    const float elevation = std::min(std::atan2(out.y, flatLength) + radians, kMaxElevation);
+    const glm::vec2 heading = flat / flatLength;
+    const float c = std::cos(elevation);
+    return glm::vec3(heading.x * c, std::sin(elevation), heading.y * c) * length;
+}
+
+float FreeLookRig::ClimbNeeded(const glm::vec3& aim, const glm::vec3& out, float nearest) const {
+    const float full = glm::length(out);
+    const auto roomy = [&](const glm::vec3& line) {
+        const float clear = std::min(full, clearance(aim, aim + line));
+        return clear >= full || clear - clearanceMargin >= nearest;
+    };
+    if (roomy(out)) return 0.0f;
+    const float flatLength = glm::length(glm::vec2(out.x, out.z));
+    if (flatLength < 1e-4f) return 0.0f;
+    const float span = kMaxElevation - std::atan2(out.y, flatLength);
+    if (span <= 0.0f) return 0.0f;
+    for (int step = 1; step <= kClimbSteps; ++step) {
+        const float radians = span * float(step) / kClimbSteps;
+        if (roomy(Tilted(out, radians))) return radians;
+    }
+    return span;  // nothing clear: as high as it goes, still at arm's length
+}
+
 void FreeLookRig::Place(float dt) {
     SceneObject* camera = CameraTarget();
     glm::vec3 position, aim;
@@ -128,15 +162,27 @@ void FreeLookRig::Place(float dt) {
         else
             risen_ += (rise - risen_) * Clamp01(dt / pullOutSeconds);
         position.y += risen_;
-        const glm::vec3 out = position - aim;
+        glm::vec3 out = position - aim;
         const float full = glm::length(out);
         if (full > 1e-4f) {
+            // Never nearer than closestDistance: where the scenery is closer than that along
+            // the line behind, the line tilts up (looking down onto the target, up to nearly
+            // overhead) until it has that much room, instead of pulling into the target.
+            const float nearest = std::min(closestDistance, full);
+            const float climb = ClimbNeeded(aim, out, nearest);
+            if (climb >= climbed_ || pullOutSeconds <= 0.0f)
+                climbed_ = climb;
+            else
+                climbed_ += (climb - climbed_) * Clamp01(dt / pullOutSeconds);
+            out = Tilted(out, climbed_);
+            position = aim + out;
             const float clear = std::min(full, clearance(aim, position));
-            const float allowed = clear >= full ? full : std::max(clear - clearanceMargin, std::min(closestDistance, full));
+            const float allowed = clear >= full ? full : std::max(clear - clearanceMargin, nearest);
             if (pulledDistance_ < 0.0f || allowed <= pulledDistance_ || pullOutSeconds <= 0.0f)
                 pulledDistance_ = allowed;
             else
                 pulledDistance_ += (allowed - pulledDistance_) * Clamp01(dt / pullOutSeconds);
+            pulledDistance_ = std::max(pulledDistance_, nearest);
             position = aim + out * (pulledDistance_ / full);
         }
     }

@@ -18,8 +18,10 @@
 //
 // Scenery between the aim point and the camera first lifts the camera (up to maxRise) so
 // the line of sight passes over it; what rising cannot clear pulls the camera in along the
-// line of sight (clearance says how far it may stand). Both happen at once and ease back
-// once the way is clear, so nothing solid ever stands between the camera and what it follows.
+// line of sight (clearance says how far it may stand), never nearer than closestDistance:
+// scenery closer than that tilts the line of sight up until there is room, looking down on
+// the target as against a wall. All happen at once and ease back once the way is clear, so
+// nothing solid ever stands between the camera and what it follows, nor the camera in it.
 //
 // The rig places its camera object (by default the active object tagged "MainCamera")
 // in LateUpdate, after every Update has moved the targets. The follow point may be damped
@@ -63,7 +65,9 @@ public:
     // (the whole distance when nothing is). Empty: nothing is in the way.
     std::function<float(const glm::vec3& from, const glm::vec3& to)> clearance;
     float clearanceMargin = 0.3f;      // kept between the camera and the scenery
-    float closestDistance = 0.6f;      // from the aim point, however close the scenery
+    // The camera never stands nearer the aim point than this: scenery closer along the line
+    // behind tilts that line up toward overhead (looking down) until there is room.
+    float closestDistance = 0.6f;
     float pullOutSeconds = 0.35f;      // easing back out (and back down)
     float maxRise = 0.0f;              // how far above its orbit the camera may rise over scenery
     float riseHeadroom = 0.0f;         // risen, this much higher than the lowest clear line
@@ -100,6 +104,11 @@ private:
     Orbit BlendedOrbit() const;
     int NearestOrbit() const;
     SceneObject* CameraTarget() const;
+    // The line `out` (aim point to camera) turned `radians` further up toward overhead.
+    static glm::vec3 Tilted(const glm::vec3& out, float radians);
+    // How far the line behind must tilt up before scenery leaves `nearest` of room along it.
+    float ClimbNeeded(const glm::vec3& aim, const glm::vec3& out, float nearest) const;
+    static constexpr float kMaxElevation = 1.48f;  // about 85 degrees: overhead, but a heading left
 
     Ref<SceneObject> follow_;
     Ref<SceneObject> lookAt_;
@@ -111,6 +120,7 @@ private:
     bool hasPivot_ = false;
     float pulledDistance_ = -1.0f;  // how far from the aim point the camera stands; <0 none
     float risen_ = 0.0f;            // how far above its orbit the camera stands
+    float climbed_ = 0.0f;          // how far (radians) the line behind is tilted up past scenery
 };
 
 }  // namespace dp

@@ -99,6 +99,9 @@ CameraAutoAlign& AttachFollowCamera(SceneObject& rigObject, SceneObject* cameraO
     // Over the pool's edge and deck rather than into a close-up of the dolphin's back.
     rig.maxRise = 4.0f;
     rig.riseHeadroom = 1.0f;  // the tail, not only the middle of the body, clears the kerb
+    // Against a wall the camera looks down from above rather than pulling into the dolphin:
+    // half its length and the near plane, with room to spare.
+    rig.closestDistance = 2.8f;
     World& world = rigObject.GetWorld();
     rig.clearance = [&world, mask = collisionMask](const glm::vec3& from, const glm::vec3& to) {
         const glm::vec3 out = to - from;

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -198,6 +199,90 @@ TEST(FreeLookRig, BlockedBehindTheCameraRisesOverTheObstacleAndPullsInOnlyWhenRi
         } else if (!c.pullsIn) {
             EXPECT_NEAR(eye.y, 2.0f, kEps) << c.what;
         }
+    }
+}
+
+}  // namespace
+}  // namespace dp
+
+namespace dp {
+namespace {
+
+// An endless wall `behind` metres from the target, on the side where a camera looking along
+// `wallHeading` stands, too tall to see over.
+struct WallBehind {
+    float wallHeading;
+    float behind;
+    glm::vec3 Normal() const {
+        const float h = glm::radians(wallHeading);
+        return {std::sin(h), 0.0f, std::cos(h)};  // from the wall toward the target
+    }
+    float Clearance(const glm::vec3& target, const glm::vec3& from, const glm::vec3& to) const {
+        const float distance = glm::length(to - from);
+        // How far past the target toward the wall a point lies.
+        const auto past = [&](const glm::vec3& p) { return -glm::dot(p - target, Normal()); };
+        const float a = past(from), b = past(to);
+        if (b <= behind || a >= behind) return a >= behind ? 0.0f : distance;
+        return distance * (behind - a) / (b - a);
+    }
+};
+
+// The camera of a follow rig held `minimum` from the target and aimed at it, on the target's
+// side of the wall: the target in view, nothing between.
+void ExpectCameraClearOfTarget(RigScene& s, const WallBehind& wall, float minimum, const std::string& when) {
+    const glm::vec3 target = s.target.GetTransform().Position();
+    const glm::vec3 eye = s.CameraPosition();
+    EXPECT_GE(glm::length(eye - target), minimum - 1e-3f) << when << ": the camera keeps its distance from the target";
+    EXPECT_GE(wall.Clearance(target, target, eye), glm::length(eye - target) - 1e-3f)
+        << when << ": the camera stands on the target's side of the wall";
+    const glm::vec3 forward = s.camera.GetTransform().Forward();
+    EXPECT_GT(glm::dot(glm::normalize(target - eye), glm::normalize(forward)), 0.99f) << when << ": it looks at the target";
+}
+
+void UseWall(RigScene& s, const WallBehind& wall) {
+    s.rig->maxRise = 4.0f;
+    s.rig->riseHeadroom = 1.0f;
+    s.rig->closestDistance = 2.8f;
+    SceneObject* target = &s.target;
+    s.rig->clearance = [wall, target](const glm::vec3& from, const glm::vec3& to) {
+        return wall.Clearance(target->GetTransform().Position(), from, to);
+    };
+}
+
+TEST(FreeLookRig, AWallRightBehindTheTargetTiltsTheCameraUpInsteadOfPullingIntoTheTarget) {
+    for (const float heading : {0.0f, 90.0f, 200.0f, 315.0f}) {
+        for (const float behind : {0.4f, 1.0f, 2.0f}) {
+            RigScene s;
+            s.target.GetTransform().SetPosition({5.0f, 0.0f, 11.0f});
+            s.rig->SetHorizontalAxis(heading);
+            // The wall on the camera's side: the camera looks along `heading` from behind.
+            const WallBehind wall{heading, behind};
+            UseWall(s, wall);
+            const std::string when = "heading " + std::to_string(heading) + ", wall " + std::to_string(behind) + " m behind";
+            for (int i = 0; i < 30; ++i) {
+                s.Frame();
+                ExpectCameraClearOfTarget(s, wall, 2.8f, when);
+            }
+            EXPECT_GT(s.CameraPosition().y, 2.0f) << when << ": it looks down on the target from above";
+        }
+    }
+}
+
+TEST(FreeLookRig, TurningTheViewTowardANearWallNeverBringsTheCameraIntoTheTarget) {
+    RigScene s;
+    s.target.GetTransform().SetPosition({5.7f, 0.0f, 11.4f});
+    const WallBehind wall{270.0f, 0.8f};  // the wall 0.8 m off on the +x side
+    UseWall(s, wall);
+    s.rig->SetHorizontalAxis(90.0f);  // the camera starts on the open side
+    s.Frame();
+    ExpectCameraClearOfTarget(s, wall, 2.8f, "facing the wall");
+    EXPECT_NEAR(s.CameraPosition().x, 5.7f - 10.0f, 1e-3f) << "on the open side it stays out on its orbit";
+    // The view turns through half a circle, carrying the camera round into the wall's side
+    // and out again.
+    for (int i = 1; i <= 90; ++i) {
+        s.rig->SetHorizontalAxis(90.0f + 4.0f * float(i));
+        s.Frame();
+        ExpectCameraClearOfTarget(s, wall, 2.8f, "turned " + std::to_string(4 * i) + " degrees");
     }
 }
 
