@@ -172,7 +172,7 @@ TEST(GamePlayCameras, TheParkNeverStandsBetweenTheCameraAndTheDolphin) {
 }
 
 // The Tutorial swum to the far wall, then the view turned toward it: the camera goes up and
-// looks down on the dolphin rather than into its body or through the trainer's platform.
+// looks down on the dolphin rather than into its body, and passes over the trainer.
 TEST(GamePlayCameras, TurningTheViewAtTheFarWallKeepsTheCameraOutOfTheDolphin) {
     GamePlayRun run;
     run.Open(kTutorial);
@@ -194,6 +194,8 @@ TEST(GamePlayCameras, TurningTheViewAtTheFarWallKeepsTheCameraOutOfTheDolphin) {
         const glm::vec3 eye = Camera::Main(run.world)->GetObject().GetTransform().Position();
         const glm::vec3 dolphin = run.Controller().Player->GetTransform().Position();
         EXPECT_GT(glm::length(eye - dolphin), 2.5f) << when << ": the camera stays out of the dolphin";
+        EXPECT_TRUE(run.world.GetSystem<PhysicsWorld>()->OverlapSphere(eye, 0.2f, 1u << game::kCameraOnlyLayer).empty())
+            << when << ": the camera stays out of the trainer";
         ExpectClearView(run, 30.0f, when);
     }
 }

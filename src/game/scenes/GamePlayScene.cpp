@@ -258,7 +258,7 @@ void BuildGamePlayScene(World& world, const std::vector<LevelRecord>& levelRecor
 
         SceneObject& cameraRig = world.CreateObject("CameraRig");
         SceneObject& mainCamera = BuildParkCamera(world, "MainCamera", &cameraRig, true);
-        CameraAutoAlign& cameraAlign = AttachFollowCamera(cameraRig, &mainCamera);
+        CameraAutoAlign& cameraAlign = AttachFollowCamera(cameraRig, &mainCamera, kCameraBlockingMask);
 
         gc.FireWorks_Particles = &BuildFireworks(world);
         SceneObject& taskParticles = BuildTaskSparkles(world);

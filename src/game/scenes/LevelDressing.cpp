@@ -17,6 +17,7 @@
 #include "engine/core/World.h"
 #include "engine/math/Rotation.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/NavigationIndicator.h"
 #include "engine/render/ParticleSystem.h"
@@ -375,6 +376,12 @@ void AddTrainerPlatformCollider(World& world, SceneObject& trainerRoot) {
     SceneObject& platform = trainerRoot.GetTransform().GetChild(1).GetObject();
     // From just above the deck down below the water line the dolphin swims at.
     SolidBox(world, platform, "TrainerPlatformCollider", {0.0f, -1.2f, 0.0f}, {3.4f, 3.0f, 3.6f});
+    // The trainer standing on it: the follow camera rises over her or pulls in before her,
+    // rather than looking through her body.
+    if (PhysicsWorld* physics = world.GetSystem<PhysicsWorld>())
+        for (int layer = 0; layer < 32; ++layer) physics->SetLayersCollide(kCameraOnlyLayer, layer, false);
+    SceneObject& body = trainerRoot.GetTransform().GetChild(0).GetObject();
+    SolidBox(world, body, "TrainerBodyCameraScreen", {0.0f, 0.95f, 0.0f}, {0.9f, 1.9f, 0.9f}).SetLayer(kCameraOnlyLayer);
 }
 
 // --- play screen ------------------------------------------------------------------------

@@ -35,6 +35,11 @@ inline constexpr int kPoolFenceLayer = 1;
 // Physics layer of lane ropes and their nets: they hold the dolphin to the course, but a
 // line of floats hides nothing, so the camera neither stops at them nor rises over them.
 inline constexpr int kLaneRopeLayer = 2;
+// Physics layer of what only the follow camera keeps out of (the trainer's body): it touches
+// nothing, so fish, balls and triggers pass through as before.
+inline constexpr int kCameraOnlyLayer = 3;
+// What the follow camera keeps clear of between itself and the dolphin.
+inline constexpr std::uint32_t kCameraBlockingMask = (1u << kSceneryLayer) | (1u << kCameraOnlyLayer);
 inline constexpr std::uint32_t kDolphinBlockingMask =
     (1u << kSceneryLayer) | (1u << kPoolFenceLayer) | (1u << kLaneRopeLayer);
 // The tag of a lane rope's root object; its children <name>_end0 and <name>_end1 are its
