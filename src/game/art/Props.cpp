@@ -35,6 +35,15 @@ Material Metal() {
     return m;
 }
 
+// A net of see-through mesh, seen from both sides; its texture is the net's pattern.
+ModelPart NetPart(MeshBuilder& net) {
+    Material netMaterial;
+    netMaterial.blend = BlendMode::Alpha;
+    netMaterial.doubleSided = true;
+    netMaterial.specular = 0.0f;
+    return {"Net", net.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), netMaterial, "Net", 0};
+}
+
 // Small props are mostly small on screen: each has a coarse version for then, with about a
 // third of the segments round.
 constexpr float kPropCoarseBelow = 0.1f;
@@ -112,11 +121,7 @@ Model BuildGoal() {
     for (float side : {-1.0f, 1.0f}) {
         net.Quad({side * w, 0.45f * h, -0.5f * d}, {-side, 0, 0}, {0, 0, 1}, {0.5f * d, 0.45f * h}, white, {d * 4, h * 4});
     }
-    Material netMaterial;
-    netMaterial.blend = BlendMode::Alpha;
-    netMaterial.doubleSided = true;
-    netMaterial.specular = 0.0f;
-    model.parts.push_back({"Net", net.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), netMaterial, "Net", 0});
+    model.parts.push_back(NetPart(net));
     return model;
 }
 
@@ -142,11 +147,7 @@ Model BuildLaneRope(float length, float netDepth) {
             MeshBuilder net;
             net.Quad({0, -0.5f * netDepth, 0}, {0, 0, 1}, {1, 0, 0}, {half, 0.5f * netDepth}, glm::vec4(1.0f),
                      {2.0f * half * 2.0f, netDepth * 2.0f});
-            Material netMaterial;
-            netMaterial.blend = BlendMode::Alpha;
-            netMaterial.doubleSided = true;
-            netMaterial.specular = 0.0f;
-            model.parts.push_back({"Net", net.Build(), {0, 0, 0}, {1, 0, 0, 0}, glm::vec3(1.0f), netMaterial, "Net", 0});
+            model.parts.push_back(NetPart(net));
         }
         return model;
     });

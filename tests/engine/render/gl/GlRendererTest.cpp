@@ -16,6 +16,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "engine/render/TestMeshes.h"
+#include "support/TestGlWindow.h"
 
 namespace dp {
 namespace {
@@ -26,19 +27,10 @@ constexpr int kHeight = 240;
 class GlRendererTest : public ::testing::TestWithParam<GlApi> {
 protected:
     void SetUp() override {
-        if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-            GTEST_SKIP() << "no display";
-        }
-        GlWindowOptions options;
-        options.api = GetParam();
-        options.hidden = true;
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        Result<std::unique_ptr<GlWindow>> made = GlWindow::Create(options);
-        if (!made && made.error().rfind("cannot start video", 0) == 0) GTEST_SKIP() << made.error();
-        ASSERT_TRUE(made) << made.error();
-        window_ = std::move(*made);
+        test::TestGlWindow opened = test::OpenTestGlWindow(kWidth, kHeight, GetParam());
+        if (!opened.skip.empty()) GTEST_SKIP() << opened.skip;
+        ASSERT_TRUE(opened.window) << opened.error;
+        window_ = std::move(opened.window);
         Result<std::unique_ptr<GlRenderer>> renderer = GlRenderer::Create(GlRendererSettings{GetParam()});
         ASSERT_TRUE(renderer) << renderer.error();
         renderer_ = std::move(*renderer);

@@ -16,6 +16,7 @@
 #include "engine/render/gl/GlWindow.h"
 #include "game/art/Park.h"
 #include "game/art/Textures.h"
+#include "support/TestGlWindow.h"
 
 namespace dp::game {
 namespace {
@@ -78,15 +79,9 @@ ImageData Render(GlRenderer& renderer, const RenderFrame& frame) {
 }
 
 TEST(PoolWallPictureTest, TheWallAboveTheWaterIsCleanTilesAtEveryCameraHeight) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-    GlWindowOptions options;
-    options.hidden = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    Result<std::unique_ptr<GlWindow>> window = GlWindow::Create(options);
-    if (!window && window.error().rfind("cannot start video", 0) == 0) GTEST_SKIP() << window.error();
-    ASSERT_TRUE(window) << window.error();
+    test::TestGlWindow window = test::OpenTestGlWindow(kWidth, kHeight);
+    if (!window.skip.empty()) GTEST_SKIP() << window.skip;
+    ASSERT_TRUE(window.window) << window.error;
     GlRendererSettings settings;
     settings.msaaSamples = 0;   // pixels exactly where their triangles cover them
     Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create(settings);

@@ -12,6 +12,7 @@
 #include "engine/render/gl/GlRenderer.h"
 #include "engine/render/gl/GlWindow.h"
 #include "game/art/Showroom.h"
+#include "support/TestGlWindow.h"
 
 namespace dp::game {
 namespace {
@@ -28,15 +29,9 @@ glm::vec3 MeanColour(const ImageData& image, int x0, int y0, int x1, int y1) {
 }
 
 TEST(ShowroomPictureTest, LooksLikeAMarineParkUnderTheSky) {
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-    GlWindowOptions options;
-    options.hidden = true;
-    options.width = kWidth;
-    options.height = kHeight;
-    options.vsync = false;
-    Result<std::unique_ptr<GlWindow>> window = GlWindow::Create(options);
-    if (!window && window.error().rfind("cannot start video", 0) == 0) GTEST_SKIP() << window.error();
-    ASSERT_TRUE(window) << window.error();
+    test::TestGlWindow window = test::OpenTestGlWindow(kWidth, kHeight);
+    if (!window.skip.empty()) GTEST_SKIP() << window.skip;
+    ASSERT_TRUE(window.window) << window.error;
     Result<std::unique_ptr<GlRenderer>> made = GlRenderer::Create({});
     ASSERT_TRUE(made) << made.error();
     GlRenderer& renderer = **made;
