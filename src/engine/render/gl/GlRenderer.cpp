@@ -75,6 +75,41 @@ void SetBlend(BlendMode mode) {
     }
 }
 
+// Each pass's fixed pipeline state, set by its draw and by its warm-up step alike: the
+// software rasteriser builds code for a program in each state it meets, so a warm-up in any
+// other state would build for nothing and leave the hitch in play.
+void SceneDepth(bool write) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(write ? GL_TRUE : GL_FALSE);
+}
+
+// At the far plane: only where no opaque item was drawn does the sky pass.
+void SkyPassState() {
+    SceneDepth(false);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Opaque);
+}
+
+void WaterPassState() {
+    SceneDepth(true);
+    glDisable(GL_CULL_FACE);
+    SetBlend(BlendMode::Alpha);
+}
+
+void ParticlePassState() {
+    SceneDepth(false);
+    glDisable(GL_CULL_FACE);
+}
+
+void UiPassState() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+}
+
 // The six planes of the view volume (x, y, z = normal, w = offset; inside is >= 0).
 std::array<glm::vec4, 6> FrustumPlanes(const glm::mat4& m) {
     const glm::vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
@@ -755,9 +790,7 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
         GlProgram* program = MeshProgram(shading);
         if (program == nullptr) break;
         const bool textured = shading == MeshShading::Textured || shading == MeshShading::TexturedGlossy;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(step.blend == BlendMode::Opaque ? GL_TRUE : GL_FALSE);
+        SceneDepth(step.blend == BlendMode::Opaque);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         SetBlend(step.blend);
@@ -773,11 +806,7 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
         GlProgram* program = Variant(skyPrograms_[step.variant], "sky", SkyVertexShader(),
                                      [shading] { return SkyFragmentShader(shading); });
         if (program == nullptr) break;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        SetBlend(BlendMode::Opaque);
+        SkyPassState();
         program->Use();
         glBindVertexArray(emptyVao_);
         glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -788,11 +817,7 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
         GlProgram* program = Variant(waterPrograms_[step.variant], "water", WaterVertexShader(),
                                      [side] { return WaterFragmentShader(side); });
         if (program == nullptr) break;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_CULL_FACE);
-        SetBlend(BlendMode::Alpha);
+        WaterPassState();
         program->Use();
         glBindTexture(GL_TEXTURE_2D, warmTexture_);
         glBindVertexArray(waterGrid_.vao);
@@ -802,10 +827,7 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
     case WarmPass::Particles: {
         GlProgram* program = ParticleProgram();
         if (program == nullptr) break;
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
+        ParticlePassState();
         SetBlend(step.blend);
         program->Use();
         glBindTexture(GL_TEXTURE_2D, warmTexture_);
@@ -822,11 +844,7 @@ void GlRenderer::RunWarmStep(const WarmStep& step) {
     case WarmPass::SolidUi: {
         GlProgram* program = UiProgram(UiShape::Plain, UiFill::Solid);
         if (program == nullptr) break;
-        glDisable(GL_DEPTH_TEST);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        UiPassState();
         program->Use();
         glBindTexture(GL_TEXTURE_2D, fontTexture_);
         glBindVertexArray(uiVao_);
@@ -933,12 +951,7 @@ void GlRenderer::SetSceneUniforms(GlProgram& program, const RenderFrame& frame) 
 }
 
 void GlRenderer::DrawSky(const RenderFrame& frame) {
-    // At the far plane: only where no opaque item was drawn does it pass.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    SetBlend(BlendMode::Opaque);
+    SkyPassState();
     const float aspect = static_cast<float>(width_) / static_cast<float>(height_);
     const glm::vec3 sunTowards = SafeNormalize(frame.sky.sunDirection, glm::vec3(0.0f, 1.0f, 0.0f));
     const float sunCos = std::cos(glm::radians(std::clamp(frame.sky.sunSizeDegrees, 0.0f, 45.0f)));
@@ -986,9 +999,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
             return glm::distance(glm::vec3(a->model[3]), eye) > glm::distance(glm::vec3(b->model[3]), eye);
         });
     }
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(transparent ? GL_FALSE : GL_TRUE);
+    SceneDepth(!transparent);
     glActiveTexture(GL_TEXTURE0);
     // Items stay in their order (coplanar faces resolve by it); the program changes only
     // where the shading does, and each program gets the scene's uniforms once.
@@ -1043,11 +1054,7 @@ void GlRenderer::DrawItems(const RenderFrame& frame, bool transparent) {
 void GlRenderer::DrawWater(const RenderFrame& frame) {
     const WaterSurface& water = frame.water;
     if (!water.enabled) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_CULL_FACE);
-    SetBlend(BlendMode::Alpha);
+    WaterPassState();
     glm::vec4 waves[kWaveCount];
     glm::vec3 amplitudes(0.0f);
     float reach = 0.0f;   // how far the waves move the surface from its rest height
@@ -1090,10 +1097,7 @@ void GlRenderer::DrawParticles(const RenderFrame& frame) {
     if (frame.particles.empty()) return;
     GlProgram* program = ParticleProgram();
     if (program == nullptr) return;
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
+    ParticlePassState();
     program->Use();
     program->Set("uViewProj", viewProjection_);
     program->Set("uTint", frame.underwater.active ? frame.underwater.tint : glm::vec3(1.0f));
@@ -1147,11 +1151,7 @@ void GlRenderer::DrawPicture(GLuint picture) {
 void GlRenderer::DrawUi(const RenderFrame& frame) {
     const auto& items = frame.ui.Items();
     if (items.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    UiPassState();
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
