@@ -46,6 +46,20 @@ const profile = s.tempProfile();
 let server;
 let won = null;  // the store after the tutorial's win
 
+// From the main menu to a level by the taps a player makes: PLAY, the level, then PLAY in
+// the dolphin shop. Each screen is given a moment before its tap, as a finger would.
+async function playLevelByTouch(page, level) {
+  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
+  await s.sleep(800);
+  await s.tapControl(page, 'StartGame');
+  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection');
+  await s.sleep(800);
+  await s.tapControl(page, `SelectLevel_${level}`);
+  await s.waitFor(page, 'the dolphin shop', (x) => x.scene === 'Character Selection' && s.shown(x, 'LoadNextScene'), 30000);
+  await s.sleep(800);
+  await s.tapControl(page, 'LoadNextScene');
+}
+
 test.before(async () => { server = await s.startServer(); });
 test.after(() => server.stop());
 
@@ -54,15 +68,7 @@ test('a new player plays the tutorial to its end by touch alone', async (t) => {
   t.after(() => browser.close());
   const page = await s.openGame(browser, server.url);
 
-  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
-  await s.sleep(800);
-  await s.tapControl(page, 'StartGame');
-  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection');
-  await s.sleep(800);
-  await s.tapControl(page, 'SelectLevel_0');
-  await s.waitFor(page, 'the dolphin shop', (x) => x.scene === 'Character Selection' && s.shown(x, 'LoadNextScene'), 30000);
-  await s.sleep(800);
-  await s.tapControl(page, 'LoadNextScene');
+  await playLevelByTouch(page, 0);
   await s.waitFor(page, 'the tutorial', (x) => x.scene === 'GamePlay' && s.shown(x, 'Tutorial_Txt'), 30000);
 
   await prompt(page, 'joystick');
@@ -141,15 +147,7 @@ test('a failed level is revived by a rewarded ad, whose reward lands once the ad
   const browser = await s.launch(profile, size);
   t.after(() => browser.close());
   const page = await s.openGame(browser, server.url, ['--ads', 'alwaysfill']);
-  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
-  await s.sleep(800);
-  await s.tapControl(page, 'StartGame');
-  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection');
-  await s.sleep(800);
-  await s.tapControl(page, 'SelectLevel_1');
-  await s.waitFor(page, 'the dolphin shop', (x) => x.scene === 'Character Selection' && s.shown(x, 'LoadNextScene'), 30000);
-  await s.sleep(800);
-  await s.tapControl(page, 'LoadNextScene');
+  await playLevelByTouch(page, 1);
   await s.waitFor(page, 'the second level', (x) => x.scene === 'GamePlay' && s.shown(x, 'Joystick'), 30000);
 
   // Left alone, the dolphin's health runs out.
@@ -173,15 +171,7 @@ test('a level hidden for ten seconds fails ten seconds later than without', asyn
   const browser = await s.launch(profile, size);
   t.after(() => browser.close());
   const page = await s.openGame(browser, server.url);
-  await s.waitFor(page, 'the main menu', (st) => st.scene === 'MainMenu' && s.shown(st, 'StartGame'));
-  await s.sleep(800);
-  await s.tapControl(page, 'StartGame');
-  await s.waitFor(page, 'level selection', (st) => st.scene === 'Level Selection');
-  await s.sleep(800);
-  await s.tapControl(page, 'SelectLevel_1');
-  await s.waitFor(page, 'the dolphin shop', (x) => x.scene === 'Character Selection' && s.shown(x, 'LoadNextScene'), 30000);
-  await s.sleep(800);
-  await s.tapControl(page, 'LoadNextScene');
+  await playLevelByTouch(page, 1);
 
   // Seconds from the play panel to the failure, the dolphin's health running out untouched.
   const untilFailure = async (hiddenMs) => {
